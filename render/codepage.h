@@ -1,0 +1,33 @@
+#pragma once
+// The operating system's code-page conversions that the engine and the
+// command-line renderer rely on. One implementation per platform: Win32 on
+// Windows, ICU elsewhere, made to give the Windows results.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace codepage {
+
+// What one code page 936 character converts to.
+struct Conversion {
+    // First UTF-16 unit of the code page 936 conversion; 0 when it gives none.
+    std::uint16_t unit;
+    // The two bytes that the code page 950 conversion of that result leaves in
+    // a two-byte output area.
+    std::uint8_t big5[2];
+};
+
+// Converts the bytes of one character: a lead and a trail byte, or a lead
+// byte alone at the end of a text (count 1).
+Conversion ConvertCharacter(const unsigned char* bytes, std::size_t count);
+
+// Converts UTF-16 text to code page 936 without best-fit substitutes. On a
+// unit that code page 936 cannot hold, returns false and sets `badUnit` to its
+// index; `out` is then unspecified.
+bool Utf16ToCp936(const std::u16string& text, std::string& out, std::size_t& badUnit);
+
+// Converts code page 936 text to UTF-16.
+void Cp936ToUtf16(const std::string& text, std::u16string& out);
+
+}  // namespace codepage
