@@ -1,0 +1,9 @@
+#include <windows.h>
+
+#include "win/app.h"
+#include "app/code_app.h"
+
+// The one application object exists before the entry point runs.
+CCodeApp theApp;
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return AfxWinMain(); }

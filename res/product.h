@@ -1,0 +1,10 @@
+#pragma once
+// The texts that name the product and its maker, shared by the resources and the code.
+
+#define PRODUCT_DISPLAY_NAME "Zentab 汉字编码查看器"
+#define PRODUCT_TITLE_LINE "Zentab 汉字编码查看器 V 1.1"
+#define MAKER_BYLINE "——Quendar 出品"
+#define MAKER_CONTACT_LINE "Quendar  zentab@example.com"
+#define MAKER_RIGHTS_NOTICE "Copyright (C) 2026 Quendar\nAll rights reserved."
+// An example address until the maker gives a real one.
+#define MAKER_CONTACT_ADDRESS "zentab@example.com"

@@ -1,0 +1,58 @@
+#pragma once
+// Resource and control ids, shared by the resource scripts and the code.
+
+// Dialog templates, menu, icon.
+#define IDD_ABOUTBOX 100
+#define IDD_MAIN 102
+#define IDI_APP 128
+#define IDR_COMMAND_MENU 130
+#define IDD_COMMON_CHARS 131
+
+// Strings.
+#define IDS_ABOUT_ITEM 18
+#define IDS_ALWAYS_ON_TOP_ITEM 19
+#define IDS_HELP_ITEM 20
+#define IDS_HELP_TEXT 55555
+
+// Main window controls.
+#define IDC_TYPE_ASCII 1000
+#define IDC_TYPE_QUWEI 1001
+#define IDC_TYPE_GB2312 1002
+#define IDC_TYPE_BIG5 1003
+#define IDC_TYPE_GBK 1004
+#define IDC_TYPE_UNICODE 1005
+#define IDC_TYPE_UTF8 1006
+#define IDC_TYPE_UTF16 1007
+#define IDC_RADIX_BINARY 1008
+#define IDC_RADIX_OCTAL 1009
+#define IDC_RADIX_DECIMAL 1010
+#define IDC_RADIX_HEX 1011
+#define IDC_CHARACTERS 1012
+#define IDC_CODES 1013
+#define IDC_MENU_BUTTON 1014
+
+// About box controls.
+#define IDC_CONTACT_LINK 1015
+#define IDC_ABOUT_TITLE 1016
+
+// Palette controls.
+#define IDC_PALETTE_LIST 1018
+#define IDC_PALETTE_PUNCTUATION 1020
+#define IDC_PALETTE_NUMBER_FORMS 1021
+#define IDC_PALETTE_BOX_DRAWING 1022
+#define IDC_PALETTE_GREEK 1024
+
+// Command menu items.
+#define ID_COPY_CODES 32771
+#define ID_PASTE_CHARACTERS 32772
+#define ID_CLEAR_CHARACTERS 32773
+#define ID_APP_ABOUT_BOX 32774
+#define ID_IMPORT_TEXT 32776
+#define ID_EXPORT_CODES 32777
+#define ID_COMMON_CHARACTERS 32778
+#define ID_HELP_BOX 57670
+
+// System menu items added by the main window (multiples of 16, below SC_*).
+#define IDM_ABOUT_BOX 16
+#define IDM_ALWAYS_ON_TOP 32
+#define IDM_HELP_BOX 48

@@ -1,0 +1,212 @@
+#include "win/dialog.h"
+
+#include "win/app.h"
+
+namespace {
+
+bool IsRadioButton(HWND control) {
+    return (SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) != 0;
+}
+
+HWND ControlOf(const Message& m) {
+    switch (m.message) {
+        case WM_COMMAND:
+            return reinterpret_cast<HWND>(m.lParam);
+        case WM_NOTIFY:
+            return reinterpret_cast<const NMHDR*>(m.lParam)->hwndFrom;
+        case WM_CTLCOLORMSGBOX:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSCROLLBAR:
+        case WM_CTLCOLORSTATIC:
+            return reinterpret_cast<HWND>(m.lParam);
+        default:
+            return nullptr;
+    }
+}
+
+bool IsCtlColor(UINT message) { return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC; }
+
+// These messages return their result directly from a dialog procedure; all
+// others return it through DWLP_MSGRESULT.
+bool ReturnsDirectly(UINT message) {
+    return IsCtlColor(message) || message == WM_INITDIALOG || message == WM_QUERYDRAGICON ||
+           message == WM_COMPAREITEM || message == WM_VKEYTOITEM || message == WM_CHARTOITEM ||
+           message == WM_CTLCOLORDLG;
+}
+
+}  // namespace
+
+void DDX_Radio(CDataExchange& dx, int firstId, int& value) {
+    HWND control = dx.m_dialog->GetDlgItem(firstId);
+    if (dx.m_saveAndValidate) value = -1;
+    for (int index = 0; control;) {
+        if (IsRadioButton(control)) {
+            if (dx.m_saveAndValidate) {
+                if (SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED) value = index;
+            } else {
+                SendMessageW(control, BM_SETCHECK, index == value ? BST_CHECKED : BST_UNCHECKED, 0);
+            }
+            ++index;
+        }
+        control = GetWindow(control, GW_HWNDNEXT);
+        if (control && (GetWindowLongW(control, GWL_STYLE) & WS_GROUP)) break;
+    }
+}
+
+void DDX_Text(CDataExchange& dx, int id, std::string& text) {
+    if (dx.m_saveAndValidate)
+        text = dx.m_dialog->GetDlgItemText(id);
+    else
+        dx.m_dialog->SetDlgItemText(id, text);
+}
+
+void DDX_Control(CDataExchange& dx, int id, CWnd& control) {
+    if (!control.m_hWnd) control.SubclassDlgItem(id, dx.m_dialog);
+}
+
+bool CDialog::UpdateData(bool saveAndValidate) {
+    CDataExchange dx{this, saveAndValidate};
+    DoDataExchange(dx);
+    return true;
+}
+
+HWND CDialog::CreateWindowFor(HWND owner) {
+    return CreateDialogParamW(AfxGetApp()->m_hInstance, MAKEINTRESOURCEW(m_templateId), owner,
+                              &DialogProc, reinterpret_cast<LPARAM>(this));
+}
+
+bool CDialog::Create(UINT templateId, CWnd* parent) {
+    m_templateId = templateId;
+    if (parent) m_parent = parent;
+    return CreateWindowFor(m_parent ? m_parent->m_hWnd : nullptr) != nullptr;
+}
+
+INT_PTR CDialog::DoModal() {
+    HWND owner = m_parent ? m_parent->m_hWnd : nullptr;
+    if (!owner && AfxGetApp()->m_pMainWnd) owner = AfxGetApp()->m_pMainWnd->m_hWnd;
+    if (owner) owner = GetAncestor(owner, GA_ROOT);
+
+    m_modalResult = -1;
+    m_modalRunning = true;
+    if (!CreateWindowFor(owner)) {
+        m_modalRunning = false;
+        return -1;
+    }
+    bool disabledOwner = owner && IsWindowEnabled(owner);
+    if (disabledOwner) EnableWindow(owner, FALSE);
+    if (m_modalRunning) ShowWindow(SW_SHOW);
+
+    // Our own loop rather than DialogBoxParam's, so that controls get their
+    // PreTranslateMessage turn (the link label's tooltip needs it).
+    while (m_modalRunning) {
+        MSG message;
+        BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0) {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            break;
+        }
+        if (got == -1) break;
+        if (!AfxGetApp()->PreTranslateMessage(&message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    // Enable the owner first, so activation returns to it.
+    if (disabledOwner) EnableWindow(owner, TRUE);
+    if (m_hWnd) ::DestroyWindow(m_hWnd);
+    return m_modalResult;
+}
+
+void CDialog::EndDialog(INT_PTR result) {
+    m_modalResult = result;
+    if (m_modalRunning) {
+        m_modalRunning = false;
+        if (m_hWnd) ::ShowWindow(m_hWnd, SW_HIDE);
+    } else if (m_hWnd) {
+        ::EndDialog(m_hWnd, result);
+    }
+}
+
+BOOL CDialog::OnInitDialog() {
+    UpdateData(false);
+    return TRUE;
+}
+
+void CDialog::OnOK() {
+    UpdateData(true);
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+bool CDialog::ReflectToControl(Message& m) {
+    CWnd* control = FromHandlePermanent(ControlOf(m));
+    if (!control || control == this) return false;
+    Message reflected{Reflected(m.message), m.wParam, m.lParam};
+    if (!control->HandleMessage(reflected)) return false;
+    m.result = reflected.result;
+    return true;
+}
+
+HBRUSH CDialog::OnCtlColor() {
+    Message& m = *m_current;
+    Message query{m.message, m.wParam, m.lParam};
+    if (ReflectToControl(query)) return reinterpret_cast<HBRUSH>(query.result);
+    // Without a colour of the control's own, the system's colours and brush.
+    return reinterpret_cast<HBRUSH>(DefWindowProcW(m_hWnd, m.message, m.wParam, m.lParam));
+}
+
+bool CDialog::OnMessage(Message& m) {
+    switch (m.message) {
+        case WM_INITDIALOG:
+            m.result = OnInitDialog();
+            return true;
+        case WM_COMMAND:
+            if (m.lParam == 0 || HIWORD(m.wParam) == BN_CLICKED) {
+                if (LOWORD(m.wParam) == IDOK) {
+                    OnOK();
+                    return true;
+                }
+                if (LOWORD(m.wParam) == IDCANCEL) {
+                    OnCancel();
+                    return true;
+                }
+            }
+            return false;
+        default:
+            if (IsCtlColor(m.message)) return ReflectToControl(m);
+            return false;
+    }
+}
+
+INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        auto* self = reinterpret_cast<CDialog*>(lParam);
+        SetWindowLongPtrW(window, DWLP_USER, lParam);
+        self->Attach(window);
+        AfxGetApp()->AddDialog(window);
+    }
+    auto* self = reinterpret_cast<CDialog*>(GetWindowLongPtrW(window, DWLP_USER));
+    if (!self || self->m_hWnd != window) return FALSE;
+
+    Message m{message, wParam, lParam};
+    // A control's own handling of its notifications comes before the dialog's.
+    bool handled = ((message == WM_COMMAND || message == WM_NOTIFY) && self->ReflectToControl(m)) ||
+                   self->HandleMessage(m);
+
+    if (message == WM_NCDESTROY) {
+        AfxGetApp()->RemoveDialog(window);
+        SetWindowLongPtrW(window, DWLP_USER, 0);
+        self->Detach();
+        self->OnNcDestroy();
+        self->PostNcDestroy();  // may delete the object
+        return handled;
+    }
+    if (!handled) return FALSE;
+    if (ReturnsDirectly(message)) return static_cast<INT_PTR>(m.result);
+    SetWindowLongPtrW(window, DWLP_MSGRESULT, m.result);
+    return TRUE;
+}
