@@ -1,0 +1,122 @@
+#include "cli/utf8.h"
+
+namespace {
+
+bool IsContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+// Decodes the character at `i`; returns its length, or 0 when malformed.
+std::size_t Decode(const std::string& text, std::size_t i, char32_t& code) {
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(text.data()) + i;
+    std::size_t left = text.size() - i;
+    unsigned char first = s[0];
+    std::size_t length;
+    char32_t minimum;
+    if (first < 0x80) {
+        code = first;
+        return 1;
+    } else if (first >= 0xC2 && first <= 0xDF) {
+        length = 2, code = first & 0x1F, minimum = 0x80;
+    } else if (first >= 0xE0 && first <= 0xEF) {
+        length = 3, code = first & 0x0F, minimum = 0x800;
+    } else if (first >= 0xF0 && first <= 0xF4) {
+        length = 4, code = first & 0x07, minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (left < length) {
+        return 0;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if (!IsContinuation(s[k])) {
+            return 0;
+        }
+        code = code << 6 | (s[k] & 0x3F);
+    }
+    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        return 0;
+    }
+    return length;
+}
+
+}  // namespace
+
+bool Utf8ToUtf16(const std::string& text, std::u16string& out, std::size_t& badByte) {
+    out.clear();
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t code;
+        std::size_t length = Decode(text, i, code);
+        if (length == 0) {
+            badByte = i;
+            return false;
+        }
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 | code >> 10));
+            out.push_back(static_cast<char16_t>(0xDC00 | (code & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(code));
+        }
+        i += length;
+    }
+    return true;
+}
+
+std::size_t Utf8OffsetOfUnit(const std::string& text, std::size_t unit) {
+    std::size_t i = 0;
+    for (std::size_t units = 0; i < text.size() && units < unit;) {
+        char32_t code;
+        std::size_t length = Decode(text, i, code);
+        if (length == 0) {
+            break;
+        }
+        units += code >= 0x10000 ? 2 : 1;
+        i += length;
+    }
+    return i;
+}
+
+void Utf16ToUtf8(const std::u16string& text, std::string& out) {
+    out.clear();
+    out.reserve(text.size() * 3 / 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t code = text[i];
+        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
+        } else if (code >= 0xD800 && code <= 0xDFFF) {
+            code = 0xFFFD;  // a lone surrogate has no UTF-8 form
+        }
+        if (code < 0x80) {
+            out.push_back(static_cast<char>(code));
+        } else if (code < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | code >> 6));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        } else if (code < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | code >> 12));
+            out.push_back(static_cast<char>(0x80 | (code >> 6 & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | code >> 18));
+            out.push_back(static_cast<char>(0x80 | (code >> 12 & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (code >> 6 & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        }
+    }
+}
+
+void LineAndColumn(const std::string& text, std::size_t offset, std::size_t& line,
+                   std::size_t& column) {
+    line = 1;
+    column = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else if (!IsContinuation(static_cast<unsigned char>(text[i]))) {
+            ++column;
+        }
+    }
+}
