@@ -1,0 +1,39 @@
+#pragma once
+// Mixed Chinese and English text in code page 936 for the benchmarks: about
+// 60% of the bytes GB 2312 characters, 35% ASCII words, the rest GBK extension
+// characters and line breaks. The same size always gives the same text.
+
+#include <cstddef>
+#include <random>
+#include <string>
+
+inline std::string MixedText(std::size_t size) {
+    std::mt19937 random(2024);
+    auto pick = [&](unsigned low, unsigned high) { return low + random() % (high - low + 1); };
+    std::string text;
+    text.reserve(size + 32);
+    while (text.size() < size) {
+        unsigned kind = pick(0, 99);
+        if (kind < 49) {
+            for (unsigned n = pick(1, 12); n > 0; --n) {  // GB 2312 characters
+                text.push_back(static_cast<char>(pick(0xB0, 0xF7)));
+                text.push_back(static_cast<char>(pick(0xA1, 0xFE)));
+            }
+        } else if (kind < 96) {
+            for (unsigned n = pick(1, 9); n > 0; --n) {  // an ASCII word
+                text.push_back(static_cast<char>(pick('a', 'z')));
+            }
+            text.push_back(' ');
+        } else if (kind < 99) {
+            for (unsigned n = pick(1, 3); n > 0; --n) {  // GBK extension characters
+                unsigned trail = pick(0x40, 0xFE);
+                text.push_back(static_cast<char>(pick(0x81, 0xA0)));
+                text.push_back(static_cast<char>(trail == 0x7F ? 0x80 : trail));
+            }
+        } else {
+            text += "\r\n";
+        }
+    }
+    text.resize(size);
+    return text;
+}

@@ -1,0 +1,59 @@
+// RenderCodes throughput for every form on 1 MiB and 16 MiB of mixed text.
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+
+#include "bench/mixed_text.h"
+#include "render/codes.h"
+
+namespace {
+
+const std::string& Text(std::size_t size) {
+    static std::map<std::size_t, std::string> texts;
+    auto found = texts.find(size);
+    if (found == texts.end()) {
+        found = texts.emplace(size, MixedText(size)).first;
+    }
+    return found->second;
+}
+
+void BM_RenderCodes(benchmark::State& state) {
+    const std::string& text = Text(static_cast<std::size_t>(state.range(2)));
+    std::string codes;
+    // Untimed first run: builds the conversion table and touches the output
+    // memory once, as a program that renders again and again would have.
+    RenderCodes(text, codes, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        RenderCodes(text, codes, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+        benchmark::DoNotOptimize(codes.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(text.size()));
+    state.counters["out/in"] = static_cast<double>(codes.size()) / text.size();
+}
+
+const char* const kTypes[] = {"Ascii", "QuWei", "Gb2312", "Big5", "Gbk", "Unicode", "Utf8", "Utf16"};
+const char* const kRadices[] = {"Binary", "Octal", "Decimal", "Hex"};
+
+// Names like RenderCodes/Gbk/Hex/1MiB.
+int Register() {
+    for (int type = 0; type < 8; ++type) {
+        for (int radix = 0; radix < 4; ++radix) {
+            for (int mib : {1, 16}) {
+                std::string name = std::string("RenderCodes/") + kTypes[type] + "/" +
+                                   kRadices[radix] + "/" + std::to_string(mib) + "MiB";
+                benchmark::RegisterBenchmark(name.c_str(), BM_RenderCodes)
+                    ->Args({type, radix, mib << 20})
+                    ->Unit(benchmark::kMillisecond);
+            }
+        }
+    }
+    return 0;
+}
+const int kRegistered = Register();
+
+}  // namespace
+
+BENCHMARK_MAIN();
