@@ -2,6 +2,7 @@
 // The code rendering engine: character text in code page 936 in, code text out.
 // Pure: it knows nothing of windows and keeps nothing between calls.
 
+#include <cstddef>
 #include <string>
 
 // Bytes in code page 936, as the characters box holds them.
@@ -33,3 +34,7 @@ enum Radix : int {
 // indices of the two radio groups, -1 when none is checked; any value out of
 // range renders an empty code text.
 void RenderCodes(const CharacterText& input, CodeText& output, int codeType, int radix);
+
+// The same for the `size` bytes at `text`, which need not be zero-terminated;
+// nothing outside them is read.
+void RenderCodes(const char* text, std::size_t size, CodeText& output, int codeType, int radix);

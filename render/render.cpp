@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 
 #include "render/codes.h"
 #include "render/conversion_table.h"
@@ -222,10 +223,13 @@ constexpr ScanFunction kScans[] = {Scan<Type, Binary>, Scan<Type, Octal>, Scan<T
 
 }  // namespace
 
-void RenderCodes(const CharacterText& input, CodeText& output, int codeType, int radix) {
-    if (&input == &output) {  // the text would be cleared before it is read
+void RenderCodes(const char* text, std::size_t size, CodeText& output, int codeType, int radix) {
+    std::less_equal<const char*> notAfter;  // defined for unrelated pointers too
+    if (size > 0 && notAfter(output.data(), text) &&
+        !notAfter(output.data() + output.size(), text)) {
+        // The text would be cleared before it is read.
         CodeText result;
-        RenderCodes(input, result, codeType, radix);
+        RenderCodes(text, size, result, codeType, radix);
         output.swap(result);
         return;
     }
@@ -236,7 +240,10 @@ void RenderCodes(const CharacterText& input, CodeText& output, int codeType, int
     static const ScanFunction* const scans[] = {kScans<Ascii>, kScans<QuWei>, kScans<Gb2312>,
                                                 kScans<Big5>,  kScans<Gbk>,   kScans<Unicode>,
                                                 kScans<Utf8>,  kScans<Utf16>};
-    output.reserve(Bound(input.size(), codeType, radix));
-    scans[codeType][radix](reinterpret_cast<const unsigned char*>(input.data()), input.size(),
-                           output);
+    output.reserve(Bound(size, codeType, radix));
+    scans[codeType][radix](reinterpret_cast<const unsigned char*>(text), size, output);
+}
+
+void RenderCodes(const CharacterText& input, CodeText& output, int codeType, int radix) {
+    RenderCodes(input.data(), input.size(), output, codeType, radix);
 }

@@ -1,0 +1,171 @@
+// Arbitrary bytes in every code type and radix, in range or not. Checks that
+// nothing outside the text is read (the text sits in a heap block of exactly
+// its size) and that the code text splits into one piece per character: a code
+// group of the form's shape or the character's own bytes, with a separator
+// space exactly where one belongs.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "render/codes.h"
+
+namespace {
+
+bool IsLead(unsigned char byte) {
+    return byte >= 0x81 && byte <= 0xFE;
+}
+
+[[noreturn]] void Fail() {
+    std::abort();
+}
+void Check(bool condition) {
+    if (!condition) {
+        Fail();
+    }
+}
+
+struct Parser {
+    const std::string& codes;
+    std::size_t at = 0;
+    int radix;
+
+    int Base() const {
+        return radix == Binary ? 2 : radix == Octal ? 8 : radix == Decimal ? 10 : 16;
+    }
+    int Width() const { return radix == Binary ? 8 : radix == Hex ? 2 : 3; }
+
+    // Reads `digits` digits of the radix; returns the value or -1.
+    long Digits(int digits, int base) {
+        long value = 0;
+        for (int i = 0; i < digits; ++i, ++at) {
+            if (at >= codes.size()) {
+                return -1;
+            }
+            char c = codes[at];
+            int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : 99;
+            if (digit >= base) {
+                return -1;
+            }
+            value = value * base + digit;
+        }
+        return value;
+    }
+    bool Byte(char c) {
+        if (at < codes.size() && codes[at] == c) {
+            ++at;
+            return true;
+        }
+        return false;
+    }
+    // A group of `fields` byte fields of `width` digits, with colons if asked,
+    // closed by a space. Every field must hold a value up to `most`.
+    bool Group(int fields, int width, bool colons, long most = 255) {
+        for (int i = 0; i < fields; ++i) {
+            if (i > 0 && colons && !Byte(':')) {
+                return false;
+            }
+            long value = Digits(width, Base());
+            if (value < 0 || value > most) {
+                return false;
+            }
+        }
+        return Byte(' ');
+    }
+    bool Copied(const unsigned char* bytes, std::size_t count) {
+        if (codes.compare(at, count, reinterpret_cast<const char*>(bytes), count) != 0) {
+            return false;
+        }
+        at += count;
+        return true;
+    }
+};
+
+// Checks the piece of a two-byte character at the parser's position.
+void CheckDouble(Parser& p, int type, const unsigned char* bytes, std::size_t count) {
+    std::size_t start = p.at;
+    const int w = p.Width();
+    const bool colon = p.radix != Hex;
+    bool ok = false;
+    switch (type) {
+        case Ascii:
+            ok = p.Group(2, w, true);
+            break;
+        case QuWei:
+            ok = p.radix == Decimal ? p.Group(2, 2, false, 94) : p.Group(2, w, colon, 94);
+            break;
+        case Utf8:  // one, two or three bytes
+            for (int fields = 1; fields <= 3 && !ok; ++fields) {
+                p.at = start;
+                ok = p.Group(fields, w, colon);
+            }
+            break;
+        default:
+            ok = p.Group(2, w, colon);
+    }
+    // Code types with a test copy what fails it.
+    if (!ok && (type == QuWei || type == Gb2312 || type == Big5)) {
+        p.at = start;
+        ok = p.Copied(bytes, count);
+    }
+    Check(ok);
+}
+
+void CheckSingle(Parser& p, int type, unsigned char byte) {
+    const int w = p.Width();
+    switch (type) {
+        case Ascii:
+        case Utf8:
+            Check(p.Group(1, w, false));
+            break;
+        case Unicode:
+        case Utf16:
+            Check(p.Group(2, w, false));
+            break;
+        default:
+            Check(p.Copied(&byte, 1));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) {
+        return 0;
+    }
+    // -2..9: a little outside the ranges as well as in them.
+    const int type = data[0] % 12 - 2;
+    const int radix = data[1] % 8 - 2;
+    const std::size_t length = size - 2;
+    std::unique_ptr<char[]> text(new char[length]);
+    std::memcpy(text.get(), data + 2, length);
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.get());
+
+    std::string codes = "previous";
+    RenderCodes(text.get(), length, codes, type, radix);
+    if (type < Ascii || type > Utf16 || radix < Binary || radix > Hex) {
+        Check(codes.empty());
+        return 0;
+    }
+
+    Parser p{codes, 0, radix};
+    for (std::size_t i = 0; i < length;) {
+        if (!IsLead(bytes[i])) {
+            CheckSingle(p, type, bytes[i]);
+            ++i;
+            continue;
+        }
+        // The separator: exactly when the code text so far ends in a non-space.
+        if (p.at > 0 && codes[p.at - 1] != ' ') {
+            Check(p.Byte(' '));
+        }
+        std::size_t count = i + 1 < length ? 2 : 1;
+        CheckDouble(p, type, bytes + i, count);
+        i += 2;
+    }
+    Check(p.at == codes.size());
+    return 0;
+}
