@@ -1,0 +1,89 @@
+# Shared steps of the end-to-end tests. Source it with the program's and the
+# probe's paths as $1 and $2. Each test gets a display of its own.
+set -euo pipefail
+ZENTAB_EXE=$1
+PROBE_EXE=$2
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+export WINEPREFIX="${WINEPREFIX:-$root/build/wineprefix}" WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+screenshots="$root/build/screenshots"
+mkdir -p "$screenshots"
+
+e2e_pids=()
+e2e_cleanup() {
+  for pid in "${e2e_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+}
+trap e2e_cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A private X display, so tests never share the mouse or the focus.
+e2e_start_display() {
+  local n
+  for n in $(seq 150 250); do
+    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
+    Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    e2e_pids+=($!)
+    export DISPLAY=:$n
+    for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$n ] && return 0; sleep 0.05; done
+  done
+  fail "no display"
+}
+
+probe() { wine "$PROBE_EXE" "$@"; }
+
+# Starts the program; its process id is in $app_pid.
+e2e_start_app() {
+  wine "$ZENTAB_EXE" &
+  app_pid=$!
+  e2e_pids+=($app_pid)
+  e2e_wait_window "Zentab" || fail "the main window did not appear"
+}
+
+# Waits until a top-level window whose caption starts with $1 shows.
+e2e_wait_window() {
+  for _ in $(seq 200); do
+    probe rect "$1" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits until probe's output for the given arguments equals the expected text.
+e2e_wait_for() {
+  local expected=$1; shift
+  local actual=""
+  for _ in $(seq 100); do
+    actual=$(probe "$@" 2>/dev/null || true)
+    [ "$actual" = "$expected" ] && return 0
+    sleep 0.1
+  done
+  echo "expected: $expected" >&2
+  echo "actual:   $actual" >&2
+  return 1
+}
+
+# Clicks at a point given relative to a control's window rectangle.
+e2e_click_control() {  # TITLE ID [dx dy]
+  local rect; rect=($(probe rect "$1" "$2"))
+  local x=$(( (rect[0] + rect[2]) / 2 )) y=$(( (rect[1] + rect[3]) / 2 ))
+  [ $# -ge 4 ] && x=$((rect[0] + $3)) && y=$((rect[1] + $4))
+  xdotool mousemove "$x" "$y" click 1
+}
+
+# Saves a screenshot of the area of window TITLE (with a margin) as NAME.png.
+e2e_screenshot() {  # NAME TITLE
+  local rect; rect=($(probe rect "$2"))
+  local left=$((rect[0] > 0 ? rect[0] : 0)) top=$((rect[1] > 30 ? rect[1] - 30 : 0))
+  import -window root "$screenshots/$1-full.png"
+  convert "$screenshots/$1-full.png" -crop "$((rect[2] - left + 10))x$((rect[3] - top + 10))+$left+$top" +repage "$screenshots/$1.png"
+  rm -f "$screenshots/$1-full.png"
+}
+
+# Waits for the program to end and checks its exit code.
+e2e_wait_exit() {
+  local code=0
+  for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  wait "$app_pid" || code=$?
+  [ "$code" -eq 0 ] || fail "exit code $code"
+}

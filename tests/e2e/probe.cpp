@@ -1,0 +1,127 @@
+// zentab-probe: looks into the running program from outside, for the
+// end-to-end tests. Prints what it finds as UTF-8 on standard output.
+//
+//   zentab-probe text TITLE ID      the text of control ID of window TITLE
+//   zentab-probe checked TITLE ID   1 when the button is checked, else 0
+//   zentab-probe rect TITLE [ID]    screen rectangle: left top right bottom
+//   zentab-probe click TITLE ID     posts a click to a button
+//   zentab-probe topmost TITLE      1 when the window is topmost, else 0
+//   zentab-probe menu-rect          rectangle of the open popup menu
+//   zentab-probe clipboard          the clipboard's Unicode text
+//   zentab-probe list TITLE ID      the items of a list box, one a line
+// TITLE matches the start of a top-level window's caption. Exit code 1 when
+// the window or control is not there.
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+namespace {
+
+struct Search {
+    const wchar_t* prefix;
+    const wchar_t* className;
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<Search*>(parameter);
+    if (!IsWindowVisible(window)) return TRUE;
+    wchar_t text[512];
+    if (search->className) {
+        GetClassNameW(window, text, 512);
+        if (wcscmp(text, search->className) == 0) {
+            search->found = window;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    GetWindowTextW(window, text, 512);
+    if (wcsncmp(text, search->prefix, wcslen(search->prefix)) == 0) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindTopLevel(const wchar_t* prefix, const wchar_t* className = nullptr) {
+    Search search{prefix, className, nullptr};
+    EnumWindows(&MatchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+void PrintUtf8(const std::wstring& text) {
+    int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                     nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                        length, nullptr, nullptr);
+    fwrite(bytes.data(), 1, bytes.size(), stdout);
+}
+
+std::wstring WindowText(HWND window) {
+    // WM_GETTEXT across processes works for standard controls.
+    LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    length = SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+void PrintRect(HWND window) {
+    RECT rect;
+    GetWindowRect(window, &rect);
+    printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 2) return 2;
+    std::wstring command = argv[1];
+    if (command == L"clipboard") {
+        if (!OpenClipboard(nullptr)) return 1;
+        HANDLE data = GetClipboardData(CF_UNICODETEXT);
+        const wchar_t* text = data ? static_cast<const wchar_t*>(GlobalLock(data)) : nullptr;
+        if (text) {
+            PrintUtf8(std::wstring(text, wcsnlen(text, GlobalSize(data) / sizeof(wchar_t))));
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+        return text ? 0 : 1;
+    }
+    if (command == L"menu-rect") {
+        HWND menu = FindTopLevel(nullptr, L"#32768");
+        if (!menu) return 1;
+        PrintRect(menu);
+        return 0;
+    }
+    if (argc < 3) return 2;
+    HWND window = FindTopLevel(argv[2]);
+    if (!window) return 1;
+    HWND control = argc > 3 ? GetDlgItem(window, _wtoi(argv[3])) : window;
+    if (!control) return 1;
+
+    if (command == L"text") {
+        PrintUtf8(WindowText(control));
+    } else if (command == L"checked") {
+        printf("%d\n", SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
+    } else if (command == L"rect") {
+        PrintRect(control);
+    } else if (command == L"click") {
+        PostMessageW(control, BM_CLICK, 0, 0);
+    } else if (command == L"topmost") {
+        printf("%d\n", (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) ? 1 : 0);
+    } else if (command == L"list") {
+        LRESULT count = SendMessageW(control, LB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            wchar_t item[64] = {};
+            SendMessageW(control, LB_GETTEXT, i, reinterpret_cast<LPARAM>(item));
+            PrintUtf8(std::wstring(item) + L"\n");
+        }
+    } else {
+        return 2;
+    }
+    return 0;
+}

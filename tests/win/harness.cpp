@@ -1,0 +1,137 @@
+#include "harness.h"
+
+#include "win/file_dialog.h"
+#include "win/handles.h"
+#include "win/text.h"
+
+namespace {
+
+CCodeApp g_app;
+HKEY g_userRoot = nullptr;
+const wchar_t kSettingsPath[] = L"Software\\Quendar\\Zentab";
+
+// Each test process gets a registry of its own in place of HKEY_CURRENT_USER,
+// so processes running side by side cannot see each other's settings.
+void IsolateUserRegistry() {
+    wchar_t path[64];
+    wsprintfW(path, L"Software\\ZentabTests\\%lu", GetCurrentProcessId());
+    RegDeleteTreeW(HKEY_CURRENT_USER, path);
+    RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
+                    nullptr, &g_userRoot, nullptr);
+    HKEY software = nullptr;
+    RegCreateKeyExW(g_userRoot, L"Software", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &software,
+                    nullptr);
+    RegCloseKey(software);
+    RegOverridePredefKey(HKEY_CURRENT_USER, g_userRoot);
+}
+
+}  // namespace
+
+CCodeApp& TestApp() { return g_app; }
+
+void PumpMessages(DWORD milliseconds) {
+    DWORD start = GetTickCount();
+    do {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) continue;
+            if (!g_app.PreTranslateMessage(&message)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+        }
+        if (milliseconds) Sleep(5);
+    } while (GetTickCount() - start < milliseconds);
+}
+
+void TypeText(HWND control, const std::string& utf8) {
+    int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                     nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                        length);
+    for (wchar_t unit : wide) SendMessageW(control, WM_CHAR, unit, 1);
+}
+
+std::string Cp936(const std::string& utf8) { return FromUtf8(utf8); }
+
+void ClearSettings() { RegDeleteTreeW(g_userRoot, kSettingsPath); }
+
+void WriteSetting(const wchar_t* name, DWORD type, const void* data, DWORD size) {
+    HKEY key = nullptr;
+    RegCreateKeyExW(g_userRoot, kSettingsPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                    nullptr);
+    RegistryKey owner(key);
+    RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size);
+}
+
+bool ReadSetting(const wchar_t* name, DWORD& type, std::vector<BYTE>& data) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(g_userRoot, kSettingsPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegistryKey owner(key);
+    DWORD size = 0;
+    if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return false;
+    data.resize(size);
+    return RegQueryValueExW(key, name, nullptr, &type, data.data(), &size) == ERROR_SUCCESS;
+}
+
+bool SettingsKeyExists() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(g_userRoot, kSettingsPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+}
+
+int FakePrompts::MessageBox(HWND, const std::string& text, const std::string& caption, UINT type) {
+    boxes.push_back({text, caption, type});
+    return boxAnswer;
+}
+
+INT_PTR FakePrompts::RunFileDialog(CFileDialog& dialog) {
+    fileDialogFilters.push_back(dialog.Filter());
+    if (chosenPath.empty()) return IDCANCEL;
+    dialog.SetPathName(chosenPath);
+    return IDOK;
+}
+
+void MainWindowTest::SetUp() {
+    ClearSettings();
+    if (m_createInSetUp) CreateMainWindow();
+}
+
+void MainWindowTest::CreateMainWindow() {
+    ASSERT_TRUE(g_app.InitInstance());
+    PumpMessages();
+}
+
+void MainWindowTest::CloseMainWindow() {
+    if (g_app.m_mainDialog && g_app.m_mainDialog->m_hWnd)
+        SendMessageW(g_app.m_mainDialog->m_hWnd, WM_CLOSE, 0, 0);
+    PumpMessages();
+    g_app.ExitInstance();
+}
+
+void MainWindowTest::TearDown() { CloseMainWindow(); }
+
+void MainWindowTest::Click(int id) {
+    SendMessageW(Control(id), BM_CLICK, 0, 0);
+    PumpMessages();
+}
+
+std::string MainWindowTest::Text(int id) { return Main().GetDlgItemText(id); }
+
+bool MainWindowTest::IsChecked(int id) {
+    return SendMessageW(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    IsolateUserRegistry();
+    int result = RUN_ALL_TESTS();
+    RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+    RegCloseKey(g_userRoot);
+    wchar_t path[64];
+    wsprintfW(path, L"Software\\ZentabTests\\%lu", GetCurrentProcessId());
+    RegDeleteTreeW(HKEY_CURRENT_USER, path);
+    return result;
+}

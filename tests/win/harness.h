@@ -1,0 +1,75 @@
+#pragma once
+// Shared pieces of the in-process tests: the real main window from the real
+// resources, a message pump, and prompts that answer without a user.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/code_app.h"
+#include "app/code_dialog.h"
+#include "win/prompts.h"
+
+// The application object of the test process.
+CCodeApp& TestApp();
+
+// Dispatches everything waiting, the way the program's loop would, for at
+// least `milliseconds`.
+void PumpMessages(DWORD milliseconds = 0);
+
+// Types `text` (UTF-8) into a control, one WM_CHAR a UTF-16 unit.
+void TypeText(HWND control, const std::string& utf8);
+
+// The code page 936 bytes of a UTF-8 test literal.
+std::string Cp936(const std::string& utf8);
+
+// The registry key that stands for HKEY_CURRENT_USER in this test process.
+void ClearSettings();
+void WriteSetting(const wchar_t* name, DWORD type, const void* data, DWORD size);
+// Reads a stored setting's raw bytes; false when it is missing.
+bool ReadSetting(const wchar_t* name, DWORD& type, std::vector<BYTE>& data);
+bool SettingsKeyExists();
+
+// Records every message box and answers file dialogs with a prepared path.
+class FakePrompts : public CPrompts {
+public:
+    struct Box {
+        std::string text;
+        std::string caption;
+        UINT type;
+    };
+    FakePrompts() { SetPrompts(this); }
+    ~FakePrompts() override { SetPrompts(nullptr); }
+
+    int MessageBox(HWND owner, const std::string& text, const std::string& caption,
+                   UINT type) override;
+    INT_PTR RunFileDialog(CFileDialog& dialog) override;
+
+    std::vector<Box> boxes;
+    int boxAnswer = IDOK;
+    // The path the next file dialogs choose; empty cancels them.
+    std::string chosenPath;
+    std::vector<std::string> fileDialogFilters;
+};
+
+// Creates the main window as the program does, and destroys it afterwards.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Creates the window; tests that prepare settings first call it themselves.
+    void CreateMainWindow();
+    // Closes as the close box does; the window and its object are gone after.
+    void CloseMainWindow();
+
+    CCodeDialog& Main() { return *TestApp().m_mainDialog; }
+    HWND Control(int id) { return GetDlgItem(Main().m_hWnd, id); }
+    void Click(int id);
+    std::string Text(int id);  // code page 936
+    bool IsChecked(int id);
+
+    bool m_createInSetUp = true;
+};
