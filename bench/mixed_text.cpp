@@ -1,10 +1,10 @@
 // Writes the benchmark's mixed text of the given size to standard output:
 //   mixed-text 67108864 > text.txt
 
+#include "bench/mixed_text.h"
+
 #include <cstdio>
 #include <cstdlib>
-
-#include "bench/mixed_text.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -26,7 +26,8 @@ void BM_RenderCodes(benchmark::State& state) {
     // memory once, as a program that renders again and again would have.
     RenderCodes(text, codes, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
-        RenderCodes(text, codes, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+        RenderCodes(text, codes, static_cast<int>(state.range(0)),
+                    static_cast<int>(state.range(1)));
         benchmark::DoNotOptimize(codes.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
@@ -34,7 +35,8 @@ void BM_RenderCodes(benchmark::State& state) {
     state.counters["out/in"] = static_cast<double>(codes.size()) / text.size();
 }
 
-const char* const kTypes[] = {"Ascii", "QuWei", "Gb2312", "Big5", "Gbk", "Unicode", "Utf8", "Utf16"};
+const char* const kTypes[] = {"Ascii", "QuWei",   "Gb2312", "Big5",
+                              "Gbk",   "Unicode", "Utf8",   "Utf16"};
 const char* const kRadices[] = {"Binary", "Octal", "Decimal", "Hex"};
 
 // Names like RenderCodes/Gbk/Hex/1MiB.
