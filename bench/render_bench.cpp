@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -48,7 +49,12 @@ int Register() {
                                    kRadices[radix] + "/" + std::to_string(mib) + "MiB";
                 benchmark::RegisterBenchmark(name.c_str(), BM_RenderCodes)
                     ->Args({type, radix, mib << 20})
-                    ->Unit(benchmark::kMillisecond);
+                    ->Unit(benchmark::kMillisecond)
+                    // The least of the repetitions: other work on a shared
+                    // machine only ever adds time.
+                    ->ComputeStatistics("min", [](const std::vector<double>& times) {
+                        return *std::min_element(times.begin(), times.end());
+                    });
             }
         }
     }

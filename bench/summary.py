@@ -1,0 +1,24 @@
+#!/usr/bin/env python3
+"""Throughput of every form and the 16 MiB / 1 MiB time ratio, from
+render_bench --benchmark_repetitions=N --benchmark_out=FILE --benchmark_out_format=json
+(uses the "min" statistic of the repetitions)."""
+import json
+import sys
+
+forms = {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("aggregate_name") != "min":
+        continue
+    _, code_type, radix, size = b["run_name"].split("/")[:4]
+    forms.setdefault((code_type, radix), {})[size] = b["real_time"]
+
+slowest, worst = None, 0.0
+for (code_type, radix), t in forms.items():
+    small, large = t["1MiB"], t["16MiB"]
+    rates = [1.048576 / small * 1e3, 16.777216 / large * 1e3]  # MB/s, times in ms
+    ratio = large / small
+    print(f"{code_type:8} {radix:8} {rates[0]:6.0f} MB/s (1 MiB) {rates[1]:6.0f} MB/s (16 MiB)"
+          f"  16 MiB / 1 MiB = {ratio:4.1f}")
+    slowest = min(rates + ([slowest] if slowest else []))
+    worst = max(worst, ratio)
+print(f"slowest form: {slowest:.0f} MB/s; largest time ratio: {worst:.1f}")

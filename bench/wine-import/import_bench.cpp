@@ -1,0 +1,155 @@
+// How long importing a large text file blocks the main window, under Wine.
+// Runs the real command on the real window with a 4 MiB (or the given size)
+// mixed text, then lets the window paint, and prints the time of each step:
+//   wine import_bench.exe [BYTES] [RUNS]
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/code_app.h"
+#include "app/code_dialog.h"
+#include "app/text_import.h"
+#include "bench/mixed_text.h"
+#include "res/resource.h"
+#include "win/file_dialog.h"
+#include "win/prompts.h"
+
+namespace {
+
+CCodeApp g_app;
+
+// The window saves its settings when closed; keep them out of the user's.
+void IsolateUserRegistry(HKEY& root) {
+    wchar_t path[64];
+    wsprintfW(path, L"Software\\ZentabBench\\%lu", GetCurrentProcessId());
+    RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
+                    nullptr, &root, nullptr);
+    RegOverridePredefKey(HKEY_CURRENT_USER, root);
+}
+
+// Answers the Open dialog with the benchmark's file.
+class ChosenFile : public CPrompts {
+public:
+    explicit ChosenFile(std::string path) : m_path(std::move(path)) {}
+    INT_PTR RunFileDialog(CFileDialog& dialog) override {
+        dialog.SetPathName(m_path);
+        return IDOK;
+    }
+    int MessageBox(HWND, const std::string& text, const std::string&, UINT) override {
+        std::fprintf(stderr, "unexpected message box: %s\n", text.c_str());
+        return IDOK;
+    }
+
+private:
+    std::string m_path;
+};
+
+double Now() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER count;
+    QueryPerformanceCounter(&count);
+    return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+void Pump() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (!g_app.PreTranslateMessage(&message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+}
+
+// Line feeds alone, as most text files written today have them.
+std::string WithLineFeeds(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    size_t size = argc > 1 ? std::wcstoul(argv[1], nullptr, 10) : 4u << 20;
+    int runs = argc > 2 ? _wtoi(argv[2]) : 3;
+
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    std::wstring path = std::wstring(folder) + L"zentab-import-bench.txt";
+    std::string file = WithLineFeeds(MixedText(size));
+    {
+        HANDLE out = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        WriteFile(out, file.data(), static_cast<DWORD>(file.size()), &written, nullptr);
+        CloseHandle(out);
+    }
+    char narrow[MAX_PATH * 2];
+    WideCharToMultiByte(936, 0, path.c_str(), -1, narrow, sizeof narrow, nullptr, nullptr);
+    ChosenFile prompts(narrow);
+    SetPrompts(&prompts);
+
+    HKEY registry = nullptr;
+    IsolateUserRegistry(registry);
+    if (!g_app.InitInstance()) return 1;
+    CCodeDialog& main = *g_app.m_mainDialog;
+    Pump();
+
+    std::printf("file: %zu bytes of mixed text, %d runs; times in seconds\n", file.size(), runs);
+    std::printf("%-10s %8s %8s %8s %10s\n", "form", "lines", "command", "paint", "codes");
+    struct Form {
+        const char* name;
+        int type, radix;
+    } forms[] = {{"quwei/dec", IDC_TYPE_QUWEI, IDC_RADIX_DECIMAL},
+                 {"gbk/hex", IDC_TYPE_GBK, IDC_RADIX_HEX},
+                 {"utf8/bin", IDC_TYPE_UTF8, IDC_RADIX_BINARY}};
+    double worst = 0;
+    for (const Form& form : forms) {
+        SendMessageW(main.GetDlgItem(form.type), BM_CLICK, 0, 0);
+        SendMessageW(main.GetDlgItem(form.radix), BM_CLICK, 0, 0);
+        for (int run = 0; run < runs; ++run) {
+            SendMessageW(main.m_hWnd, WM_COMMAND, ID_CLEAR_CHARACTERS, 0);
+            Pump();
+            double start = Now();
+            CharacterText lines = TextModeText(file);
+            double linesTime = Now() - start;
+
+            start = Now();
+            SendMessageW(main.m_hWnd, WM_COMMAND, ID_IMPORT_TEXT, 0);
+            double command = Now() - start;
+            start = Now();
+            RedrawWindow(main.m_hWnd, nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            Pump();
+            double paint = Now() - start;
+            worst = std::max(worst, command + paint);
+            size_t codes = static_cast<size_t>(GetWindowTextLengthW(main.GetDlgItem(IDC_CODES)));
+            std::printf("%-10s %8.3f %8.3f %8.3f %10zu\n", form.name, linesTime, command, paint,
+                        codes);
+            if (codes == 0) {
+                std::fprintf(stderr, "no codes shown\n");
+                return 1;
+            }
+        }
+    }
+    std::printf("longest time the window did not respond: %.3f s\n", worst);
+
+    SendMessageW(main.m_hWnd, WM_CLOSE, 0, 0);
+    Pump();
+    g_app.ExitInstance();
+    SetPrompts(nullptr);
+    DeleteFileW(path.c_str());
+    RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+    RegCloseKey(registry);
+    wchar_t key[64];
+    wsprintfW(key, L"Software\\ZentabBench\\%lu", GetCurrentProcessId());
+    RegDeleteTreeW(HKEY_CURRENT_USER, key);
+    return 0;
+}
