@@ -1,8 +1,11 @@
 #pragma once
 // The texts that name the product and its maker, shared by the resources and the code.
 
+// The full display name is the main window's caption. The About box's title
+// line, in a large display face, has room for the short one only.
 #define PRODUCT_DISPLAY_NAME "Zentab 汉字编码查看器"
-#define PRODUCT_TITLE_LINE "Zentab 汉字编码查看器 V 1.1"
+#define PRODUCT_SHORT_NAME "Zentab 编码"
+#define PRODUCT_TITLE_LINE PRODUCT_SHORT_NAME " V 1.1"
 #define MAKER_BYLINE "——Quendar 出品"
 #define MAKER_CONTACT_LINE "Quendar  zentab@example.com"
 #define MAKER_RIGHTS_NOTICE "Copyright (C) 2026 Quendar\nAll rights reserved."
