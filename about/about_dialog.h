@@ -1,9 +1,25 @@
 #pragma once
-// The About box.
+// The About box: the product's name and version, the maker, and a mail link.
 
+#include "about/link_label.h"
+#include "win/controls.h"
 #include "win/dialog.h"
 
 class CAboutDialog : public CDialog {
 public:
     CAboutDialog();
+
+    CLinkLabel m_contactLink;
+    // Deleted with the dialog object, after the window that used it is gone.
+    CFont m_titleFont;
+
+protected:
+    void DoDataExchange(CDataExchange& dx) override;
+    BOOL OnInitDialog() override;
+    bool OnMessage(Message& m) override;
+
+private:
+    void OnCtlColor();
+
+    static const MessageMapEntry<CAboutDialog> kMessageMap[];
 };

@@ -1,0 +1,236 @@
+#include "about/link_label.h"
+
+#include "win/text.h"
+
+namespace {
+
+constexpr UINT kHoverPollMilliseconds = 100;
+constexpr UINT kTipToolId = 1;
+// The hand-shaped link cursor of the system's help viewer.
+constexpr WORD kHelpViewerLinkCursor = 106;
+
+void InvalidateAll(HWND window) { InvalidateRect(window, nullptr, TRUE); }
+
+void SendFont(HWND window, const CFont& font) {
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+}
+
+}  // namespace
+
+const MessageMapEntry<CLinkLabel> CLinkLabel::kMessageMap[] = {
+    {Reflected(WM_CTLCOLORSTATIC), 0, 0, &CLinkLabel::OnCtlColor},
+    {WM_SETCURSOR, 0, 0, &CLinkLabel::OnSetCursor},
+    {WM_MOUSEMOVE, 0, 0, &CLinkLabel::OnMouseMove},
+    {WM_TIMER, 0, 0, &CLinkLabel::OnTimer},
+    {Reflected(WM_COMMAND), kAnyId, STN_CLICKED, &CLinkLabel::OnClicked},
+    {WM_ERASEBKGND, 0, 0, &CLinkLabel::OnEraseBkgnd},
+};
+
+bool CLinkLabel::OnMessage(Message& m) {
+    return DispatchMessageMap(*this, kMessageMap, m) || CStatic::OnMessage(m);
+}
+
+CLinkLabel::~CLinkLabel() {
+    // While the window still lives it may be using one of the fonts.
+    if (m_hWnd) DestroyWindow();
+}
+
+void CLinkLabel::PreSubclassWindow() {
+    // Without SS_NOTIFY a static control reports no clicks to its parent.
+    SetWindowLongW(m_hWnd, GWL_STYLE, GetWindowLongW(m_hWnd, GWL_STYLE) | SS_NOTIFY);
+
+    if (m_url.empty()) m_url = GetWindowText();
+    if (GetWindowText().empty()) SetWindowText(m_url);
+
+    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessage(WM_GETFONT));
+    if (!font) font = GetStockObject(DEFAULT_GUI_FONT);
+    if (!font) font = GetStockObject(ANSI_VAR_FONT);
+    LOGFONTW logFont{};
+    // With no font at all both variants stay empty and the control keeps the
+    // system font.
+    if (font && GetObjectW(font, sizeof(logFont), &logFont) == sizeof(logFont)) {
+        m_fontPlain.CreateFontIndirect(logFont);
+        logFont.lfUnderline = TRUE;
+        m_fontUnderlined.CreateFontIndirect(logFont);
+    }
+
+    FitToText();
+    LoadLinkCursor();
+    SetUnderlineMode(UnderlineOnHover);
+
+    RECT client;
+    GetClientRect(m_hWnd, &client);
+    if (m_tip.Create(this, 0)) m_tip.AddTool(this, m_url, client, kTipToolId);
+
+    CStatic::PreSubclassWindow();
+}
+
+void CLinkLabel::SetLinkUrl(std::string url) {
+    m_url = std::move(url);
+    if (!m_hWnd) return;
+    FitToText();
+    if (m_tip.m_hWnd) m_tip.UpdateTipText(m_url, this, kTipToolId);
+}
+
+void CLinkLabel::MarkVisited(BOOL visited) {
+    m_linkVisited = visited;
+    if (m_hWnd) InvalidateAll(m_hWnd);
+}
+
+void CLinkLabel::SetUnderlineMode(int mode) {
+    if (mode == m_underlineMode) return;
+    if (m_hWnd) {
+        SendFont(m_hWnd, mode == UnderlineAlways ? m_fontUnderlined : m_fontPlain);
+        InvalidateAll(m_hWnd);
+    }
+    m_underlineMode = mode;
+}
+
+void CLinkLabel::FitToText() {
+    if (!m_hWnd || !m_fitToText) return;
+
+    // Both rectangles in the parent's client coordinates (the screen's when
+    // there is no parent).
+    RECT window;
+    RECT client;
+    GetWindowRect(m_hWnd, &window);
+    GetClientRect(m_hWnd, &client);
+    MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    if (HWND parent = GetParent(m_hWnd)) {
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&window), 2);
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&client), 2);
+    }
+
+    // Measured with the underlined font, so the text fits in both states.
+    std::wstring text = Widen(GetWindowText());
+    SIZE extent{};
+    {
+        ClientDC dc(m_hWnd);
+        HGDIOBJ previous = m_fontUnderlined.get() ? SelectObject(dc.get(), m_fontUnderlined) : nullptr;
+        GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent);
+        if (previous) SelectObject(dc.get(), previous);
+    }
+
+    const LONG windowWidth = window.right - window.left;
+    const LONG windowHeight = window.bottom - window.top;
+    const LONG width = extent.cx + windowWidth - (client.right - client.left);
+    const LONG height = extent.cy + windowHeight - (client.bottom - client.top);
+
+    const LONG style = GetWindowLongW(m_hWnd, GWL_STYLE);
+    if (style & SS_CENTERIMAGE) {
+        const LONG d = (windowHeight - height) / 2;
+        window.top += d;
+        window.bottom -= d;
+    } else {
+        window.bottom = window.top + height;
+    }
+    if (style & SS_CENTER) {
+        const LONG d = (windowWidth - width) / 2;
+        window.left += d;
+        window.right -= d;
+    } else if (style & SS_RIGHT) {
+        window.left = window.right - width;
+    } else {
+        window.right = window.left + width;
+    }
+    SetWindowPos(nullptr, window.left, window.top, window.right - window.left,
+                 window.bottom - window.top, SWP_NOZORDER);
+}
+
+void CLinkLabel::LoadLinkCursor() {
+    if (m_linkCursor) return;
+    wchar_t directory[MAX_PATH];
+    UINT length = GetWindowsDirectoryW(directory, MAX_PATH);
+    if (length > 0 && length < MAX_PATH) {
+        std::wstring path = std::wstring(directory, length) + L"\\winhlp32.exe";
+        // Only its resources are wanted, so none of its code is mapped to run.
+        ModuleHandle viewer(LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+        if (viewer) {
+            if (HCURSOR cursor = LoadCursorW(viewer.get(), MAKEINTRESOURCEW(kHelpViewerLinkCursor)))
+                m_linkCursor.reset(CopyIcon(cursor));
+        }
+    }
+    // Systems without the help viewer's cursor have the same hand built in.
+    if (!m_linkCursor) {
+        if (HCURSOR hand = LoadCursorW(nullptr, IDC_HAND)) m_linkCursor.reset(CopyIcon(hand));
+    }
+}
+
+BOOL CLinkLabel::DestroyWindow() {
+    if (m_hWnd) KillTimer(m_hWnd, m_hoverTimerId);
+    return CStatic::DestroyWindow();
+}
+
+BOOL CLinkLabel::PreTranslateMessage(MSG* message) {
+    // The tool is not subclassed by the tooltip, so it sees the mouse only
+    // through this relay.
+    if (m_tip.m_hWnd) m_tip.SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(message));
+    return CStatic::PreTranslateMessage(message);
+}
+
+void CLinkLabel::OnCtlColor() {
+    HDC dc = reinterpret_cast<HDC>(CurrentMessage().wParam);
+    SetTextColor(dc, m_pointerInside ? m_hoverColor : m_linkVisited ? m_visitedColor : m_linkColor);
+    SetBkMode(dc, TRANSPARENT);
+    // The background is painted in WM_ERASEBKGND, so the text goes over it.
+    SetMessageResult(reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH)));
+}
+
+void CLinkLabel::OnSetCursor() {
+    if (m_linkCursor) {
+        SetCursor(m_linkCursor.get());
+        SetMessageResult(TRUE);
+    } else {
+        SetMessageResult(FALSE);
+    }
+}
+
+void CLinkLabel::OnMouseMove() {
+    if (!m_pointerInside) {
+        m_pointerInside = TRUE;
+        if (m_underlineMode == UnderlineOnHover) SendFont(m_hWnd, m_fontUnderlined);
+        InvalidateAll(m_hWnd);
+        // The label never captures the mouse; this poll finds where hovering ends.
+        SetTimer(m_hWnd, m_hoverTimerId, kHoverPollMilliseconds, nullptr);
+    }
+    Default();
+}
+
+void CLinkLabel::OnTimer() {
+    // Whatever the timer's id: the label has only the one.
+    DWORD position = GetMessagePos();
+    POINT pointer{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+    ScreenToClient(m_hWnd, &pointer);
+    RECT client;
+    GetClientRect(m_hWnd, &client);
+    if (!PtInRect(&client, pointer)) {
+        m_pointerInside = FALSE;
+        KillTimer(m_hWnd, m_hoverTimerId);
+        if (m_underlineMode != UnderlineAlways) SendFont(m_hWnd, m_fontPlain);
+        // With a margin below, so no trace of the underline stays.
+        client.bottom += 10;
+        InvalidateRect(m_hWnd, &client, TRUE);
+    }
+    Default();
+}
+
+void CLinkLabel::OnClicked() {
+    // The poll keeps running, so leaving the label is still noticed.
+    m_pointerInside = FALSE;
+    int result = OpenLink(m_url, SW_SHOW);
+    m_linkVisited = result > 32;
+    if (result > 32) {
+        MarkVisited(TRUE);
+    } else {
+        MessageBeep(MB_ICONEXCLAMATION);
+        ShowOpenError(result);
+    }
+}
+
+void CLinkLabel::OnEraseBkgnd() {
+    HDC dc = reinterpret_cast<HDC>(CurrentMessage().wParam);
+    RECT client;
+    GetClientRect(m_hWnd, &client);
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    SetMessageResult(TRUE);
+}
