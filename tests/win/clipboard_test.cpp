@@ -1,0 +1,178 @@
+// Copy and paste through the real clipboard.
+#include <cstring>
+#include <thread>
+
+#include "harness.h"
+#include "res/resource.h"
+#include "win/handles.h"
+#include "win/text.h"
+
+namespace {
+
+// Puts one block of `format` on the clipboard, as another program would.
+void PutOnClipboard(UINT format, const void* data, size_t size) {
+    ClipboardSession clipboard(nullptr);
+    ASSERT_TRUE(clipboard.IsOpen());
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    std::memcpy(GlobalLock(block), data, size);
+    GlobalUnlock(block);
+    ASSERT_TRUE(SetClipboardData(format, block));
+}
+
+void PutUnicodeText(const std::wstring& text) {
+    PutOnClipboard(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+}
+
+// The clipboard's Unicode text; "<none>" when it holds none.
+std::wstring UnicodeText() {
+    ClipboardSession clipboard(nullptr);
+    if (!clipboard.IsOpen()) return L"<not opened>";
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    GlobalLockGuard lock(data);
+    if (!lock.data()) return L"<none>";
+    return std::wstring(static_cast<const wchar_t*>(lock.data()));
+}
+
+// Holds the clipboard open from another thread until destroyed.
+class HeldClipboard {
+public:
+    HeldClipboard() {
+        m_thread = std::thread([this] {
+            bool opened = OpenClipboard(nullptr) != FALSE;
+            SetEvent(m_held);
+            WaitForSingleObject(m_release, INFINITE);
+            if (opened) CloseClipboard();
+        });
+        WaitForSingleObject(m_held, INFINITE);
+    }
+    ~HeldClipboard() {
+        SetEvent(m_release);
+        m_thread.join();
+        CloseHandle(m_held);
+        CloseHandle(m_release);
+    }
+
+private:
+    HANDLE m_held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE m_release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread m_thread;
+};
+
+class Clipboard : public MainWindowTest {
+protected:
+    void Command(int id) {
+        SendMessageW(Main().m_hWnd, WM_COMMAND, id, 0);
+        PumpMessages();
+    }
+    // Whether the commands closed the clipboard again.
+    static bool ClipboardIsFree() {
+        ClipboardSession clipboard(nullptr);
+        return clipboard.IsOpen();
+    }
+};
+
+TEST_F(Clipboard, CopiedCodesPasteBackWithChineseAndLines) {
+    Click(IDC_TYPE_QUWEI);
+    Click(IDC_RADIX_HEX);
+    // 丂 is outside GB 2312, so it stands as itself among the codes.
+    TypeText(Control(IDC_CHARACTERS), "中文ab丂");
+    PumpMessages();
+    std::string codes = Text(IDC_CODES);
+    ASSERT_NE(codes.find("\x81\x40"), std::string::npos) << codes;
+
+    Command(ID_COPY_CODES);
+    EXPECT_EQ(UnicodeText(), Widen(codes));
+    EXPECT_TRUE(ClipboardIsFree());
+    // Older readers get the 8-bit form from the system.
+    {
+        ClipboardSession clipboard(nullptr);
+        EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    }
+
+    PutUnicodeText(L"\u4E2D\u6587\r\nab\r\n");
+    Command(ID_PASTE_CHARACTERS);
+    EXPECT_EQ(Text(IDC_CHARACTERS), Cp936("中文\r\nab\r\n"));
+    std::string expected;
+    CCodeDialog::RenderCodes(Cp936("中文\r\nab\r\n"), expected, QuWei, Hex);
+    EXPECT_EQ(Text(IDC_CODES), expected);
+    EXPECT_TRUE(ClipboardIsFree());
+
+    // And the copied codes come back as characters.
+    PutUnicodeText(Widen(codes));
+    Command(ID_PASTE_CHARACTERS);
+    EXPECT_EQ(Text(IDC_CHARACTERS), codes);
+}
+
+TEST_F(Clipboard, PasteReplacesTheWholeText) {
+    TypeText(Control(IDC_CHARACTERS), "old text");
+    SendMessageW(Control(IDC_CHARACTERS), EM_SETSEL, 3, 3);
+    PutUnicodeText(L"new");
+
+    Command(ID_PASTE_CHARACTERS);
+
+    EXPECT_EQ(Text(IDC_CHARACTERS), "new");
+}
+
+TEST_F(Clipboard, PasteOfAPictureChangesNothing) {
+    TypeText(Control(IDC_CHARACTERS), "keep");
+    PumpMessages();
+    std::string codes = Text(IDC_CODES);
+    HBITMAP picture = CreateBitmap(8, 8, 1, 32, nullptr);
+    {
+        ClipboardSession clipboard(nullptr);
+        ASSERT_TRUE(clipboard.IsOpen());
+        EmptyClipboard();
+        ASSERT_TRUE(SetClipboardData(CF_BITMAP, picture));
+    }
+
+    Command(ID_PASTE_CHARACTERS);
+
+    EXPECT_EQ(Text(IDC_CHARACTERS), "keep");
+    EXPECT_EQ(Text(IDC_CODES), codes);
+    EXPECT_TRUE(ClipboardIsFree());
+}
+
+TEST_F(Clipboard, CopyOfEmptyCodesLeavesTheClipboard) {
+    PutUnicodeText(L"kept");
+
+    Command(ID_COPY_CODES);
+
+    EXPECT_EQ(UnicodeText(), L"kept");
+}
+
+TEST_F(Clipboard, HeldClipboardChangesNothingAndDoesNotHang) {
+    PutUnicodeText(L"on the clipboard");
+    TypeText(Control(IDC_CHARACTERS), "keep");
+    PumpMessages();
+    std::string codes = Text(IDC_CODES);
+    {
+        HeldClipboard held;
+        DWORD start = GetTickCount();
+        Command(ID_PASTE_CHARACTERS);
+        Command(ID_COPY_CODES);
+        EXPECT_LT(GetTickCount() - start, 5000u);
+        EXPECT_EQ(Text(IDC_CHARACTERS), "keep");
+        EXPECT_EQ(Text(IDC_CODES), codes);
+    }
+    EXPECT_EQ(UnicodeText(), L"on the clipboard");
+}
+
+TEST_F(Clipboard, ClearEmptiesBothBoxesWithoutConverting) {
+    Click(IDC_TYPE_GBK);
+    Click(IDC_RADIX_HEX);
+    TypeText(Control(IDC_CHARACTERS), "a中");
+    PumpMessages();
+    ASSERT_NE(Text(IDC_CODES), "");
+
+    Command(ID_CLEAR_CHARACTERS);
+    EXPECT_EQ(Text(IDC_CHARACTERS), "");
+    EXPECT_EQ(Text(IDC_CODES), "");
+    EXPECT_TRUE(IsChecked(IDC_TYPE_GBK));
+    EXPECT_TRUE(IsChecked(IDC_RADIX_HEX));
+
+    Click(IDC_RADIX_DECIMAL);
+    EXPECT_EQ(Text(IDC_CODES), "");
+}
+
+}  // namespace
