@@ -4,6 +4,9 @@
 #include "win/handles.h"
 #include "win/text.h"
 
+#include <cstdio>
+#include <string>
+
 namespace {
 
 CCodeApp g_app;
@@ -11,18 +14,40 @@ HKEY g_userRoot = nullptr;
 const wchar_t kSettingsPath[] = L"Software\\Quendar\\Zentab";
 
 // Each test process gets a registry of its own in place of HKEY_CURRENT_USER,
-// so processes running side by side cannot see each other's settings.
-void IsolateUserRegistry() {
-    wchar_t path[64];
-    wsprintfW(path, L"Software\\ZentabTests\\%lu", GetCurrentProcessId());
-    RegDeleteTreeW(HKEY_CURRENT_USER, path);
-    RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
-                    nullptr, &g_userRoot, nullptr);
+// so processes running side by side cannot see each other's settings. The
+// root is not volatile: a volatile key refuses the non-volatile settings key
+// that the program creates below it.
+const wchar_t kIsolationParent[] = L"Software\\ZentabTestRegistries";
+
+std::wstring IsolatedRootPath() {
+    return std::wstring(kIsolationParent) + L"\\" + std::to_wstring(GetCurrentProcessId());
+}
+
+bool IsolateUserRegistry() {
+    std::wstring path = IsolatedRootPath();
+    RegDeleteTreeW(HKEY_CURRENT_USER, path.c_str());
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                        &g_userRoot, nullptr) != ERROR_SUCCESS)
+        return false;
     HKEY software = nullptr;
-    RegCreateKeyExW(g_userRoot, L"Software", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &software,
-                    nullptr);
+    if (RegCreateKeyExW(g_userRoot, L"Software", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &software,
+                        nullptr) != ERROR_SUCCESS)
+        return false;
     RegCloseKey(software);
-    RegOverridePredefKey(HKEY_CURRENT_USER, g_userRoot);
+    if (RegOverridePredefKey(HKEY_CURRENT_USER, g_userRoot) != ERROR_SUCCESS) return false;
+    // Through the override, the real user's keys must be out of sight.
+    HKEY parent = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kIsolationParent, 0, KEY_READ, &parent) == ERROR_SUCCESS) {
+        RegCloseKey(parent);
+        return false;
+    }
+    return true;
+}
+
+void EndIsolation() {
+    RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+    RegCloseKey(g_userRoot);
+    RegDeleteTreeW(HKEY_CURRENT_USER, IsolatedRootPath().c_str());
 }
 
 }  // namespace
@@ -126,12 +151,12 @@ bool MainWindowTest::IsChecked(int id) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    IsolateUserRegistry();
+    if (!IsolateUserRegistry()) {
+        fprintf(stderr, "cannot give the test a registry of its own\n");
+        EndIsolation();
+        return 1;
+    }
     int result = RUN_ALL_TESTS();
-    RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
-    RegCloseKey(g_userRoot);
-    wchar_t path[64];
-    wsprintfW(path, L"Software\\ZentabTests\\%lu", GetCurrentProcessId());
-    RegDeleteTreeW(HKEY_CURRENT_USER, path);
+    EndIsolation();
     return result;
 }
