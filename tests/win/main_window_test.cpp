@@ -1,13 +1,306 @@
+// The main window: live rendering, keys, system menu, topmost placement, icon
+// and box font, on the real dialog from the real resources.
 #include "harness.h"
 
+#include <algorithm>
+
+#include "app/box_font.h"
 #include "res/resource.h"
 
-class MainWindow : public MainWindowTest {};
+namespace {
 
-TEST_F(MainWindow, TypingRendersTheCodes) {
-    Click(IDC_TYPE_GBK);
-    Click(IDC_RADIX_HEX);
-    TypeText(Control(IDC_CHARACTERS), "A中");
+class MainWindow : public MainWindowTest {
+protected:
+    HWND Window() { return Main().m_hWnd; }
+
+    // Posts a key to the characters box and lets the program's loop take it,
+    // with Ctrl held when asked.
+    void PressKey(UINT key, bool control = false) {
+        SetFocus(Control(IDC_CHARACTERS));
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        BYTE saved = keys[VK_CONTROL];
+        keys[VK_CONTROL] = control ? 0x80 : 0;
+        SetKeyboardState(keys);
+        PostMessageW(Control(IDC_CHARACTERS), WM_KEYDOWN, key, 1);
+        PostMessageW(Control(IDC_CHARACTERS), WM_KEYUP, key, 0xC0000001);
+        PumpMessages();
+        keys[VK_CONTROL] = saved;
+        SetKeyboardState(keys);
+    }
+};
+
+struct TypingCase {
+    const char* name;
+    int typeButton;
+    int radixButton;
+    const char* typed;  // UTF-8
+    const char* codes;
+};
+
+class Typing : public MainWindow, public ::testing::WithParamInterface<TypingCase> {};
+
+TEST_P(Typing, ShowsTheCodesOfTheWholeText) {
+    const TypingCase& c = GetParam();
+    Click(c.typeButton);
+    Click(c.radixButton);
+    TypeText(Control(IDC_CHARACTERS), c.typed);
     PumpMessages();
-    EXPECT_EQ(Text(IDC_CODES), "A D6D0 ");
+    EXPECT_EQ(Text(IDC_CHARACTERS), Cp936(c.typed));
+    EXPECT_EQ(Text(IDC_CODES), c.codes);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, Typing,
+    ::testing::Values(
+        TypingCase{"GbkHex", IDC_TYPE_GBK, IDC_RADIX_HEX, "A中", "A D6D0 "},
+        TypingCase{"QuWeiDecimal", IDC_TYPE_QUWEI, IDC_RADIX_DECIMAL, "A中", "A 5448 "},
+        TypingCase{"Big5Octal", IDC_TYPE_BIG5, IDC_RADIX_OCTAL, "中A", "244:244 A"},
+        TypingCase{"UnicodeHex", IDC_TYPE_UNICODE, IDC_RADIX_HEX, "A中", "0041 4E2D "},
+        TypingCase{"Utf8Binary", IDC_TYPE_UTF8, IDC_RADIX_BINARY, "A中",
+                   "01000001 11100100:10111000:10101101 "},
+        TypingCase{"Utf16Decimal", IDC_TYPE_UTF16, IDC_RADIX_DECIMAL, "A中", "065000 045:078 "},
+        TypingCase{"AsciiHex", IDC_TYPE_ASCII, IDC_RADIX_HEX, "中", "D6:D0 "}),
+    [](const ::testing::TestParamInfo<TypingCase>& info) { return info.param.name; });
+
+TEST_F(MainWindow, EveryEditAndEveryRadioClickRendersAfresh) {
+    TypeText(Control(IDC_CHARACTERS), "中");
+    PumpMessages();
+    EXPECT_EQ(Text(IDC_CODES), "5448 ");
+
+    Click(IDC_TYPE_GBK);
+    EXPECT_EQ(Text(IDC_CODES), "214:208 ");
+    Click(IDC_RADIX_HEX);
+    EXPECT_EQ(Text(IDC_CODES), "D6D0 ");
+
+    // The button already checked renders again: the spoiled box is put right.
+    SetDlgItemTextW(Window(), IDC_CODES, L"spoiled");
+    Click(IDC_RADIX_HEX);
+    EXPECT_EQ(Text(IDC_CODES), "D6D0 ");
+
+    TypeText(Control(IDC_CHARACTERS), "\b");
+    PumpMessages();
+    EXPECT_EQ(Text(IDC_CHARACTERS), "");
+    EXPECT_EQ(Text(IDC_CODES), "");
+}
+
+TEST_F(MainWindow, EnterNeitherClosesNorBreaksTheLine) {
+    TypeText(Control(IDC_CHARACTERS), "A");
+    PumpMessages();
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(IsWindow(Window()));
+    EXPECT_EQ(Text(IDC_CHARACTERS), "A");
+    // The dialog's own command for Enter does nothing either.
+    SendMessageW(Window(), WM_COMMAND, IDOK, 0);
+    PumpMessages();
+    EXPECT_TRUE(IsWindow(Window()));
+}
+
+TEST_F(MainWindow, ControlEnterBreaksTheLineAndRenders) {
+    Click(IDC_TYPE_UNICODE);
+    Click(IDC_RADIX_HEX);
+    TypeText(Control(IDC_CHARACTERS), "A");
+    PumpMessages();
+    PressKey(VK_RETURN, true);
+    TypeText(Control(IDC_CHARACTERS), "中");
+    PumpMessages();
+    EXPECT_EQ(Text(IDC_CHARACTERS), Cp936("A\r\n中"));
+    EXPECT_EQ(Text(IDC_CODES), "0041 000D 000A 4E2D ");
+}
+
+// Escape, the menu's exit item (IDCANCEL) and the close box all end the
+// program as the close box does: settings saved, loop ended with code 0.
+struct ClosingCase {
+    const char* name;
+    void (*close)(HWND window, HWND characters);
+};
+
+class Closing : public MainWindow, public ::testing::WithParamInterface<ClosingCase> {};
+
+TEST_P(Closing, SavesTheSettingsAndEndsTheProgram) {
+    Click(IDC_TYPE_UTF8);
+    Click(IDC_RADIX_OCTAL);
+    HWND window = Window();
+    SetFocus(Control(IDC_CHARACTERS));
+    GetParam().close(window, Control(IDC_CHARACTERS));
+
+    bool quit = false;
+    WPARAM exitCode = 99;
+    for (DWORD start = GetTickCount(); !quit && GetTickCount() - start < 2000;) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                quit = true;
+                exitCode = message.wParam;
+            } else if (!TestApp().PreTranslateMessage(&message)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+        }
+        Sleep(5);
+    }
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_TRUE(quit);
+    EXPECT_EQ(exitCode, 0u);
+    EXPECT_EQ(TestApp().m_pMainWnd, nullptr);
+
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    ASSERT_TRUE(ReadSetting(L"type", type, data));
+    EXPECT_EQ(data, (std::vector<BYTE>{6, 0, 0, 0}));
+    ASSERT_TRUE(ReadSetting(L"sys", type, data));
+    EXPECT_EQ(data, (std::vector<BYTE>{1, 0, 0, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, Closing,
+    ::testing::Values(ClosingCase{"Escape",
+                                  [](HWND, HWND characters) {
+                                      PostMessageW(characters, WM_KEYDOWN, VK_ESCAPE, 1);
+                                  }},
+                      ClosingCase{"ExitCommand",
+                                  [](HWND window, HWND) {
+                                      PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+                                  }},
+                      ClosingCase{"CloseBox",
+                                  [](HWND window, HWND) {
+                                      PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+                                  }}),
+    [](const ::testing::TestParamInfo<ClosingCase>& info) { return info.param.name; });
+
+struct MenuItem {
+    UINT id;  // 0 for a separator
+    std::wstring text;
+    bool checked;
+};
+
+std::vector<MenuItem> MenuItems(HMENU menu) {
+    std::vector<MenuItem> items;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        MENUITEMINFOW info{};
+        wchar_t text[128] = {};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STATE | MIIM_STRING;
+        info.dwTypeData = text;
+        info.cch = 128;
+        GetMenuItemInfoW(menu, i, TRUE, &info);
+        bool separator = (info.fType & MFT_SEPARATOR) != 0;
+        items.push_back({separator ? 0 : info.wID, separator ? L"" : text,
+                         (info.fState & MFS_CHECKED) != 0});
+    }
+    return items;
+}
+
+TEST_F(MainWindow, SystemMenuLosesMaximizeAndSizeAndEndsWithOurItems) {
+    HMENU menu = GetSystemMenu(Window(), FALSE);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(GetMenuState(menu, SC_MAXIMIZE, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_EQ(GetMenuState(menu, SC_SIZE, MF_BYCOMMAND), static_cast<UINT>(-1));
+    for (UINT kept : {SC_RESTORE, SC_MOVE, SC_MINIMIZE, SC_CLOSE})
+        EXPECT_NE(GetMenuState(menu, kept, MF_BYCOMMAND), static_cast<UINT>(-1)) << kept;
+
+    std::vector<MenuItem> items = MenuItems(menu);
+    ASSERT_GE(items.size(), 5u);
+    std::vector<MenuItem> ours(items.end() - 5, items.end());
+    EXPECT_EQ(ours[0].id, 0u);
+    EXPECT_EQ(ours[1].id, static_cast<UINT>(IDM_HELP_BOX));
+    EXPECT_EQ(ours[1].text, L"&Help...");
+    EXPECT_EQ(ours[2].id, static_cast<UINT>(IDM_ABOUT_BOX));
+    EXPECT_EQ(ours[2].text, L"&About...");
+    EXPECT_EQ(ours[3].id, 0u);
+    EXPECT_EQ(ours[4].id, static_cast<UINT>(IDM_ALWAYS_ON_TOP));
+    EXPECT_EQ(ours[4].text, L"Always on &top");
+    EXPECT_TRUE(ours[4].checked);
+    // The standard items come before ours, Close among them (Wine adds an
+    // item of its own after Close).
+    auto close = std::find_if(items.begin(), items.end(),
+                              [](const MenuItem& item) { return item.id == SC_CLOSE; });
+    EXPECT_LT(close - items.begin(), static_cast<std::ptrdiff_t>(items.size() - 5));
+    EXPECT_NE(GetWindowLongW(Window(), GWL_STYLE) & WS_MINIMIZEBOX, 0);
+    EXPECT_EQ(GetWindowLongW(Window(), GWL_STYLE) & (WS_MAXIMIZEBOX | WS_THICKFRAME), 0);
+}
+
+TEST_F(MainWindow, AlwaysOnTopTogglesPlacementAndCheckMark) {
+    HMENU menu = GetSystemMenu(Window(), FALSE);
+    auto topmost = [&] { return (GetWindowLongW(Window(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+    auto checked = [&] {
+        return (GetMenuState(menu, IDM_ALWAYS_ON_TOP, MF_BYCOMMAND) & MF_CHECKED) != 0;
+    };
+    EXPECT_TRUE(topmost());
+    EXPECT_TRUE(checked());
+    EXPECT_TRUE(Main().m_alwaysOnTop);
+
+    SendMessageW(Window(), WM_SYSCOMMAND, IDM_ALWAYS_ON_TOP, 0);
+    EXPECT_FALSE(topmost());
+    EXPECT_FALSE(checked());
+    EXPECT_FALSE(Main().m_alwaysOnTop);
+
+    SendMessageW(Window(), WM_SYSCOMMAND, IDM_ALWAYS_ON_TOP, 0);
+    EXPECT_TRUE(topmost());
+    EXPECT_TRUE(checked());
+    EXPECT_TRUE(Main().m_alwaysOnTop);
+}
+
+TEST_F(MainWindow, EveryStartIsTopmostWhateverTheLastState) {
+    SendMessageW(Window(), WM_SYSCOMMAND, IDM_ALWAYS_ON_TOP, 0);
+    CloseMainWindow();
+    CreateMainWindow();
+    EXPECT_NE(GetWindowLongW(Window(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    HMENU menu = GetSystemMenu(Window(), FALSE);
+    EXPECT_NE(GetMenuState(menu, IDM_ALWAYS_ON_TOP, MF_BYCOMMAND) & MF_CHECKED, 0u);
+}
+
+TEST_F(MainWindow, HelpItemShowsTheHelpText) {
+    FakePrompts prompts;
+    SendMessageW(Window(), WM_SYSCOMMAND, IDM_HELP_BOX, 0);
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text,
+              Cp936("编码显示说明：\n"
+                    "\n"
+                    "１.  无对应编码者, 按原字符显示;\n"
+                    "２.  \" \" (空格,半角) 是对所转化的各字符的分隔, 对空格本身不使用;\n"
+                    "３.  \":\" (冒号,半角) 是对中文字符高低位的分隔, 常用编码格式中不使用;\n"
+                    "４.  英文, 数字, 半角符号(包括空格,回车,换行符)只计算其 "
+                    "ASCII,Unicode,UTF-8,UTF-16 码;"));
+    EXPECT_EQ(prompts.boxes[0].caption, Cp936("帮助"));
+    EXPECT_EQ(prompts.boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+}
+
+TEST_F(MainWindow, IconIsSetAndServesTheMinimisedDrag) {
+    ASSERT_NE(Main().m_icon, nullptr);
+    auto icon = reinterpret_cast<LRESULT>(Main().m_icon);
+    EXPECT_EQ(SendMessageW(Window(), WM_GETICON, ICON_BIG, 0), icon);
+    EXPECT_EQ(SendMessageW(Window(), WM_GETICON, ICON_SMALL, 0), icon);
+    EXPECT_EQ(SendMessageW(Window(), WM_QUERYDRAGICON, 0, 0), icon);
+
+    // Minimised, the window paints the icon itself.
+    ShowWindow(Window(), SW_MINIMIZE);
+    RedrawWindow(Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    PumpMessages();
+    EXPECT_TRUE(IsIconic(Window()));
+    ShowWindow(Window(), SW_RESTORE);
+}
+
+TEST_F(MainWindow, BothBoxesShareAFontWithChineseGlyphs) {
+    HFONT font = BoxFont();
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(Control(IDC_CHARACTERS), WM_GETFONT, 0, 0)),
+              font);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(Control(IDC_CODES), WM_GETFONT, 0, 0)), font);
+
+    HDC dc = GetDC(Control(IDC_CODES));
+    HGDIOBJ previous = SelectObject(dc, font);
+    WORD glyphs[2] = {};
+    GetGlyphIndicesW(dc, L"\u4E2D\u7801", 2, glyphs, GGI_MARK_NONEXISTING_GLYPHS);
+    // Fixed pitch where it matters: every digit and letter takes one cell.
+    SIZE narrow{}, wide{};
+    GetTextExtentPoint32W(dc, L"iiii1111", 8, &narrow);
+    GetTextExtentPoint32W(dc, L"WWWW0000", 8, &wide);
+    SelectObject(dc, previous);
+    ReleaseDC(Control(IDC_CODES), dc);
+    EXPECT_NE(glyphs[0], 0xFFFF);
+    EXPECT_NE(glyphs[1], 0xFFFF);
+    EXPECT_EQ(narrow.cx, wide.cx);
+}
+
+}  // namespace
