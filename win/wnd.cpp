@@ -29,9 +29,11 @@ bool MessageMatches(UINT message, UINT id, UINT code, const Message& m) {
 CWnd::~CWnd() {
     if (m_hWnd) {
         // The object goes first: the window's remaining messages find no object.
+        // A subclassed control belongs to its dialog and stays.
         HWND window = m_hWnd;
+        bool subclassed = m_superProc != nullptr;
         Detach();
-        if (m_superProc == nullptr) ::DestroyWindow(window);
+        if (!subclassed) ::DestroyWindow(window);
     }
 }
 

@@ -1,0 +1,205 @@
+// The thin layer on its own: radio groups in data exchange, and reflection of
+// notifications and colour queries to subclassed controls.
+#include "harness.h"
+
+#include <memory>
+
+#include "res/resource.h"
+#include "win/dialog.h"
+
+namespace {
+
+// A plain dialog-class window with a row of buttons made by hand, so a group
+// can hold what a template seldom does: a check box, a default push button.
+class RadioGroupTest : public ::testing::Test {
+protected:
+    enum : int {
+        kFirst = 100,    // radio, starts the group: index 0
+        kCheckBox = 101,  // not a radio button
+        kSecond = 102,    // radio: index 1
+        kDefault = 103,   // default push button, not a radio button
+        kLabel = 104,     // static without WS_GROUP: the group goes on
+        kThird = 105,     // plain (not automatic) radio: index 2
+        kBoundary = 106,  // static with WS_GROUP: the group ends here
+        kOther = 107,     // radio of the next group
+    };
+
+    void SetUp() override {
+        m_window.m_hWnd = CreateWindowExW(0, L"#32770", L"radio group", WS_POPUP, 0, 0, 200, 200,
+                                          nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(m_window.m_hWnd, nullptr);
+        Add(kFirst, L"BUTTON", BS_AUTORADIOBUTTON | WS_GROUP);
+        Add(kCheckBox, L"BUTTON", BS_AUTOCHECKBOX);
+        Add(kSecond, L"BUTTON", BS_AUTORADIOBUTTON);
+        Add(kDefault, L"BUTTON", BS_DEFPUSHBUTTON);
+        Add(kLabel, L"STATIC", SS_LEFT);
+        Add(kThird, L"BUTTON", BS_RADIOBUTTON);
+        Add(kBoundary, L"STATIC", SS_LEFT | WS_GROUP);
+        Add(kOther, L"BUTTON", BS_AUTORADIOBUTTON | WS_GROUP);
+    }
+
+    void Add(int id, const wchar_t* className, DWORD style) {
+        CreateWindowExW(0, className, L"x", WS_CHILD | WS_VISIBLE | style, 0, 0, 20, 10,
+                        m_window.m_hWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                        GetModuleHandleW(nullptr), nullptr);
+    }
+
+    void Check(int id, bool checked) {
+        SendDlgItemMessageW(m_window.m_hWnd, id, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED,
+                            0);
+    }
+    bool IsChecked(int id) {
+        return SendDlgItemMessageW(m_window.m_hWnd, id, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
+
+    int Read() {
+        int value = 42;
+        CDataExchange dx{&m_window, true};
+        DDX_Radio(dx, kFirst, value);
+        return value;
+    }
+    void Write(int value) {
+        CDataExchange dx{&m_window, false};
+        DDX_Radio(dx, kFirst, value);
+    }
+
+    CWnd m_window;  // destroys the window with the test
+};
+
+TEST_F(RadioGroupTest, ReadingCountsOnlyRadioButtonsUpToTheNextGroup) {
+    struct {
+        int checked;  // 0 for none
+        int expected;
+    } cases[] = {
+        {kFirst, 0}, {kSecond, 1}, {kThird, 2}, {0, -1}, {kCheckBox, -1}, {kOther, -1},
+    };
+    for (const auto& c : cases) {
+        for (int id = kFirst; id <= kOther; ++id) Check(id, id == c.checked);
+        EXPECT_EQ(Read(), c.expected) << "checked " << c.checked;
+    }
+}
+
+TEST_F(RadioGroupTest, WritingChecksTheIndexAndLeavesOtherControlsAlone) {
+    Check(kCheckBox, true);
+    Check(kOther, true);
+    Check(kFirst, true);
+    Write(2);
+    EXPECT_FALSE(IsChecked(kFirst));
+    EXPECT_FALSE(IsChecked(kSecond));
+    EXPECT_TRUE(IsChecked(kThird));
+    EXPECT_TRUE(IsChecked(kCheckBox));
+    EXPECT_TRUE(IsChecked(kOther));
+
+    for (int outOfRange : {3, -1, 9}) {
+        Write(outOfRange);
+        EXPECT_EQ(Read(), -1) << outOfRange;
+        EXPECT_TRUE(IsChecked(kOther));
+    }
+}
+
+// A control that handles its own click and colour, as the link label does.
+class CSelfHandlingButton : public CWnd {
+public:
+    int clicks = 0;
+    int colourQueries = 0;
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    ~CSelfHandlingButton() override { DeleteObject(brush); }
+
+    void OnClicked() { ++clicks; }
+    void OnCtlColor() {
+        ++colourQueries;
+        SetMessageResult(reinterpret_cast<LRESULT>(brush));
+    }
+
+protected:
+    bool OnMessage(Message& m) override;
+
+private:
+    static const MessageMapEntry<CSelfHandlingButton> kMap[];
+};
+
+const MessageMapEntry<CSelfHandlingButton> CSelfHandlingButton::kMap[] = {
+    {Reflected(WM_COMMAND), kAnyId, BN_CLICKED, &CSelfHandlingButton::OnClicked},
+    {Reflected(WM_CTLCOLORSTATIC), 0, 0, &CSelfHandlingButton::OnCtlColor},
+    {Reflected(WM_CTLCOLORBTN), 0, 0, &CSelfHandlingButton::OnCtlColor},
+};
+
+bool CSelfHandlingButton::OnMessage(Message& m) { return DispatchMessageMap(*this, kMap, m); }
+
+// The main window's template, with one radio button and the menu button
+// subclassed; the dialog counts the clicks that reach it.
+class CReflectingDialog : public CDialog {
+public:
+    CReflectingDialog() : CDialog(IDD_MAIN) {}
+    CSelfHandlingButton m_radio;
+    CSelfHandlingButton m_menuButton;
+    int dialogClicks = 0;
+
+    void DoDataExchange(CDataExchange& dx) override {
+        DDX_Control(dx, IDC_TYPE_ASCII, m_radio);
+        DDX_Control(dx, IDC_MENU_BUTTON, m_menuButton);
+    }
+    void OnAnyClick() { ++dialogClicks; }
+
+protected:
+    bool OnMessage(Message& m) override;
+
+private:
+    static const MessageMapEntry<CReflectingDialog> kMap[];
+};
+
+const MessageMapEntry<CReflectingDialog> CReflectingDialog::kMap[] = {
+    {WM_COMMAND, kAnyId, BN_CLICKED, &CReflectingDialog::OnAnyClick},
+};
+
+bool CReflectingDialog::OnMessage(Message& m) {
+    return DispatchMessageMap(*this, kMap, m) || CDialog::OnMessage(m);
+}
+
+TEST(Reflection, ControlsHandleTheirOwnNotificationsAndColours) {
+    CReflectingDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_MAIN));
+    PumpMessages();
+    ASSERT_EQ(dialog.m_menuButton.m_hWnd, dialog.GetDlgItem(IDC_MENU_BUTTON));
+
+    SendMessageW(dialog.GetDlgItem(IDC_MENU_BUTTON), BM_CLICK, 0, 0);
+    EXPECT_EQ(dialog.m_menuButton.clicks, 1);
+    EXPECT_EQ(dialog.dialogClicks, 0);
+    // A control without an object of its own: the dialog's map gets the click.
+    SendMessageW(dialog.GetDlgItem(IDC_TYPE_GBK), BM_CLICK, 0, 0);
+    EXPECT_EQ(dialog.dialogClicks, 1);
+
+    HWND radio = dialog.GetDlgItem(IDC_TYPE_ASCII);
+    HDC dc = GetDC(radio);
+    LRESULT own = SendMessageW(dialog.m_hWnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                               reinterpret_cast<LPARAM>(radio));
+    LRESULT system =
+        SendMessageW(dialog.m_hWnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                     reinterpret_cast<LPARAM>(dialog.GetDlgItem(IDC_TYPE_QUWEI)));
+    ReleaseDC(radio, dc);
+    EXPECT_EQ(own, reinterpret_cast<LRESULT>(dialog.m_radio.brush));
+    EXPECT_GE(dialog.m_radio.colourQueries, 1);
+    EXPECT_NE(system, 0);
+    EXPECT_NE(system, own);
+    dialog.DestroyWindow();
+}
+
+// A subclassed control whose object goes first stays with its dialog, back
+// on its own window procedure.
+TEST(Subclassing, ObjectGoingFirstLeavesTheControlInPlace) {
+    CReflectingDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_MAIN));
+    HWND button = dialog.GetDlgItem(IDC_MENU_BUTTON);
+    auto control = std::make_unique<CSelfHandlingButton>();
+    ASSERT_TRUE(control->SubclassWindow(dialog.GetDlgItem(IDC_TYPE_UTF8)));
+    HWND subclassed = control->m_hWnd;
+    control.reset();
+    EXPECT_TRUE(IsWindow(subclassed));
+    EXPECT_EQ(CWnd::FromHandlePermanent(subclassed), nullptr);
+    SendMessageW(subclassed, BM_CLICK, 0, 0);
+    EXPECT_EQ(SendMessageW(subclassed, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_TRUE(IsWindow(button));
+    dialog.DestroyWindow();
+}
+
+}  // namespace
