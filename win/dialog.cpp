@@ -202,7 +202,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, L
         SetWindowLongPtrW(window, DWLP_USER, 0);
         self->Detach();
         self->OnNcDestroy();
-        self->PostNcDestroy();  // may delete the object
+        self->ReleaseAfterDestroy();  // may delete the object
         return handled;
     }
     if (!handled) return FALSE;

@@ -105,6 +105,7 @@ bool CWnd::OnMessage(Message&) { return false; }
 bool CWnd::HandleMessage(Message& m) {
     Message* outer = m_current;
     m_current = &m;
+    ++m_handlerDepth;
     bool handled = false;
     try {
         handled = OnMessage(m);
@@ -113,7 +114,20 @@ bool CWnd::HandleMessage(Message& m) {
         handled = false;
     }
     m_current = outer;
+    // A handler that destroyed the window (a palette's close) must not find
+    // its object deleted under it; the object may go only now, as the last step.
+    if (--m_handlerDepth == 0 && m_releasePending) {
+        m_releasePending = false;
+        PostNcDestroy();
+    }
     return handled;
+}
+
+void CWnd::ReleaseAfterDestroy() {
+    if (m_handlerDepth > 0)
+        m_releasePending = true;
+    else
+        PostNcDestroy();
 }
 
 LRESULT CWnd::Default() {
@@ -140,7 +154,7 @@ LRESULT CALLBACK CWnd::SubclassProc(HWND window, UINT message, WPARAM wParam, LP
     if (message == WM_NCDESTROY) {
         self->Detach();
         self->OnNcDestroy();
-        self->PostNcDestroy();
+        self->ReleaseAfterDestroy();
     }
     return m.result;
 }

@@ -84,6 +84,8 @@ protected:
     // The class's message map; returns whether a handler took the message.
     virtual bool OnMessage(Message& m);
     // Called after the window is gone; the object may delete itself here.
+    // When the window goes from inside one of this object's handlers, the call
+    // waits until the outermost handler has returned.
     virtual void PostNcDestroy() {}
 
     const Message& CurrentMessage() const { return *m_current; }
@@ -95,12 +97,16 @@ protected:
     void Attach(HWND window);
     void Detach();
     void OnNcDestroy();
+    // PostNcDestroy now, or once no handler of this object is running.
+    void ReleaseAfterDestroy();
 
 private:
     static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     Message* m_current = nullptr;
     WNDPROC m_superProc = nullptr;
+    int m_handlerDepth = 0;
+    bool m_releasePending = false;
     friend class CDialog;
 };
 
