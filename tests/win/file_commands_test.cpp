@@ -17,6 +17,7 @@ struct LinesCase {
     std::string file;
     std::string text;
 };
+void PrintTo(const LinesCase& c, std::ostream* out) { *out << c.name; }
 
 const LinesCase kLinesCases[] = {
     {"Empty", "", ""},
@@ -60,6 +61,7 @@ struct NameCase {
     std::string chosen;
     std::string path;
 };
+void PrintTo(const NameCase& c, std::ostream* out) { *out << c.name; }
 
 const NameCase kNameCases[] = {
     {"Appended", "codes", "codes.txt"},
