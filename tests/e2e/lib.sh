@@ -8,6 +8,10 @@ export WINEPREFIX="${WINEPREFIX:-$root/build/wineprefix}" WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 screenshots="$root/build/screenshots"
 mkdir -p "$screenshots"
+# The probe looks only at this program's windows; in-process tests running
+# beside it show windows of the same caption.
+ZENTAB_PROBE_APP=$(winepath -w "$ZENTAB_EXE" 2>/dev/null | tr -d '\r')
+export ZENTAB_PROBE_APP
 
 e2e_pids=()
 e2e_cleanup() {

@@ -5,13 +5,19 @@
 //   zentab-probe checked TITLE ID   1 when the button is checked, else 0
 //   zentab-probe rect TITLE [ID]    screen rectangle: left top right bottom
 //   zentab-probe click TITLE ID     posts a click to a button
+//   zentab-probe close TITLE        posts WM_CLOSE to the window
 //   zentab-probe topmost TITLE      1 when the window is topmost, else 0
 //   zentab-probe menu-rect          rectangle of the open popup menu
 //   zentab-probe clipboard          the clipboard's Unicode text
 //   zentab-probe list TITLE ID      the items of a list box, one a line
 // TITLE matches the start of a top-level window's caption. Exit code 1 when
-// the window or control is not there.
+// the window or control is not there. With ZENTAB_PROBE_APP set to a program's
+// Windows path, only that program's windows count: test programs running
+// beside it show windows of the same caption.
 #include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -25,9 +31,23 @@ struct Search {
     HWND found;
 };
 
+bool BelongsToTheApp(HWND window) {
+    static const wchar_t* app = _wgetenv(L"ZENTAB_PROBE_APP");
+    if (!app || !*app) return true;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process) return false;
+    wchar_t path[MAX_PATH] = {};
+    DWORD size = MAX_PATH;
+    bool same = QueryFullProcessImageNameW(process, 0, path, &size) && _wcsicmp(path, app) == 0;
+    CloseHandle(process);
+    return same;
+}
+
 BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter) {
     auto* search = reinterpret_cast<Search*>(parameter);
-    if (!IsWindowVisible(window)) return TRUE;
+    if (!IsWindowVisible(window) || !BelongsToTheApp(window)) return TRUE;
     wchar_t text[512];
     if (search->className) {
         GetClassNameW(window, text, 512);
@@ -79,6 +99,8 @@ void PrintRect(HWND window) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) return 2;
+    // Scripts read the output: no CR before each line feed.
+    _setmode(_fileno(stdout), _O_BINARY);
     std::wstring command = argv[1];
     if (command == L"clipboard") {
         if (!OpenClipboard(nullptr)) return 1;
@@ -111,6 +133,8 @@ int wmain(int argc, wchar_t** argv) {
         PrintRect(control);
     } else if (command == L"click") {
         PostMessageW(control, BM_CLICK, 0, 0);
+    } else if (command == L"close") {
+        PostMessageW(window, WM_CLOSE, 0, 0);
     } else if (command == L"topmost") {
         printf("%d\n", (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) ? 1 : 0);
     } else if (command == L"list") {
