@@ -1,13 +1,122 @@
 #include "palette/common_chars_dialog.h"
 
+#include <iterator>
+
 #include "app/code_app.h"
 #include "app/code_dialog.h"
 #include "res/resource.h"
 
+namespace {
+
+// The radio button of each category, indexed by PaletteCategory.
+const UINT kCategoryButtons[] = {IDC_PALETTE_PUNCTUATION, IDC_PALETTE_NUMBER_FORMS,
+                                 IDC_PALETTE_BOX_DRAWING, IDC_PALETTE_GREEK};
+
+void ClearPaletteReference(CCommonCharsDialog* palette) {
+    CCodeDialog* main = TheCodeApp().m_mainDialog;
+    if (main && main->m_palette == palette) main->m_palette = nullptr;
+}
+
+}  // namespace
+
+const MessageMapEntry<CCommonCharsDialog> CCommonCharsDialog::kMessageMap[] = {
+    {WM_CLOSE, 0, 0, &CCommonCharsDialog::OnClose},
+    {WM_COMMAND, IDC_PALETTE_PUNCTUATION, BN_CLICKED, &CCommonCharsDialog::OnCategoryButton},
+    {WM_COMMAND, IDC_PALETTE_NUMBER_FORMS, BN_CLICKED, &CCommonCharsDialog::OnCategoryButton},
+    {WM_COMMAND, IDC_PALETTE_BOX_DRAWING, BN_CLICKED, &CCommonCharsDialog::OnCategoryButton},
+    {WM_COMMAND, IDC_PALETTE_GREEK, BN_CLICKED, &CCommonCharsDialog::OnCategoryButton},
+    {WM_COMMAND, IDC_PALETTE_LIST, LBN_DBLCLK, &CCommonCharsDialog::InsertSelected},
+};
+
+bool CCommonCharsDialog::OnMessage(Message& m) {
+    return DispatchMessageMap(*this, kMessageMap, m) || CDialog::OnMessage(m);
+}
+
 CCommonCharsDialog::CCommonCharsDialog(CWnd* parent) : CDialog(IDD_COMMON_CHARS, parent) {}
 
-void CCommonCharsDialog::PostNcDestroy() {
+void CCommonCharsDialog::DoDataExchange(CDataExchange& dx) {
+    DDX_Control(dx, IDC_PALETTE_LIST, m_list);
+    DDX_Radio(dx, IDC_PALETTE_PUNCTUATION, m_category);
+}
+
+BOOL CCommonCharsDialog::OnInitDialog() {
+    CDialog::OnInitDialog();
+    PlaceBesideOwner();
+    FillCategory(Punctuation);
+    // The focus goes to the first tab stop, the list.
+    return TRUE;
+}
+
+void CCommonCharsDialog::FillCategory(PaletteCategory category) {
+    // Redrawn once at the end: repainting the list after every item made a
+    // category take seconds to appear.
+    m_list.SendMessage(WM_SETREDRAW, FALSE);
+    m_list.ResetContent();
+    // The list is a Unicode control; each item is its pair converted, and
+    // converts back to exactly that pair.
+    for (const CharacterText& item : ItemsOf(category)) m_list.AddString(item);
+    m_list.SendMessage(WM_SETREDRAW, TRUE);
+    RedrawWindow(m_list.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+}
+
+void CCommonCharsDialog::OnCategoryButton() {
+    UINT id = LOWORD(CurrentMessage().wParam);
+    for (std::size_t i = 0; i < std::size(kCategoryButtons); ++i) {
+        if (kCategoryButtons[i] == id) FillCategory(static_cast<PaletteCategory>(i));
+    }
+}
+
+void CCommonCharsDialog::InsertSelected() {
     CCodeDialog* main = TheCodeApp().m_mainDialog;
-    if (main && main->m_palette == this) main->m_palette = nullptr;
+    int index = m_list.GetCurSel();
+    // A notification without a selected item has no character to insert.
+    if (!main || index == LB_ERR) return;
+
+    main->UpdateData(true);
+    CharacterText character = m_list.GetText(index);
+    CodeText codes;
+    CCodeDialog::RenderCodes(character, codes, main->m_codeType, main->m_radix);
+    // The engine's separator rule, applied at the join.
+    if (!main->m_codeText.empty() && main->m_codeText.back() != ' ') codes.insert(0, 1, ' ');
+    main->m_characterText += character;
+    main->m_codeText += codes;
+    // Setting a multi-line box raises no change notification, so the codes
+    // box is set here rather than by the main window's conversion.
+    main->SetDlgItemText(IDC_CHARACTERS, main->m_characterText);
+    main->SetDlgItemText(IDC_CODES, main->m_codeText);
+}
+
+void CCommonCharsDialog::OnClose() {
+    DestroyWindow();
+    // The object itself goes once this handler has returned.
+    ClearPaletteReference(this);
+}
+
+void CCommonCharsDialog::PostNcDestroy() {
+    // Also when the window goes with the main window, which keeps no
+    // reference to a palette that no longer exists.
+    ClearPaletteReference(this);
     delete this;
+}
+
+void CCommonCharsDialog::PlaceBesideOwner() {
+    // The template's position would cover the main window's characters box;
+    // beside the main window, the text stays in view while symbols are picked.
+    HWND owner = GetWindow(m_hWnd, GW_OWNER);
+    if (!owner) return;
+    RECT ownerRect, rect;
+    GetWindowRect(owner, &ownerRect);
+    GetWindowRect(m_hWnd, &rect);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (!GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+    const RECT& work = monitor.rcWork;
+    int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    int x = ownerRect.right;
+    if (x + width > work.right) x = ownerRect.left - width;
+    if (x < work.left) return;
+    int y = ownerRect.top;
+    if (y + height > work.bottom) y = work.bottom - height;
+    if (y < work.top) y = work.top;
+    SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

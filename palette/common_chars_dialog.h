@@ -1,6 +1,8 @@
 #pragma once
-// The common-characters palette: symbols of code page 936 in four categories.
+// The common-characters palette: a modeless list of code page 936 symbols in
+// four categories; a double-click appends one, with its codes, to the main window.
 
+#include "palette/categories.h"
 #include "win/controls.h"
 #include "win/dialog.h"
 
@@ -8,7 +10,29 @@ class CCommonCharsDialog : public CDialog {
 public:
     explicit CCommonCharsDialog(CWnd* parent = nullptr);
 
+    CListBox m_list;
+    // The category whose button is selected when the palette opens; a
+    // PaletteCategory, kept as int for the radio exchange.
+    int m_category = Punctuation;
+
+    void DoDataExchange(CDataExchange& dx) override;
+    BOOL OnInitDialog() override;
+    // Enter and Escape keep the palette open; only closing it ends it.
+    void OnOK() override {}
+    void OnCancel() override {}
+
+    void FillCategory(PaletteCategory category);
+    void InsertSelected();
+    void OnClose();
+
 protected:
+    bool OnMessage(Message& m) override;
     // The object lives exactly as long as its window.
     void PostNcDestroy() override;
+
+private:
+    void OnCategoryButton();
+    void PlaceBesideOwner();
+
+    static const MessageMapEntry<CCommonCharsDialog> kMessageMap[];
 };
