@@ -10,6 +10,9 @@
 //   zentab-probe menu-rect          rectangle of the open popup menu
 //   zentab-probe clipboard          the clipboard's Unicode text
 //   zentab-probe list TITLE ID      the items of a list box, one a line
+//   zentab-probe item-rect TITLE ID INDEX  screen rectangle of a list box item
+//   zentab-probe selection TITLE ID the selected item's index, -1 for none
+//   zentab-probe count TITLE        how many top-level windows match TITLE
 // TITLE matches the start of a top-level window's caption. Exit code 1 when
 // the window or control is not there. With ZENTAB_PROBE_APP set to a program's
 // Windows path, only that program's windows count: test programs running
@@ -71,6 +74,25 @@ HWND FindTopLevel(const wchar_t* prefix, const wchar_t* className = nullptr) {
     return search.found;
 }
 
+struct Counting {
+    Search search;
+    int count;
+};
+
+BOOL CALLBACK CountMatching(HWND window, LPARAM parameter) {
+    auto* counting = reinterpret_cast<Counting*>(parameter);
+    counting->search.found = nullptr;
+    MatchWindow(window, reinterpret_cast<LPARAM>(&counting->search));
+    if (counting->search.found) ++counting->count;
+    return TRUE;
+}
+
+int CountTopLevel(const wchar_t* prefix) {
+    Counting counting{{prefix, nullptr, nullptr}, 0};
+    EnumWindows(&CountMatching, reinterpret_cast<LPARAM>(&counting));
+    return counting.count;
+}
+
 void PrintUtf8(const std::wstring& text) {
     int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
                                      nullptr, 0, nullptr, nullptr);
@@ -120,6 +142,10 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (argc < 3) return 2;
+    if (command == L"count") {
+        printf("%d\n", CountTopLevel(argv[2]));
+        return 0;
+    }
     HWND window = FindTopLevel(argv[2]);
     if (!window) return 1;
     HWND control = argc > 3 ? GetDlgItem(window, _wtoi(argv[3])) : window;
@@ -144,6 +170,15 @@ int wmain(int argc, wchar_t** argv) {
             SendMessageW(control, LB_GETTEXT, i, reinterpret_cast<LPARAM>(item));
             PrintUtf8(std::wstring(item) + L"\n");
         }
+    } else if (command == L"item-rect" && argc > 4) {
+        RECT rect{};
+        if (SendMessageW(control, LB_GETITEMRECT, _wtoi(argv[4]), reinterpret_cast<LPARAM>(&rect)) ==
+            LB_ERR)
+            return 1;
+        MapWindowPoints(control, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+        printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
+    } else if (command == L"selection") {
+        printf("%d\n", static_cast<int>(SendMessageW(control, LB_GETCURSEL, 0, 0)));
     } else {
         return 2;
     }
