@@ -485,6 +485,11 @@ TEST_F(Palette, ClosingReleasesItOnceAndReopeningStartsAfresh) {
     EXPECT_NE(PaletteWindow(), palette);
     EXPECT_TRUE(IsWindowVisible(PaletteWindow()));
     EXPECT_EQ(GetWindow(PaletteWindow(), GW_OWNER), Main().m_hWnd);
+    // Beside the main window, not over its boxes, where the screen has room.
+    RECT mainRect{}, paletteRect{}, overlap{};
+    GetWindowRect(Main().m_hWnd, &mainRect);
+    GetWindowRect(PaletteWindow(), &paletteRect);
+    EXPECT_FALSE(IntersectRect(&overlap, &mainRect, &paletteRect));
     EXPECT_EQ(Main().m_palette->m_category, Punctuation);
     EXPECT_TRUE(PaletteChecked(IDC_PALETTE_PUNCTUATION));
     EXPECT_FALSE(PaletteChecked(IDC_PALETTE_GREEK));
