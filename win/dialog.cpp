@@ -95,8 +95,8 @@ INT_PTR CDialog::DoModal() {
         m_modalRunning = false;
         return -1;
     }
-    bool disabledOwner = owner && IsWindowEnabled(owner);
-    if (disabledOwner) EnableWindow(owner, FALSE);
+    m_disabledOwner = owner && IsWindowEnabled(owner) ? owner : nullptr;
+    if (m_disabledOwner) EnableWindow(m_disabledOwner, FALSE);
     if (m_modalRunning) ShowWindow(SW_SHOW);
 
     // Our own loop rather than DialogBoxParam's, so that controls get their
@@ -115,15 +115,23 @@ INT_PTR CDialog::DoModal() {
         }
     }
     // Enable the owner first, so activation returns to it.
-    if (disabledOwner) EnableWindow(owner, TRUE);
+    ReenableOwner();
     if (m_hWnd) ::DestroyWindow(m_hWnd);
     return m_modalResult;
+}
+
+void CDialog::ReenableOwner() {
+    if (m_disabledOwner) EnableWindow(m_disabledOwner, TRUE);
+    m_disabledOwner = nullptr;
 }
 
 void CDialog::EndDialog(INT_PTR result) {
     m_modalResult = result;
     if (m_modalRunning) {
         m_modalRunning = false;
+        // Hiding the active box activates another window; the owner must be
+        // enabled by then to be the one, or no window is left active.
+        ReenableOwner();
         if (m_hWnd) ::ShowWindow(m_hWnd, SW_HIDE);
     } else if (m_hWnd) {
         ::EndDialog(m_hWnd, result);

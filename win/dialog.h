@@ -47,9 +47,11 @@ private:
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     bool ReflectToControl(Message& m);
     HWND CreateWindowFor(HWND owner);
+    void ReenableOwner();
 
     UINT m_templateId;
     CWnd* m_parent;
     bool m_modalRunning = false;
     INT_PTR m_modalResult = -1;
+    HWND m_disabledOwner = nullptr;  // the owner DoModal disabled
 };
