@@ -380,10 +380,12 @@ protected:
     void OpenWith(UINT message, WPARAM wParam) {
         HWND main = Main().m_hWnd;
         bool sawBox = false;
+        bool boxActive = false;
         AboutScript script({[&](HWND box) {
             sawBox = true;
             EXPECT_EQ(GetWindow(box, GW_OWNER), main);
             EXPECT_FALSE(IsWindowEnabled(main));
+            boxActive = GetActiveWindow() == box;
             PressEscape(box);
         }});
         PostMessageW(main, message, wParam, 0);
@@ -392,6 +394,10 @@ protected:
         EXPECT_FALSE(script.TimedOut());
         EXPECT_EQ(AboutBox(), nullptr);
         EXPECT_TRUE(IsWindowEnabled(main));
+        // Closing the box hands the activation back to the main window.
+        if (boxActive) {
+            EXPECT_EQ(GetActiveWindow(), main);
+        }
     }
 
     static bool WaitUntilFinished(const AboutScript& script) {
