@@ -1,0 +1,136 @@
+# The command menu of the real zentab.exe: where Alt+M and a mouse click open
+# it, Copy chosen with the keyboard, import and export through the system's
+# own file dialogs with the path typed in, and Exit.
+source "$(dirname "$0")/lib.sh" "$@"
+
+title="Zentab"
+work=$(mktemp -d /tmp/zentab-Menu-XXXXXX)
+trap 'e2e_cleanup; rm -rf "$work"' EXIT
+work_windows=$(winepath -w "$work" | tr -d '\r')
+
+# Gives the main window the keyboard: with no window manager, keys go to the
+# window under the pointer once Wine has activated it.
+focus_main() {
+  e2e_click_control "$title" 1012 20 10
+  sleep 0.5
+}
+
+# Types into the characters box in place of its text until the codes show;
+# the first key after an activation can be lost.
+type_characters() {  # TEXT CODES
+  for _ in 1 2 3; do
+    focus_main
+    xdotool key ctrl+a
+    xdotool type --delay 80 "$1"
+    e2e_wait_for "$2" text "$title" 1013 2>/dev/null && return 0
+  done
+  fail "typing '$1' rendered no codes"
+}
+
+menu_rect() { probe menu-rect 2>/dev/null; }
+
+wait_menu_open() {
+  for _ in $(seq 30); do menu_rect >/dev/null && return 0; sleep 0.1; done
+  return 1
+}
+
+wait_menu_closed() {
+  for _ in $(seq 30); do menu_rect >/dev/null || return 0; sleep 0.1; done
+  return 1
+}
+
+# Alt+M; a key pressed while Wine is still activating the window can be lost,
+# so it tries again after giving the window the keyboard once more.
+open_menu_with_keyboard() {
+  for _ in 1 2 3; do
+    xdotool key alt+m
+    wait_menu_open && return 0
+    focus_main
+  done
+  fail "Alt+M opened no menu"
+}
+
+# Types a path into the file name box of the system's file dialog TITLE.
+choose_file() {  # DIALOG_TITLE WINDOWS_PATH
+  e2e_wait_window "$1" || fail "no '$1' dialog"
+  local typed=""
+  for _ in 1 2 3; do
+    e2e_click_control "$1" 1148 20 10
+    sleep 0.5
+    xdotool key ctrl+a
+    xdotool type --delay 40 "$2"
+    typed=$(probe text "$1" 1148 2>/dev/null || true)
+    [ "$typed" = "$2" ] && break
+  done
+  [ "$typed" = "$2" ] || fail "the '$1' dialog's name box holds '$typed'"
+  xdotool key Return
+  for _ in $(seq 50); do probe rect "$1" >/dev/null 2>&1 || return 0; sleep 0.1; done
+  fail "the '$1' dialog did not close"
+}
+
+e2e_start_display
+wine reg delete 'HKCU\Software\Quendar\Zentab' /f >/dev/null 2>&1 || true
+e2e_start_app
+
+type_characters '中文' '5448 4636 '
+
+# Alt+M with the pointer away from the button: the menu at the button's centre.
+button=($(probe rect "$title" 1014))
+open_menu_with_keyboard
+menu=($(menu_rect))
+centre_x=$((button[0] + (button[2] - button[0]) / 2))
+centre_y=$((button[1] + (button[3] - button[1]) / 2))
+[ "${menu[0]} ${menu[1]}" = "$centre_x $centre_y" ] ||
+  fail "Alt+M opened the menu at ${menu[0]} ${menu[1]}, not at the button's centre $centre_x $centre_y"
+xdotool key Escape
+wait_menu_closed || fail "Escape did not close the menu"
+
+# A click on the button: the menu at the click.
+e2e_click_control "$title" 1014 9 7
+wait_menu_open || fail "the click opened no menu"
+menu=($(menu_rect))
+[ "${menu[0]} ${menu[1]}" = "$((button[0] + 9)) $((button[1] + 7))" ] ||
+  fail "the click opened the menu at ${menu[0]} ${menu[1]}, not at $((button[0] + 9)) $((button[1] + 7))"
+window=($(probe rect "$title"))
+import -window root "$screenshots/menu-full.png"
+convert "$screenshots/menu-full.png" \
+  -crop "$(( (menu[2] > window[2] ? menu[2] : window[2]) + 10 ))x$(( (menu[3] > window[3] ? menu[3] : window[3]) + 10 ))+0+0" \
+  +repage "$screenshots/menu.png"
+rm -f "$screenshots/menu-full.png"
+xdotool key Escape
+wait_menu_closed || fail "Escape did not close the menu"
+
+# Copy, chosen by its mnemonic.
+focus_main
+open_menu_with_keyboard
+xdotool key c
+e2e_wait_for '5448 4636 ' clipboard || fail "Copy put no codes on the clipboard"
+
+# Import through the Open dialog: LF ends a line, the last line has no end.
+printf '\xd6\xd0\nA' > "$work/in.txt"
+focus_main
+open_menu_with_keyboard
+xdotool key i
+choose_file Open "$work_windows\\in.txt"
+# (The shell drops the last line feed of what the probe prints.)
+e2e_wait_for $'中\r\nA\r' text "$title" 1012 || fail "the import did not replace the text"
+e2e_wait_for $'5448 \r\nA\r' text "$title" 1013 || fail "the import was not converted"
+
+# Export through the Save dialog: the name lower-cased, ".txt" appended. The
+# two items share the mnemonic E, so the arrow keys choose it.
+focus_main
+open_menu_with_keyboard
+xdotool key Down Down Down Down Down Return
+choose_file "Save As" "$work_windows\\Codes"
+for _ in $(seq 50); do [ -f "$work/codes.txt" ] && break; sleep 0.1; done
+[ -f "$work/codes.txt" ] || fail "the export wrote no codes.txt: $(ls "$work")"
+for _ in $(seq 20); do [ "$(od -An -c "$work/codes.txt")" = "$(printf '5448 \r\nA\r\n' | od -An -c)" ] && break; sleep 0.1; done
+[ "$(od -An -c "$work/codes.txt")" = "$(printf '5448 \r\nA\r\n' | od -An -c)" ] ||
+  fail "codes.txt holds $(od -An -c "$work/codes.txt")"
+
+# Exit, the last item, closes the program with exit code 0.
+focus_main
+open_menu_with_keyboard
+xdotool key Up Return
+e2e_wait_exit
+echo "menu: passed"
