@@ -1,7 +1,9 @@
 #include "app/export_name.h"
 
 namespace {
-bool IsLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+bool IsLeadByte(unsigned char byte) {
+    return byte >= 0x81 && byte <= 0xFE;
+}
 }  // namespace
 
 std::string ExportPath(const std::string& chosen) {
@@ -18,12 +20,14 @@ std::string ExportPath(const std::string& chosen) {
             i += 2;
             continue;
         }
-        if (byte >= 'A' && byte <= 'Z') path[i] = static_cast<char>(byte - 'A' + 'a');
+        if (byte >= 'A' && byte <= 'Z')
+            path[i] = static_cast<char>(byte - 'A' + 'a');
         ++i;
     }
     bool endsInTxt = lastCharacters[0] != std::string::npos &&
                      lastCharacters[0] + 3 == path.size() &&
                      path.compare(lastCharacters[0], 3, "txt") == 0;
-    if (!endsInTxt) path += ".txt";
+    if (!endsInTxt)
+        path += ".txt";
     return path;
 }

@@ -21,20 +21,22 @@ constexpr DWORD kReadChunk = 1u << 20;
 
 void ReportFileError(const char* utf8Before, const std::string& path, const char* utf8After,
                      DWORD error) {
-    AfxMessageBox(FromUtf8(utf8Before) + path + FromUtf8(utf8After) + "\n" +
-                      DescribeSystemError(error),
-                  MB_OK | MB_ICONSTOP);
+    AfxMessageBox(
+        FromUtf8(utf8Before) + path + FromUtf8(utf8After) + "\n" + DescribeSystemError(error),
+        MB_OK | MB_ICONSTOP);
 }
 
 // Reads the whole file as lines of text; false after a read error.
 bool ReadTextLines(CFile& file, CharacterText& text) {
     unsigned long long length = file.GetLength();
-    if (length < (1ull << 30)) text.reserve(static_cast<size_t>(length + length / 16 + 2));
+    if (length < (1ull << 30))
+        text.reserve(static_cast<size_t>(length + length / 16 + 2));
     TextModeLines lines(text);
     std::vector<char> buffer(kReadChunk);
     DWORD read = 0;
     do {
-        if (!file.Read(buffer.data(), kReadChunk, read)) return false;
+        if (!file.Read(buffer.data(), kReadChunk, read))
+            return false;
         lines.Add(std::string_view(buffer.data(), read));
     } while (read > 0 && !lines.Ended());
     lines.Finish();
@@ -46,7 +48,8 @@ bool ReadTextLines(CFile& file, CharacterText& text) {
 void CCodeDialog::OnImportText() {
     CFileDialog dialog(true, FromUtf8("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*||"),
                        kFileDialogFlags);
-    if (dialog.DoModal() != IDOK) return;
+    if (dialog.DoModal() != IDOK)
+        return;
 
     std::string path = dialog.GetPathName();
     CFile file;
@@ -68,7 +71,8 @@ void CCodeDialog::OnImportText() {
 
 void CCodeDialog::OnExportCodes() {
     CFileDialog dialog(false, FromUtf8("文本文件(*.txt)|*.txt||"), kFileDialogFlags);
-    if (dialog.DoModal() != IDOK) return;
+    if (dialog.DoModal() != IDOK)
+        return;
     UpdateData(true);
 
     std::string chosen = dialog.GetPathName();
@@ -76,7 +80,8 @@ void CCodeDialog::OnExportCodes() {
     // The dialog asked only about the name as typed, not the longer one.
     if (path.size() != chosen.size() && FileExists(path)) {
         std::string question = FromUtf8("“") + path + FromUtf8("”已存在。\n要替换它吗？");
-        if (AfxMessageBox(question, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) return;
+        if (AfxMessageBox(question, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+            return;
     }
 
     CFile file;

@@ -12,7 +12,8 @@ void CCodeDialog::OnMenuButton() {
     POINT at = MenuPosition(button, cursor);
 
     CMenu menu;
-    if (!menu.LoadMenu(IDR_COMMAND_MENU)) return;
+    if (!menu.LoadMenu(IDR_COMMAND_MENU))
+        return;
     // Modal: the chosen item arrives as this window's command before it returns.
     ::TrackPopupMenu(menu.GetSubMenu(0), TPM_RIGHTBUTTON, at.x, at.y, 0, m_hWnd, nullptr);
 }

@@ -61,7 +61,8 @@ void TextModeLines::Finish() {
         m_inLine = true;
         m_pendingCr = false;
     }
-    if (m_inLine) EndLine();
+    if (m_inLine)
+        EndLine();
 }
 
 CharacterText TextModeText(std::string_view file) {

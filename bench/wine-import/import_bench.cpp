@@ -81,15 +81,18 @@ std::string WithLineFeeds(const std::string& text, size_t columns) {
     size_t column = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         char byte = text[i];
-        if (byte == '\r') continue;
-        if (byte == '\n' && columns) continue;
+        if (byte == '\r')
+            continue;
+        if (byte == '\n' && columns)
+            continue;
         file += byte;
         ++column;
         if (static_cast<unsigned char>(byte) >= 0x81 && i + 1 < text.size()) {
             file += text[++i];
             ++column;
         }
-        if (byte == '\n') column = 0;
+        if (byte == '\n')
+            column = 0;
         if (columns && column >= columns) {
             file += '\n';
             column = 0;
@@ -110,7 +113,8 @@ int wmain(int argc, wchar_t** argv) {
     std::wstring path = std::wstring(folder) + L"zentab-import-bench.txt";
     std::string file = WithLineFeeds(MixedText(size), columns);
     {
-        HANDLE out = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        HANDLE out =
+            CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         DWORD written = 0;
         WriteFile(out, file.data(), static_cast<DWORD>(file.size()), &written, nullptr);
         CloseHandle(out);
@@ -122,7 +126,8 @@ int wmain(int argc, wchar_t** argv) {
 
     HKEY registry = nullptr;
     IsolateUserRegistry(registry);
-    if (!g_app.InitInstance()) return 1;
+    if (!g_app.InitInstance())
+        return 1;
     CCodeDialog& main = *g_app.m_mainDialog;
     Pump();
 
@@ -174,10 +179,10 @@ int wmain(int argc, wchar_t** argv) {
             Pump();
 
             worst = std::max(worst, command + paint);
-            std::printf("%-10s %7.3f %8.3f %7.3f %7.3f | %7.3f %8.3f  (%zu characters, %zu codes)\n",
-                        form.name, linesTime, command, paint, command + paint, box, convert,
-                        static_cast<size_t>(GetWindowTextLengthW(main.GetDlgItem(IDC_CHARACTERS))),
-                        codes);
+            std::printf(
+                "%-10s %7.3f %8.3f %7.3f %7.3f | %7.3f %8.3f  (%zu characters, %zu codes)\n",
+                form.name, linesTime, command, paint, command + paint, box, convert,
+                static_cast<size_t>(GetWindowTextLengthW(main.GetDlgItem(IDC_CHARACTERS))), codes);
             std::fflush(stdout);
         }
     }

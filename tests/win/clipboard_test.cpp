@@ -27,10 +27,12 @@ void PutUnicodeText(const std::wstring& text) {
 // The clipboard's Unicode text; "<none>" when it holds none.
 std::wstring UnicodeText() {
     ClipboardSession clipboard(nullptr);
-    if (!clipboard.IsOpen()) return L"<not opened>";
+    if (!clipboard.IsOpen())
+        return L"<not opened>";
     HANDLE data = GetClipboardData(CF_UNICODETEXT);
     GlobalLockGuard lock(data);
-    if (!lock.data()) return L"<none>";
+    if (!lock.data())
+        return L"<none>";
     return std::wstring(static_cast<const wchar_t*>(lock.data()));
 }
 
@@ -42,7 +44,8 @@ public:
             bool opened = OpenClipboard(nullptr) != FALSE;
             SetEvent(m_held);
             WaitForSingleObject(m_release, INFINITE);
-            if (opened) CloseClipboard();
+            if (opened)
+                CloseClipboard();
         });
         WaitForSingleObject(m_held, INFINITE);
     }

@@ -58,21 +58,18 @@ struct PlacementCase {
     POINT cursor;
     POINT menu;
 };
-void PrintTo(const PlacementCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PlacementCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // A button from (100, 200) to (181, 231): its centre is (140, 215).
 constexpr RECT kButton{100, 200, 181, 231};
 const PlacementCase kPlacementCases[] = {
-    {"Inside", {120, 210}, {120, 210}},
-    {"LeftEdge", {100, 215}, {100, 215}},
-    {"RightEdge", {181, 215}, {181, 215}},
-    {"TopEdge", {140, 200}, {140, 200}},
-    {"BottomEdge", {140, 231}, {140, 231}},
-    {"Corner", {181, 231}, {181, 231}},
-    {"LeftOfIt", {99, 215}, {140, 215}},
-    {"RightOfIt", {182, 215}, {140, 215}},
-    {"AboveIt", {140, 199}, {140, 215}},
-    {"BelowIt", {140, 232}, {140, 215}},
+    {"Inside", {120, 210}, {120, 210}},     {"LeftEdge", {100, 215}, {100, 215}},
+    {"RightEdge", {181, 215}, {181, 215}},  {"TopEdge", {140, 200}, {140, 200}},
+    {"BottomEdge", {140, 231}, {140, 231}}, {"Corner", {181, 231}, {181, 231}},
+    {"LeftOfIt", {99, 215}, {140, 215}},    {"RightOfIt", {182, 215}, {140, 215}},
+    {"AboveIt", {140, 199}, {140, 215}},    {"BelowIt", {140, 232}, {140, 215}},
     {"FarAway", {0, 0}, {140, 215}},
 };
 
@@ -103,7 +100,8 @@ OpenMenu g_openMenu;
 
 void CALLBACK LookAtTheMenu(HWND, UINT, UINT_PTR timer, DWORD) {
     HWND menu = FindWindowW(L"#32768", nullptr);
-    if (!menu || !IsWindowVisible(menu)) return;
+    if (!menu || !IsWindowVisible(menu))
+        return;
     KillTimer(nullptr, timer);
     g_openMenu.seen = true;
     GetWindowRect(menu, &g_openMenu.rect);
@@ -137,7 +135,8 @@ protected:
 
 TEST_F(MenuButton, OpensAtTheCursorWithinTheButton) {
     RECT button = Button();
-    for (POINT cursor : {POINT{button.left + 3, button.top + 2}, POINT{button.right, button.bottom}}) {
+    for (POINT cursor :
+         {POINT{button.left + 3, button.top + 2}, POINT{button.right, button.bottom}}) {
         RECT menu = PressWithCursorAt(cursor);
         EXPECT_EQ(menu.left, cursor.x);
         EXPECT_EQ(menu.top, cursor.y);

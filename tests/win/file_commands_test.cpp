@@ -17,7 +17,9 @@ struct LinesCase {
     std::string file;
     std::string text;
 };
-void PrintTo(const LinesCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const LinesCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const LinesCase kLinesCases[] = {
     {"Empty", "", ""},
@@ -27,9 +29,9 @@ const LinesCase kLinesCases[] = {
     {"CrAtTheEndStays", "ab\r", "ab\r\r\n"},
     {"CrBeforeCrLf", "a\r\r\nb", "a\r\r\nb\r\n"},
     {"EmptyLines", "\n\r\n\n", "\r\n\r\n\r\n"},
-    {"CtrlZEndsTheFile", std::string("ab\ncd\x1A" "ef\n", 9), "ab\r\ncd\r\n"},
-    {"CtrlZFirst", std::string("\x1A" "ab", 3), ""},
-    {"CrBeforeCtrlZStays", std::string("a\r\x1A", 3), "a\r\r\n"},
+    {"CtrlZEndsTheFile", "ab\ncd\032ef\n", "ab\r\ncd\r\n"},
+    {"CtrlZFirst", "\032ab", ""},
+    {"CrBeforeCtrlZStays", "a\r\032", "a\r\r\n"},
     {"ZeroBytesLeftOut", std::string("a\0b\n", 4), "ab\r\n"},
     {"ChineseBytesUnchanged", "\xD6\xD0\n\x81\x40\xFF", "\xD6\xD0\r\n\x81\x40\xFF\r\n"},
 };
@@ -61,7 +63,9 @@ struct NameCase {
     std::string chosen;
     std::string path;
 };
-void PrintTo(const NameCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const NameCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const NameCase kNameCases[] = {
     {"Appended", "codes", "codes.txt"},
@@ -78,7 +82,9 @@ const NameCase kNameCases[] = {
 
 class ExportNames : public ::testing::TestWithParam<NameCase> {};
 
-TEST_P(ExportNames, FollowTheRule) { EXPECT_EQ(ExportPath(GetParam().chosen), GetParam().path); }
+TEST_P(ExportNames, FollowTheRule) {
+    EXPECT_EQ(ExportPath(GetParam().chosen), GetParam().path);
+}
 
 INSTANTIATE_TEST_SUITE_P(Names, ExportNames, ::testing::ValuesIn(kNameCases),
                          [](const auto& info) { return std::string(info.param.name); });
