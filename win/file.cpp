@@ -14,18 +14,20 @@ bool CFile::Open(const std::string& path, UINT flags) {
     m_path = path;
     bool write = (flags & modeWrite) != 0;
     // Other programs may go on reading the file meanwhile.
-    m_handle = CreateFileW(Widen(path).c_str(), write ? GENERIC_WRITE : GENERIC_READ,
-                           FILE_SHARE_READ, nullptr,
-                           (flags & modeCreate) ? CREATE_ALWAYS : OPEN_EXISTING,
-                           write ? FILE_ATTRIBUTE_NORMAL : FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (m_handle == INVALID_HANDLE_VALUE) return Fail();
+    m_handle =
+        CreateFileW(Widen(path).c_str(), write ? GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ,
+                    nullptr, (flags & modeCreate) ? CREATE_ALWAYS : OPEN_EXISTING,
+                    write ? FILE_ATTRIBUTE_NORMAL : FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (m_handle == INVALID_HANDLE_VALUE)
+        return Fail();
     m_error = ERROR_SUCCESS;
     return true;
 }
 
 bool CFile::Read(void* buffer, DWORD size, DWORD& read) {
     read = 0;
-    if (!ReadFile(m_handle, buffer, size, &read, nullptr)) return Fail();
+    if (!ReadFile(m_handle, buffer, size, &read, nullptr))
+        return Fail();
     return true;
 }
 
@@ -34,7 +36,8 @@ bool CFile::Write(const void* data, size_t size) {
     while (size > 0) {
         DWORD chunk = static_cast<DWORD>(std::min<size_t>(size, 1u << 20));
         DWORD written = 0;
-        if (!WriteFile(m_handle, next, chunk, &written, nullptr)) return Fail();
+        if (!WriteFile(m_handle, next, chunk, &written, nullptr))
+            return Fail();
         if (written == 0) {
             m_error = ERROR_WRITE_FAULT;
             return false;
@@ -47,15 +50,18 @@ bool CFile::Write(const void* data, size_t size) {
 
 unsigned long long CFile::GetLength() const {
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(m_handle, &size)) return 0;
+    if (!GetFileSizeEx(m_handle, &size))
+        return 0;
     return static_cast<unsigned long long>(size.QuadPart);
 }
 
 bool CFile::Close() {
-    if (m_handle == INVALID_HANDLE_VALUE) return true;
+    if (m_handle == INVALID_HANDLE_VALUE)
+        return true;
     HANDLE handle = m_handle;
     m_handle = INVALID_HANDLE_VALUE;
-    if (!CloseHandle(handle)) return Fail();
+    if (!CloseHandle(handle))
+        return Fail();
     return true;
 }
 
@@ -70,9 +76,11 @@ std::string DescribeSystemError(DWORD error) {
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::wstring text(buffer ? buffer : L"", buffer ? length : 0);
-    if (buffer) LocalFree(buffer);
+    if (buffer)
+        LocalFree(buffer);
     while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
         text.pop_back();
-    if (text.empty()) return FromUtf8("系统错误 ") + std::to_string(error);
+    if (text.empty())
+        return FromUtf8("系统错误 ") + std::to_string(error);
     return Narrow(text);
 }
