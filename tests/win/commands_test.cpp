@@ -94,17 +94,30 @@ TEST(MenuPlacementCentre, TruncatesOnScreensLeftOfTheMainOne) {
 struct OpenMenu {
     bool seen = false;
     RECT rect{};
+    POINT cursor{};  // where the cursor was while the menu was open
     WPARAM key = 0;  // typed into the menu, or 0 to close it
 };
 OpenMenu g_openMenu;
 
+BOOL CALLBACK FindMenuWindow(HWND window, LPARAM found) {
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (lstrcmpW(name, L"#32768") != 0 || !IsWindowVisible(window))
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
 void CALLBACK LookAtTheMenu(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND menu = FindWindowW(L"#32768", nullptr);
-    if (!menu || !IsWindowVisible(menu))
+    // This thread's menu only: other test programs may have menus open.
+    HWND menu = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), &FindMenuWindow, reinterpret_cast<LPARAM>(&menu));
+    if (!menu)
         return;
     KillTimer(nullptr, timer);
     g_openMenu.seen = true;
     GetWindowRect(menu, &g_openMenu.rect);
+    GetCursorPos(&g_openMenu.cursor);
     if (g_openMenu.key)
         PostMessageW(menu, WM_CHAR, g_openMenu.key, 0);
     else
@@ -114,15 +127,21 @@ void CALLBACK LookAtTheMenu(HWND, UINT, UINT_PTR timer, DWORD) {
 class MenuButton : public MainWindowTest {
 protected:
     // Presses the menu button with the cursor at `cursor` and returns where
-    // the menu opened; types `key` into the menu when given.
+    // the menu opened; types `key` into the menu when given. Test programs
+    // running beside this one may move the cursor, so a press during which
+    // it moved is made again.
     RECT PressWithCursorAt(POINT cursor, WPARAM key = 0) {
-        g_openMenu = OpenMenu{};
-        g_openMenu.key = key;
-        SetCursorPos(cursor.x, cursor.y);
-        UINT_PTR timer = SetTimer(nullptr, 0, 20, &LookAtTheMenu);
-        SendMessageW(Control(IDC_MENU_BUTTON), BM_CLICK, 0, 0);
-        KillTimer(nullptr, timer);
-        PumpMessages();
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            g_openMenu = OpenMenu{};
+            g_openMenu.key = key;
+            SetCursorPos(cursor.x, cursor.y);
+            UINT_PTR timer = SetTimer(nullptr, 0, 20, &LookAtTheMenu);
+            SendMessageW(Control(IDC_MENU_BUTTON), BM_CLICK, 0, 0);
+            KillTimer(nullptr, timer);
+            PumpMessages();
+            if (g_openMenu.cursor.x == cursor.x && g_openMenu.cursor.y == cursor.y)
+                break;
+        }
         EXPECT_TRUE(g_openMenu.seen);
         return g_openMenu.rect;
     }
