@@ -146,7 +146,9 @@ void CCodeDialog::OnClose() {
 void CCodeDialog::OnConvert() {
     UpdateData(true);
     RenderCodes(m_characterText, m_codeText, m_codeType, m_radix);
-    SetDlgItemText(IDC_CODES, m_codeText);
+    // A keystroke changes only a few codes; replacing just those keeps the
+    // box from laying out the whole code text again.
+    SetEditText(GetDlgItem(IDC_CODES), m_codeText);
 }
 
 void CCodeDialog::OnHelpBox() {

@@ -1,5 +1,7 @@
 #include "win/controls.h"
 
+#include <algorithm>
+
 #include "win/app.h"
 #include "win/text.h"
 
@@ -97,4 +99,30 @@ std::string LoadStringResource(UINT id) {
     // With a zero length, LoadStringW hands back a pointer into the resource itself.
     int length = LoadStringW(AfxGetApp()->m_hInstance, id, reinterpret_cast<LPWSTR>(&text), 0);
     return length > 0 ? Narrow(std::wstring_view(text, static_cast<size_t>(length))) : std::string();
+}
+
+void SetEditText(HWND edit, const std::string& text) {
+    std::wstring wanted = Widen(text);
+    std::wstring shown(static_cast<size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
+    shown.resize(static_cast<size_t>(GetWindowTextW(edit, shown.data(), static_cast<int>(shown.size()))));
+
+    size_t limit = std::min(shown.size(), wanted.size());
+    size_t prefix = 0;
+    while (prefix < limit && shown[prefix] == wanted[prefix]) ++prefix;
+    size_t suffix = 0;
+    while (suffix < limit - prefix &&
+           shown[shown.size() - 1 - suffix] == wanted[wanted.size() - 1 - suffix])
+        ++suffix;
+    // Never split a line break: the box keeps CR LF together as one line end.
+    while (prefix > 0 && shown[prefix - 1] == L'\r') --prefix;
+    while (suffix > 0 && shown[shown.size() - suffix] == L'\n') --suffix;
+
+    if (prefix != shown.size() || prefix != wanted.size()) {
+        std::wstring middle = wanted.substr(prefix, wanted.size() - prefix - suffix);
+        SendMessageW(edit, EM_SETSEL, prefix, shown.size() - suffix);
+        SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(middle.c_str()));
+    }
+    SendMessageW(edit, EM_SETSEL, 0, 0);
+    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+    SendMessageW(edit, EM_SETMODIFY, FALSE, 0);
 }

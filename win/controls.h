@@ -57,3 +57,9 @@ private:
 
 // A string resource in code page 936.
 std::string LoadStringResource(UINT id);
+
+// Gives an edit box `text` (code page 936) as its whole text, as WM_SETTEXT
+// does: caret at the start, view at the top. Only the span that differs from
+// the box's text is replaced, because an edit box lays out again every line
+// it is handed, which takes seconds for a long word-wrapped text.
+void SetEditText(HWND edit, const std::string& text);

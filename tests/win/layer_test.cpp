@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "res/resource.h"
+#include "win/controls.h"
 #include "win/dialog.h"
+#include "win/text.h"
 
 namespace {
 
@@ -200,6 +202,60 @@ TEST(Subclassing, ObjectGoingFirstLeavesTheControlInPlace) {
     EXPECT_EQ(SendMessageW(subclassed, BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_TRUE(IsWindow(button));
     dialog.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// The whole text arrives as WM_SETTEXT would leave it, though only the span
+// that differs is replaced: caret at the start, view at the top.
+TEST(EditText, ReplacingTheDifferenceLeavesExactlyTheNewText) {
+    HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_POPUP | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL,
+                                0, 0, 200, 60, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(edit, nullptr);
+    SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
+    CWnd box;
+    box.m_hWnd = edit;
+    struct {
+        const char* before;  // UTF-8
+        const char* after;
+    } cases[] = {
+        {"", "abc"},
+        {"abc", ""},
+        {"abc", "abXc"},
+        {"abc", "abc"},
+        {"A D6D0 ", "A D6D0 b"},
+        {"中文", "中A文"},
+        {"中文", "文"},
+        {"a\r\nb", "a\r\nxb"},
+        {"a\r\nb", "a\r\n\r\nb"},
+        {"x\r\n", "x\r"},
+        {"x\r", "x\r\n"},
+        {"ab\r\ncd", "ab\ncd"},
+        {"5448 5448 5448 ", "5448 5448 "},
+        {"aaa", "aa"},
+        {"aa", "aaa"},
+    };
+    for (const auto& c : cases) {
+        SetWindowTextW(edit, Widen(Cp936(c.before)).c_str());
+        SetEditText(edit, Cp936(c.after));
+        EXPECT_EQ(box.GetWindowText(), Cp936(c.after)) << c.before << " -> " << c.after;
+        DWORD start = 1, end = 1;
+        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, 0u);
+        EXPECT_EQ(end, 0u);
+    }
+
+    std::string lines;
+    for (int i = 0; i < 200; ++i) lines += "5448 3630 \r\n";
+    SetEditText(edit, lines);
+    SendMessageW(edit, EM_LINESCROLL, 0, 150);
+    ASSERT_GT(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    SetEditText(edit, lines + "x");
+    EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    EXPECT_EQ(box.GetWindowText(), lines + "x");
 }
 
 }  // namespace
