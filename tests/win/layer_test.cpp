@@ -259,3 +259,22 @@ TEST(EditText, ReplacingTheDifferenceLeavesExactlyTheNewText) {
 }
 
 }  // namespace
+
+namespace {
+
+// The framework's own message box: captioned with the program file's name
+// without its extension, an exclamation mark unless asked otherwise.
+TEST(Application, MessageBoxIsCaptionedWithTheProgramName) {
+    FakePrompts prompts;
+    EXPECT_EQ(TestApp().m_appName, "layer_test");
+    AfxMessageBox("x");
+    AfxMessageBox("y", MB_YESNO);
+    AfxMessageBox("z", MB_OK | MB_ICONINFORMATION);
+    ASSERT_EQ(prompts.boxes.size(), 3u);
+    EXPECT_EQ(prompts.boxes[0].caption, "layer_test");
+    EXPECT_EQ(prompts.boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+    EXPECT_EQ(prompts.boxes[1].type, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_EQ(prompts.boxes[2].type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+}
+
+}  // namespace
