@@ -22,6 +22,16 @@ wait_menu() {
   return 1
 }
 
+# Clicks into the main window, then at X Y, until a menu opens.
+open_menu() {  # X Y of the click that opens it
+  for _ in 1 2 3; do
+    e2e_click_control "$title" 1012 20 10
+    xdotool mousemove "$1" "$2" click 1
+    wait_menu && return 0
+  done
+  return 1
+}
+
 # Test programs of the same Wine prefix share its desktop and may take the
 # activation, and keys go only to the active window: a click on a blank spot
 # of the box makes it active before each key.
@@ -66,9 +76,9 @@ for radix in 1008 1009 1010 1011; do
 done
 
 # From the command menu: the menu button, then the access key of 关于(&A).
-e2e_click_control "$title" 1012 20 10
-e2e_click_control "$title" 1014
-wait_menu || fail "the command menu did not open"
+button=($(probe rect "$title" 1014))
+open_menu $(( (button[0] + button[2]) / 2 )) $(( (button[1] + button[3]) / 2 )) ||
+  fail "the command menu did not open"
 xdotool key a
 e2e_wait_window "$about" || fail "the command menu's About item did not open the box"
 e2e_wait_for "Zentab 编码 V 1.1" text "$about" 1016 || fail "the title line is wrong"
@@ -104,9 +114,7 @@ press_in_about Escape || fail "Escape did not close the About box"
 
 # From the system menu: its icon at the caption's left, then the About item,
 # the second from the bottom.
-e2e_click_control "$title" 1012 20 10
-xdotool mousemove $((main_rect[0] + 8)) $((main_rect[1] + 10)) click 1
-wait_menu || fail "the system menu did not open"
+open_menu $((main_rect[0] + 8)) $((main_rect[1] + 10)) || fail "the system menu did not open"
 xdotool key --delay 150 Up Up Return
 e2e_wait_window "$about" || fail "the system menu's About item did not open the box"
 press_in_about Return || fail "Enter did not close the About box"
