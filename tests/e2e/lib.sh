@@ -88,6 +88,8 @@ e2e_screenshot() {  # NAME TITLE
 e2e_wait_exit() {
   local code=0
   for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  # A program still running would keep wait from returning until the test's timeout.
+  kill -0 "$app_pid" 2>/dev/null && fail "the program did not end"
   wait "$app_pid" || code=$?
   [ "$code" -eq 0 ] || fail "exit code $code"
 }
