@@ -93,8 +93,15 @@ e2e_screenshot about "$about"
 
 # The pointer over the link: the hover colour; away from it, the link colour
 # again. It is never clicked: that would start the prefix's mail program.
-xdotool mousemove $(( (link_rect[0] + link_rect[2]) / 2 )) $(( (link_rect[1] + link_rect[3]) / 2 ))
-wait_colour 20 "#FF0000" "${link_rect[@]}" || fail "the hovered link is not in its hover colour"
+# Other programs of the prefix may move the desktop's pointer, which ends the
+# hover at the label's next poll; the pointer then comes again.
+hovered=no
+for _ in 1 2 3; do
+  xdotool mousemove $((title_rect[0] - 20)) $((title_rect[3] + 20))
+  xdotool mousemove $(( (link_rect[0] + link_rect[2]) / 2 )) $(( (link_rect[1] + link_rect[3]) / 2 ))
+  wait_colour 20 "#FF0000" "${link_rect[@]}" && hovered=yes && break
+done
+[ $hovered = yes ] || fail "the hovered link is not in its hover colour"
 xdotool mousemove $((title_rect[0] - 20)) $((title_rect[3] + 20))
 wait_colour 20 "#0000EE" "${link_rect[@]}" || fail "the link did not return to its link colour"
 
