@@ -20,7 +20,8 @@ void CenterOnOwner(HWND dialog) {
                          &monitor))
         return;
     RECT around = monitor.rcWork;
-    if (owner && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &around);
+    if (owner && IsWindowVisible(owner) && !IsIconic(owner))
+        GetWindowRect(owner, &around);
     RECT box;
     GetWindowRect(dialog, &box);
     const LONG width = box.right - box.left;
@@ -75,7 +76,8 @@ void CAboutDialog::OnCtlColor() {
     HWND control = reinterpret_cast<HWND>(m.lParam);
     if (m.message == WM_CTLCOLORSTATIC && ::GetDlgCtrlID(control) == IDC_ABOUT_TITLE) {
         HDC dc = reinterpret_cast<HDC>(m.wParam);
-        if (m_titleFont.get()) SelectObject(dc, m_titleFont.get());
+        if (m_titleFont.get())
+            SelectObject(dc, m_titleFont.get());
         SetTextColor(dc, kTitleColor);
     }
     SetMessageResult(reinterpret_cast<LRESULT>(brush));

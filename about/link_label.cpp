@@ -9,7 +9,9 @@ constexpr UINT kTipToolId = 1;
 // The hand-shaped link cursor of the system's help viewer.
 constexpr WORD kHelpViewerLinkCursor = 106;
 
-void InvalidateAll(HWND window) { InvalidateRect(window, nullptr, TRUE); }
+void InvalidateAll(HWND window) {
+    InvalidateRect(window, nullptr, TRUE);
+}
 
 void SendFont(HWND window, const CFont& font) {
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
@@ -32,19 +34,24 @@ bool CLinkLabel::OnMessage(Message& m) {
 
 CLinkLabel::~CLinkLabel() {
     // While the window still lives it may be using one of the fonts.
-    if (m_hWnd) DestroyWindow();
+    if (m_hWnd)
+        DestroyWindow();
 }
 
 void CLinkLabel::PreSubclassWindow() {
     // Without SS_NOTIFY a static control reports no clicks to its parent.
     SetWindowLongW(m_hWnd, GWL_STYLE, GetWindowLongW(m_hWnd, GWL_STYLE) | SS_NOTIFY);
 
-    if (m_url.empty()) m_url = GetWindowText();
-    if (GetWindowText().empty()) SetWindowText(m_url);
+    if (m_url.empty())
+        m_url = GetWindowText();
+    if (GetWindowText().empty())
+        SetWindowText(m_url);
 
     HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessage(WM_GETFONT));
-    if (!font) font = GetStockObject(DEFAULT_GUI_FONT);
-    if (!font) font = GetStockObject(ANSI_VAR_FONT);
+    if (!font)
+        font = GetStockObject(DEFAULT_GUI_FONT);
+    if (!font)
+        font = GetStockObject(ANSI_VAR_FONT);
     LOGFONTW logFont{};
     // With no font at all both variants stay empty and the control keeps the
     // system font.
@@ -60,25 +67,30 @@ void CLinkLabel::PreSubclassWindow() {
 
     RECT client;
     GetClientRect(m_hWnd, &client);
-    if (m_tip.Create(this, 0)) m_tip.AddTool(this, m_url, client, kTipToolId);
+    if (m_tip.Create(this, 0))
+        m_tip.AddTool(this, m_url, client, kTipToolId);
 
     CStatic::PreSubclassWindow();
 }
 
 void CLinkLabel::SetLinkUrl(std::string url) {
     m_url = std::move(url);
-    if (!m_hWnd) return;
+    if (!m_hWnd)
+        return;
     FitToText();
-    if (m_tip.m_hWnd) m_tip.UpdateTipText(m_url, this, kTipToolId);
+    if (m_tip.m_hWnd)
+        m_tip.UpdateTipText(m_url, this, kTipToolId);
 }
 
 void CLinkLabel::MarkVisited(BOOL visited) {
     m_linkVisited = visited;
-    if (m_hWnd) InvalidateAll(m_hWnd);
+    if (m_hWnd)
+        InvalidateAll(m_hWnd);
 }
 
 void CLinkLabel::SetUnderlineMode(int mode) {
-    if (mode == m_underlineMode) return;
+    if (mode == m_underlineMode)
+        return;
     if (m_hWnd) {
         SendFont(m_hWnd, mode == UnderlineAlways ? m_fontUnderlined : m_fontPlain);
         InvalidateAll(m_hWnd);
@@ -87,7 +99,8 @@ void CLinkLabel::SetUnderlineMode(int mode) {
 }
 
 void CLinkLabel::FitToText() {
-    if (!m_hWnd || !m_fitToText) return;
+    if (!m_hWnd || !m_fitToText)
+        return;
 
     // Both rectangles in the parent's client coordinates (the screen's when
     // there is no parent).
@@ -106,9 +119,11 @@ void CLinkLabel::FitToText() {
     SIZE extent{};
     {
         ClientDC dc(m_hWnd);
-        HGDIOBJ previous = m_fontUnderlined.get() ? SelectObject(dc.get(), m_fontUnderlined) : nullptr;
+        HGDIOBJ previous =
+            m_fontUnderlined.get() ? SelectObject(dc.get(), m_fontUnderlined) : nullptr;
         GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent);
-        if (previous) SelectObject(dc.get(), previous);
+        if (previous)
+            SelectObject(dc.get(), previous);
     }
 
     const LONG windowWidth = window.right - window.left;
@@ -138,7 +153,8 @@ void CLinkLabel::FitToText() {
 }
 
 void CLinkLabel::LoadLinkCursor() {
-    if (m_linkCursor) return;
+    if (m_linkCursor)
+        return;
     wchar_t directory[MAX_PATH];
     UINT length = GetWindowsDirectoryW(directory, MAX_PATH);
     if (length > 0 && length < MAX_PATH) {
@@ -152,19 +168,22 @@ void CLinkLabel::LoadLinkCursor() {
     }
     // Systems without the help viewer's cursor have the same hand built in.
     if (!m_linkCursor) {
-        if (HCURSOR hand = LoadCursorW(nullptr, IDC_HAND)) m_linkCursor.reset(CopyIcon(hand));
+        if (HCURSOR hand = LoadCursorW(nullptr, IDC_HAND))
+            m_linkCursor.reset(CopyIcon(hand));
     }
 }
 
 BOOL CLinkLabel::DestroyWindow() {
-    if (m_hWnd) KillTimer(m_hWnd, m_hoverTimerId);
+    if (m_hWnd)
+        KillTimer(m_hWnd, m_hoverTimerId);
     return CStatic::DestroyWindow();
 }
 
 BOOL CLinkLabel::PreTranslateMessage(MSG* message) {
     // The tool is not subclassed by the tooltip, so it sees the mouse only
     // through this relay.
-    if (m_tip.m_hWnd) m_tip.SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(message));
+    if (m_tip.m_hWnd)
+        m_tip.SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(message));
     return CStatic::PreTranslateMessage(message);
 }
 
@@ -188,7 +207,8 @@ void CLinkLabel::OnSetCursor() {
 void CLinkLabel::OnMouseMove() {
     if (!m_pointerInside) {
         m_pointerInside = TRUE;
-        if (m_underlineMode == UnderlineOnHover) SendFont(m_hWnd, m_fontUnderlined);
+        if (m_underlineMode == UnderlineOnHover)
+            SendFont(m_hWnd, m_fontUnderlined);
         InvalidateAll(m_hWnd);
         // The label never captures the mouse; this poll finds where hovering ends.
         SetTimer(m_hWnd, m_hoverTimerId, kHoverPollMilliseconds, nullptr);
@@ -206,7 +226,8 @@ void CLinkLabel::OnTimer() {
     if (!PtInRect(&client, pointer)) {
         m_pointerInside = FALSE;
         KillTimer(m_hWnd, m_hoverTimerId);
-        if (m_underlineMode != UnderlineAlways) SendFont(m_hWnd, m_fontPlain);
+        if (m_underlineMode != UnderlineAlways)
+            SendFont(m_hWnd, m_fontPlain);
         // With a margin below, so no trace of the underline stays.
         client.bottom += 10;
         InvalidateRect(m_hWnd, &client, TRUE);

@@ -59,7 +59,8 @@ private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
         AboutScript* self = s_current;
         HWND box = AboutBox();
-        if (!self || !box) return;
+        if (!self || !box)
+            return;
         if (self->m_next < self->m_steps.size()) {
             self->m_steps[self->m_next++](box);
         } else if (++self->m_idleTicks > 100) {
@@ -86,7 +87,9 @@ INT_PTR RunAboutBox(std::vector<AboutScript::Step> steps) {
     return result;
 }
 
-void PressEscape(HWND box) { PostMessageW(GetFocus() ? GetFocus() : box, WM_KEYDOWN, VK_ESCAPE, 0); }
+void PressEscape(HWND box) {
+    PostMessageW(GetFocus() ? GetFocus() : box, WM_KEYDOWN, VK_ESCAPE, 0);
+}
 
 struct ColourAnswer {
     HBRUSH brush;
@@ -100,9 +103,8 @@ ColourAnswer AskColour(HWND box, HWND control) {
     HDC dc = CreateCompatibleDC(nullptr);
     SelectObject(dc, GetStockObject(SYSTEM_FONT));
     SetTextColor(dc, RGB(1, 2, 3));
-    auto brush = reinterpret_cast<HBRUSH>(SendMessageW(box, WM_CTLCOLORSTATIC,
-                                                       reinterpret_cast<WPARAM>(dc),
-                                                       reinterpret_cast<LPARAM>(control)));
+    auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
+        box, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
     ColourAnswer answer{brush, GetCurrentObject(dc, OBJ_FONT), GetTextColor(dc)};
     SelectObject(dc, GetStockObject(SYSTEM_FONT));
     DeleteDC(dc);
@@ -146,24 +148,54 @@ TEST_F(AboutBoxTest, TemplateGivesTheLayoutOfItsTable) {
         DWORD type;  // the low style bits that make the kind of control
         DWORD style;
         DWORD exStyle;
-        RECT rect;  // dialog units: x, y, width, height
+        RECT rect;       // dialog units: x, y, width, height
         bool fixedSize;  // icons, fitted links and lines size themselves
         std::string text;
     };
     const Control table[] = {
         {-1, L"Static", SS_ICON, 0, 0, {12, 10, 20, 20}, false, ""},
-        {IDC_ABOUT_TITLE, L"Static", SS_LEFT, SS_NOPREFIX | WS_GROUP, 0, {39, 12, 134, 16}, true,
+        {IDC_ABOUT_TITLE,
+         L"Static",
+         SS_LEFT,
+         SS_NOPREFIX | WS_GROUP,
+         0,
+         {39, 12, 134, 16},
+         true,
          Cp936(PRODUCT_TITLE_LINE)},
         {-1, L"Static", SS_LEFT, WS_GROUP, 0, {81, 27, 98, 9}, true, Cp936(MAKER_BYLINE)},
-        {-1, L"Static", SS_CENTER, WS_GROUP, WS_EX_STATICEDGE, {69, 47, 125, 9}, true,
+        {-1,
+         L"Static",
+         SS_CENTER,
+         WS_GROUP,
+         WS_EX_STATICEDGE,
+         {69, 47, 125, 9},
+         true,
          Cp936(MAKER_CONTACT_LINE)},
-        {IDC_CONTACT_LINK, L"Static", SS_LEFT, WS_GROUP, 0, {198, 48, 33, 8}, false,
+        {IDC_CONTACT_LINK,
+         L"Static",
+         SS_LEFT,
+         WS_GROUP,
+         0,
+         {198, 48, 33, 8},
+         false,
          Cp936("联系作者")},
         // An etched line gives itself the static edge it is drawn with.
         {-1, L"Static", SS_ETCHEDHORZ, 0, WS_EX_STATICEDGE, {9, 60, 224, 1}, false, ""},
-        {-1, L"Static", SS_CENTER, WS_GROUP, 0, {56, 63, 128, 17}, true,
+        {-1,
+         L"Static",
+         SS_CENTER,
+         WS_GROUP,
+         0,
+         {56, 63, 128, 17},
+         true,
          Cp936(MAKER_RIGHTS_NOTICE)},
-        {IDOK, L"Button", BS_DEFPUSHBUTTON, WS_TABSTOP | WS_GROUP, 0, {183, 7, 51, 15}, true,
+        {IDOK,
+         L"Button",
+         BS_DEFPUSHBUTTON,
+         WS_TABSTOP | WS_GROUP,
+         0,
+         {183, 7, 51, 15},
+         true,
          Cp936("确定")},
     };
 
@@ -223,7 +255,8 @@ TEST_F(AboutBoxTest, EveryTextFitsItsControl) {
     RunAboutBox({[&](HWND box) {
         for (HWND control : Children(box)) {
             std::wstring text = Widen(TextOf(control));
-            if (text.empty()) continue;
+            if (text.empty())
+                continue;
             SCOPED_TRACE(TextOf(control));
             RECT client;
             GetClientRect(control, &client);
@@ -268,7 +301,8 @@ TEST_F(AboutBoxTest, OnlyTheTitleLineChangesFontAndColour) {
         EXPECT_EQ(linkAnswer.font, GetStockObject(SYSTEM_FONT));
 
         for (HWND control : Children(box)) {
-            if (control == title || control == link || ClassOf(control) != L"Static") continue;
+            if (control == title || control == link || ClassOf(control) != L"Static")
+                continue;
             SCOPED_TRACE(TextOf(control));
             ColourAnswer answer = AskColour(box, control);
             EXPECT_EQ(answer.font, GetStockObject(SYSTEM_FONT));
@@ -311,8 +345,8 @@ TEST_F(AboutBoxTest, MailLinkOpensTheContactAddress) {
     ASSERT_NE(address.find("@example.com"), std::string::npos);
 
     RunAboutBox({[&](HWND box) {
-        auto* link = dynamic_cast<CLinkLabel*>(
-            CWnd::FromHandlePermanent(GetDlgItem(box, IDC_CONTACT_LINK)));
+        auto* link =
+            dynamic_cast<CLinkLabel*>(CWnd::FromHandlePermanent(GetDlgItem(box, IDC_CONTACT_LINK)));
         ASSERT_NE(link, nullptr);
         EXPECT_EQ(link->m_url, address);
         EXPECT_EQ(link->m_tip.GetToolText(link, 1), address);
@@ -359,7 +393,8 @@ TEST_F(AboutBoxTest, EnterEscapeOkAndTheCloseBoxEachEndIt) {
         INT_PTR result;
     };
     const Case cases[] = {
-        {"Enter", [](HWND box) { PostMessageW(GetFocus() ? GetFocus() : box, WM_KEYDOWN, VK_RETURN, 0); },
+        {"Enter",
+         [](HWND box) { PostMessageW(GetFocus() ? GetFocus() : box, WM_KEYDOWN, VK_RETURN, 0); },
          IDOK},
         {"Escape", PressEscape, IDCANCEL},
         {"OK button", [](HWND box) { PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0); }, IDOK},
@@ -406,8 +441,12 @@ protected:
     }
 };
 
-TEST_F(AboutFromMainWindow, CommandMenuItemOpensIt) { OpenWith(WM_COMMAND, ID_APP_ABOUT_BOX); }
+TEST_F(AboutFromMainWindow, CommandMenuItemOpensIt) {
+    OpenWith(WM_COMMAND, ID_APP_ABOUT_BOX);
+}
 
-TEST_F(AboutFromMainWindow, SystemMenuItemOpensIt) { OpenWith(WM_SYSCOMMAND, IDM_ABOUT_BOX); }
+TEST_F(AboutFromMainWindow, SystemMenuItemOpensIt) {
+    OpenWith(WM_SYSCOMMAND, IDM_ABOUT_BOX);
+}
 
 }  // namespace

@@ -6,12 +6,10 @@
 // Handlers registered here start zentab-recorder, which writes down its
 // command line for RecordedCommandLine.
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
-#include <gtest/gtest.h>
-
 #include <string>
-
 
 class TestAssociations {
 public:
@@ -19,8 +17,7 @@ public:
         wchar_t name[64];
         wsprintfW(name, L"ZentabTestClasses\\%lu", GetCurrentProcessId());
         m_path = name;
-        // The harness's stand-in for HKEY_CURRENT_USER is volatile, so its
-        // keys must be too.
+        // Volatile, so nothing stays behind should the test program die.
         RegDeleteTreeW(HKEY_CURRENT_USER, m_path.c_str());
         RegCreateKeyExW(HKEY_CURRENT_USER, m_path.c_str(), 0, nullptr, REG_OPTION_VOLATILE,
                         KEY_ALL_ACCESS, nullptr, &m_root, nullptr);
@@ -69,8 +66,8 @@ public:
     // Creates a key without a default value.
     void CreateKey(const std::string& key) {
         HKEY created = nullptr;
-        RegCreateKeyExW(m_root, Wide(key).c_str(), 0, nullptr, REG_OPTION_VOLATILE,
-                        KEY_ALL_ACCESS, nullptr, &created, nullptr);
+        RegCreateKeyExW(m_root, Wide(key).c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
+                        nullptr, &created, nullptr);
         RegCloseKey(created);
     }
 
@@ -112,8 +109,8 @@ public:
     }
 
     static std::wstring Wide(const std::string& utf8) {
-        int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                         nullptr, 0);
+        int length =
+            MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
         std::wstring wide(static_cast<size_t>(length), L'\0');
         MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
                             length);

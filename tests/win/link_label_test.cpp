@@ -1,4 +1,5 @@
 #include <windows.h>
+// After windows.h, which it needs.
 #include <shellapi.h>
 
 #include <functional>
@@ -49,7 +50,8 @@ public:
     int Count(HWND window, UINT message) const {
         int count = 0;
         for (const Entry& entry : m_entries)
-            if (entry.window == window && entry.message == message) ++count;
+            if (entry.window == window && entry.message == message)
+                ++count;
         return count;
     }
     int CountRelayed(HWND tip, UINT relayed) const {
@@ -97,7 +99,9 @@ LOGFONTW FontInfo(HFONT font) {
     return info;
 }
 
-bool IsUnderlined(HFONT font) { return FontInfo(font).lfUnderline != 0; }
+bool IsUnderlined(HFONT font) {
+    return FontInfo(font).lfUnderline != 0;
+}
 
 HFONT FontOf(HWND window) {
     return reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
@@ -124,7 +128,8 @@ SIZE TextExtent(HWND window, HFONT font) {
 bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds = 3000) {
     DWORD start = GetTickCount();
     while (!condition()) {
-        if (GetTickCount() - start > milliseconds) return false;
+        if (GetTickCount() - start > milliseconds)
+            return false;
         PumpMessages(10);
     }
     return true;
@@ -154,7 +159,8 @@ protected:
     }
 
     static LRESULT CALLBACK DropMouseInput(int code, WPARAM wParam, LPARAM lParam) {
-        if (code >= 0) return 1;
+        if (code >= 0)
+            return 1;
         return CallNextHookEx(nullptr, code, wParam, lParam);
     }
 
@@ -163,11 +169,11 @@ protected:
     // A static control of the host in the dialog's font unless told otherwise.
     HWND AddStatic(const wchar_t* text, DWORD style, RECT rect, bool dialogFont = true,
                    DWORD exStyle = 0) {
-        HWND control = CreateWindowExW(exStyle, L"Static", text, WS_CHILD | WS_VISIBLE | style,
-                                       rect.left, rect.top, rect.right - rect.left,
-                                       rect.bottom - rect.top, m_host.m_hWnd,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(m_nextId++)),
-                                       GetModuleHandleW(nullptr), nullptr);
+        HWND control =
+            CreateWindowExW(exStyle, L"Static", text, WS_CHILD | WS_VISIBLE | style, rect.left,
+                            rect.top, rect.right - rect.left, rect.bottom - rect.top, m_host.m_hWnd,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(m_nextId++)),
+                            GetModuleHandleW(nullptr), nullptr);
         if (dialogFont)
             SendMessageW(control, WM_SETFONT, SendMessageW(m_host.m_hWnd, WM_GETFONT, 0, 0), FALSE);
         return control;
@@ -177,9 +183,9 @@ protected:
         HDC dc = CreateCompatibleDC(nullptr);
         SetTextColor(dc, RGB(1, 2, 3));
         SetBkMode(dc, OPAQUE);
-        auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
-            m_host.m_hWnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-            reinterpret_cast<LPARAM>(control)));
+        auto brush = reinterpret_cast<HBRUSH>(SendMessageW(m_host.m_hWnd, WM_CTLCOLORSTATIC,
+                                                           reinterpret_cast<WPARAM>(dc),
+                                                           reinterpret_cast<LPARAM>(control)));
         ColourAnswer answer{brush, GetTextColor(dc), GetBkMode(dc)};
         DeleteDC(dc);
         return answer;
@@ -375,9 +381,9 @@ TEST_F(LinkLabelTest, CursorIsAPrivateHandCopyReleasedWithTheLabel) {
         ASSERT_NE(copy, nullptr);
         EXPECT_NE(copy, LoadCursorW(nullptr, IDC_HAND));
 
-        LRESULT handled = SendMessageW(label.m_hWnd, WM_SETCURSOR,
-                                       reinterpret_cast<WPARAM>(label.m_hWnd),
-                                       MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        LRESULT handled =
+            SendMessageW(label.m_hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(label.m_hWnd),
+                         MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         EXPECT_EQ(handled, TRUE);
         EXPECT_EQ(GetCursor(), copy);
         SetCursor(LoadCursorW(nullptr, IDC_ARROW));
@@ -446,15 +452,15 @@ TEST_P(LinkLabelFitTest, KeepsTheEdgeOrCentreOfItsAlignment) {
 
 INSTANTIATE_TEST_SUITE_P(
     Alignments, LinkLabelFitTest,
-    ::testing::Values(FitCase{"LeftShrinks", SS_LEFT, 0, {10, 70, 250, 110}},
-                      FitCase{"LeftGrowsKeepingItsBorder", SS_LEFT, WS_EX_STATICEDGE,
-                              {10, 70, 20, 74}},
-                      FitCase{"RightShrinks", SS_RIGHT, 0, {10, 70, 250, 110}},
-                      FitCase{"RightGrows", SS_RIGHT, WS_EX_CLIENTEDGE, {200, 70, 215, 75}},
-                      FitCase{"CentreShrinks", SS_CENTER, 0, {10, 70, 251, 110}},
-                      FitCase{"CentreGrows", SS_CENTER, 0, {150, 70, 161, 75}},
-                      FitCase{"CentreImageShrinks", SS_LEFT | SS_CENTERIMAGE, 0, {10, 70, 250, 111}},
-                      FitCase{"CentreImageGrows", SS_RIGHT | SS_CENTERIMAGE, 0, {200, 90, 230, 93}}),
+    ::testing::Values(
+        FitCase{"LeftShrinks", SS_LEFT, 0, {10, 70, 250, 110}},
+        FitCase{"LeftGrowsKeepingItsBorder", SS_LEFT, WS_EX_STATICEDGE, {10, 70, 20, 74}},
+        FitCase{"RightShrinks", SS_RIGHT, 0, {10, 70, 250, 110}},
+        FitCase{"RightGrows", SS_RIGHT, WS_EX_CLIENTEDGE, {200, 70, 215, 75}},
+        FitCase{"CentreShrinks", SS_CENTER, 0, {10, 70, 251, 110}},
+        FitCase{"CentreGrows", SS_CENTER, 0, {150, 70, 161, 75}},
+        FitCase{"CentreImageShrinks", SS_LEFT | SS_CENTERIMAGE, 0, {10, 70, 250, 111}},
+        FitCase{"CentreImageGrows", SS_RIGHT | SS_CENTERIMAGE, 0, {200, 90, 230, 93}}),
     [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
 // --- Hover and colours -------------------------------------------------------
@@ -593,7 +599,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnderlineCase{"OnHover", CLinkLabel::UnderlineOnHover, false, true, false},
                       UnderlineCase{"Always", CLinkLabel::UnderlineAlways, true, true, true},
                       UnderlineCase{"Never", CLinkLabel::UnderlineNever, false, false, false}),
-    [](const ::testing::TestParamInfo<UnderlineCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<UnderlineCase>& info) {
+        return std::string(info.param.name);
+    });
 
 // --- Clicks that open or fail ------------------------------------------------
 
@@ -622,7 +630,8 @@ TEST_F(LinkLabelTest, FailedClickClearsTheVisitedStateAndNamesTheError) {
     Click(label.m_hWnd);
     EXPECT_FALSE(label.m_linkVisited);
     ASSERT_EQ(m_prompts.boxes.size(), 1u);
-    EXPECT_EQ(m_prompts.boxes[0].text, "Unable to open hyperlink:\n\nThe specified file was not found.");
+    EXPECT_EQ(m_prompts.boxes[0].text,
+              "Unable to open hyperlink:\n\nThe specified file was not found.");
     EXPECT_EQ(m_prompts.boxes[0].type, static_cast<UINT>(MB_ICONEXCLAMATION | MB_OK));
     EXPECT_EQ(m_prompts.boxes[0].caption, TestApp().m_appName);
     ExpectColour(label.m_hWnd, kLinkColor);
@@ -642,8 +651,7 @@ protected:
 };
 
 TEST_F(LinkOpeningTest, ShellOpensALinkItHasAHandlerFor) {
-    m_associations.SetSchemeCommand("zentab-test",
-                                    TestAssociations::Recorder() + " shell \"%1\"");
+    m_associations.SetSchemeCommand("zentab-test", TestAssociations::Recorder() + " shell \"%1\"");
     m_associations.SetHtmlCommand(TestAssociations::Recorder() + " fallback \"%1\"");
 
     EXPECT_GT(CLinkLabel::OpenLink("zentab-test:hello", SW_SHOWNORMAL), 32);
@@ -666,7 +674,8 @@ TEST_F(LinkOpeningTest, BrowserCommandIsCutAtItsPlaceholder) {
     // the way to the new process.
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
-    std::wstring folder = std::wstring(temp) + L"链接测试-" + std::to_wstring(GetCurrentProcessId());
+    std::wstring folder =
+        std::wstring(temp) + L"链接测试-" + std::to_wstring(GetCurrentProcessId());
     CreateDirectoryW(folder.c_str(), nullptr);
     std::wstring copy = folder + L"\\zentab-recorder.exe";
     std::wstring original = TestAssociations::Wide(TestAssociations::Recorder());
@@ -724,8 +733,8 @@ TEST_F(LinkOpeningTest, FallbackThatCannotRunReturnsTheRightError) {
     };
     const Case cases[] = {
         {"no .htm key", [] {}, url, shell},
-        {".htm class without a command", [&] { m_associations.SetDefault(".htm", "ZentabTest.Html"); },
-         url, shell},
+        {".htm class without a command",
+         [&] { m_associations.SetDefault(".htm", "ZentabTest.Html"); }, url, shell},
         {".htm key without a default value", [&] { m_associations.CreateKey(".htm"); }, url, shell},
         {"command without a default value",
          [&] {
@@ -733,12 +742,13 @@ TEST_F(LinkOpeningTest, FallbackThatCannotRunReturnsTheRightError) {
              m_associations.CreateKey("ZentabTest.Html\\shell\\open\\command");
          },
          url, shell},
-        {"command of 260 bytes", [&] { m_associations.SetHtmlCommand(commandOf(260)); }, url, shell},
-        {"command line of 520 bytes",
-         [&] { m_associations.SetHtmlCommand(commandOf(259)); },
+        {"command of 260 bytes", [&] { m_associations.SetHtmlCommand(commandOf(260)); }, url,
+         shell},
+        {"command line of 520 bytes", [&] { m_associations.SetHtmlCommand(commandOf(259)); },
          url + std::string(520 - 259 - 1 - url.size(), 'y'), shell},
-        {"missing program", [&] { m_associations.SetHtmlCommand("\"C:\\windows\\no-browser.exe\" %1"); },
-         url, ERROR_FILE_NOT_FOUND},
+        {"missing program",
+         [&] { m_associations.SetHtmlCommand("\"C:\\windows\\no-browser.exe\" %1"); }, url,
+         ERROR_FILE_NOT_FOUND},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -791,7 +801,8 @@ TEST_F(LinkOpeningTest, ShowOpenErrorNamesTheReason) {
         m_prompts.boxes.clear();
         CLinkLabel::ShowOpenError(c.code);
         ASSERT_EQ(m_prompts.boxes.size(), 1u);
-        EXPECT_EQ(m_prompts.boxes[0].text, std::string("Unable to open hyperlink:\n\n") + c.message);
+        EXPECT_EQ(m_prompts.boxes[0].text,
+                  std::string("Unable to open hyperlink:\n\n") + c.message);
         EXPECT_EQ(m_prompts.boxes[0].caption, TestApp().m_appName);
         EXPECT_EQ(m_prompts.boxes[0].type, static_cast<UINT>(MB_ICONEXCLAMATION | MB_OK));
     }

@@ -8,7 +8,8 @@
 int wmain() {
     wchar_t path[MAX_PATH];
     DWORD length = GetEnvironmentVariableW(L"ZENTAB_RECORDER_LOG", path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return 2;
+    if (length == 0 || length >= MAX_PATH)
+        return 2;
 
     const wchar_t* line = GetCommandLineW();
     int size = WideCharToMultiByte(CP_UTF8, 0, line, -1, nullptr, 0, nullptr, nullptr);
@@ -20,10 +21,12 @@ int wmain() {
     std::wstring partial = std::wstring(path) + L".partial";
     HANDLE file = CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return 1;
+    if (file == INVALID_HANDLE_VALUE)
+        return 1;
     DWORD written = 0;
     BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     CloseHandle(file);
-    if (!ok || !MoveFileExW(partial.c_str(), path, MOVEFILE_REPLACE_EXISTING)) return 1;
+    if (!ok || !MoveFileExW(partial.c_str(), path, MOVEFILE_REPLACE_EXISTING))
+        return 1;
     return 0;
 }
