@@ -1,5 +1,7 @@
 // How fast the real main window answers, under Wine:
-//   tools/wine-run build/windows/bench/wine-main/main_window_bench.exe [KEYSTROKES [CHARACTERS]]
+//   tools/wine-run build/windows/bench/wine-main/main_window_bench.exe
+//       [KEYSTROKES [CHARACTERS [TYPE RADIX]]]
+// TYPE and RADIX are the indices of the radio buttons (default 1 2).
 // keystroke: one typed character in a characters box that holds 30,000
 //   characters, at its end and at its start, until the new codes are painted
 //   (target: 50 ms);
@@ -182,6 +184,10 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     CCodeDialog& main = *g_app.m_mainDialog;
+    if (argc > 4) {
+        SendDlgItemMessageW(main.m_hWnd, IDC_TYPE_ASCII + _wtoi(argv[3]), BM_CLICK, 0, 0);
+        SendDlgItemMessageW(main.m_hWnd, IDC_RADIX_BINARY + _wtoi(argv[4]), BM_CLICK, 0, 0);
+    }
     Pump();
     std::printf("code type %d, radix %d\n", main.m_codeType, main.m_radix);
     Keystrokes(main, std::max(keystrokes, 1), characters);
