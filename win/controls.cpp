@@ -104,7 +104,8 @@ std::string LoadStringResource(UINT id) {
 void SetEditText(HWND edit, const std::string& text) {
     std::wstring wanted = Widen(text);
     std::wstring shown(static_cast<size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
-    shown.resize(static_cast<size_t>(GetWindowTextW(edit, shown.data(), static_cast<int>(shown.size()))));
+    shown.resize(
+        static_cast<size_t>(GetWindowTextW(edit, shown.data(), static_cast<int>(shown.size()))));
 
     size_t limit = std::min(shown.size(), wanted.size());
     size_t prefix = 0;

@@ -57,7 +57,9 @@ double Now() {
     return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-double Milliseconds(double since) { return (Now() - since) * 1000.0; }
+double Milliseconds(double since) {
+    return (Now() - since) * 1000.0;
+}
 
 void Pump() {
     MSG message;
@@ -70,7 +72,9 @@ void Pump() {
 }
 
 // Paints whatever is waiting, the boxes included, as the loop would next.
-void PaintNow(HWND window) { RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
+void PaintNow(HWND window) {
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
 
 // The first `count` characters of the mixed text: a lead byte takes its trail.
 std::string MixedCharacters(size_t count) {
@@ -114,10 +118,10 @@ void Keystrokes(CCodeDialog& main, int count, size_t characters) {
             times.push_back(Milliseconds(start));
             Pump();
         }
-        std::printf("keystroke at the %s of a %zu-character box: median %.1f ms, worst %.1f ms "
-                    "(%d keys; target 50 ms)\n",
-                    where, characters, Median(times),
-                    *std::max_element(times.begin(), times.end()), count);
+        std::printf(
+            "keystroke at the %s of a %zu-character box: median %.1f ms, worst %.1f ms "
+            "(%d keys; target 50 ms)\n",
+            where, characters, Median(times), *std::max_element(times.begin(), times.end()), count);
     }
     // What the window's own work costs, with the edit box's out of the way:
     // OnConvert again over the same text reads, renders and compares, and
@@ -166,9 +170,10 @@ void Paste(CCodeDialog& main) {
     t = Now();
     main.SetDlgItemText(IDC_CODES, rendered);
     double setCodes = Milliseconds(t);
-    std::printf("  of which: read characters %.0f ms, read codes %.0f ms (%zu bytes), "
-                "render %.0f ms, set codes %.0f ms\n",
-                readCharacters, readCodes, codes.size(), render, setCodes);
+    std::printf(
+        "  of which: read characters %.0f ms, read codes %.0f ms (%zu bytes), "
+        "render %.0f ms, set codes %.0f ms\n",
+        readCharacters, readCodes, codes.size(), render, setCodes);
 }
 
 }  // namespace

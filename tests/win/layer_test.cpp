@@ -1,9 +1,8 @@
 // The thin layer on its own: radio groups in data exchange, and reflection of
 // notifications and colour queries to subclassed controls.
-#include "harness.h"
-
 #include <memory>
 
+#include "harness.h"
 #include "res/resource.h"
 #include "win/controls.h"
 #include "win/dialog.h"
@@ -16,7 +15,7 @@ namespace {
 class RadioGroupTest : public ::testing::Test {
 protected:
     enum : int {
-        kFirst = 100,    // radio, starts the group: index 0
+        kFirst = 100,     // radio, starts the group: index 0
         kCheckBox = 101,  // not a radio button
         kSecond = 102,    // radio: index 1
         kDefault = 103,   // default push button, not a radio button
@@ -126,7 +125,9 @@ const MessageMapEntry<CSelfHandlingButton> CSelfHandlingButton::kMap[] = {
     {Reflected(WM_CTLCOLORBTN), 0, 0, &CSelfHandlingButton::OnCtlColor},
 };
 
-bool CSelfHandlingButton::OnMessage(Message& m) { return DispatchMessageMap(*this, kMap, m); }
+bool CSelfHandlingButton::OnMessage(Message& m) {
+    return DispatchMessageMap(*this, kMap, m);
+}
 
 // The main window's template, with one radio button and the menu button
 // subclassed; the dialog counts the clicks that reach it.
@@ -175,9 +176,8 @@ TEST(Reflection, ControlsHandleTheirOwnNotificationsAndColours) {
     HDC dc = GetDC(radio);
     LRESULT own = SendMessageW(dialog.m_hWnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                                reinterpret_cast<LPARAM>(radio));
-    LRESULT system =
-        SendMessageW(dialog.m_hWnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                     reinterpret_cast<LPARAM>(dialog.GetDlgItem(IDC_TYPE_QUWEI)));
+    LRESULT system = SendMessageW(dialog.m_hWnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                  reinterpret_cast<LPARAM>(dialog.GetDlgItem(IDC_TYPE_QUWEI)));
     ReleaseDC(radio, dc);
     EXPECT_EQ(own, reinterpret_cast<LRESULT>(dialog.m_radio.brush));
     EXPECT_GE(dialog.m_radio.colourQueries, 1);
@@ -211,8 +211,9 @@ namespace {
 // The whole text arrives as WM_SETTEXT would leave it, though only the span
 // that differs is replaced: caret at the start, view at the top.
 TEST(EditText, ReplacingTheDifferenceLeavesExactlyTheNewText) {
-    HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_POPUP | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL,
-                                0, 0, 200, 60, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND edit =
+        CreateWindowExW(0, L"EDIT", L"", WS_POPUP | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, 0,
+                        0, 200, 60, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(edit, nullptr);
     SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
     CWnd box;

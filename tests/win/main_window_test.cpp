@@ -1,10 +1,9 @@
 // The main window: live rendering, keys, system menu, topmost placement, icon
 // and box font, on the real dialog from the real resources.
-#include "harness.h"
-
 #include <algorithm>
 
 #include "app/box_font.h"
+#include "harness.h"
 #include "res/resource.h"
 
 namespace {
@@ -154,18 +153,14 @@ TEST_P(Closing, SavesTheSettingsAndEndsTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, Closing,
-    ::testing::Values(ClosingCase{"Escape",
-                                  [](HWND, HWND characters) {
-                                      PostMessageW(characters, WM_KEYDOWN, VK_ESCAPE, 1);
-                                  }},
-                      ClosingCase{"ExitCommand",
-                                  [](HWND window, HWND) {
-                                      PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
-                                  }},
-                      ClosingCase{"CloseBox",
-                                  [](HWND window, HWND) {
-                                      PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-                                  }}),
+    ::testing::Values(
+        ClosingCase{
+            "Escape",
+            [](HWND, HWND characters) { PostMessageW(characters, WM_KEYDOWN, VK_ESCAPE, 1); }},
+        ClosingCase{"ExitCommand",
+                    [](HWND window, HWND) { PostMessageW(window, WM_COMMAND, IDCANCEL, 0); }},
+        ClosingCase{"CloseBox",
+                    [](HWND window, HWND) { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }}),
     [](const ::testing::TestParamInfo<ClosingCase>& info) { return info.param.name; });
 
 struct MenuItem {
@@ -185,8 +180,8 @@ std::vector<MenuItem> MenuItems(HMENU menu) {
         info.cch = 128;
         GetMenuItemInfoW(menu, i, TRUE, &info);
         bool separator = (info.fType & MFT_SEPARATOR) != 0;
-        items.push_back({separator ? 0 : info.wID, separator ? L"" : text,
-                         (info.fState & MFS_CHECKED) != 0});
+        items.push_back(
+            {separator ? 0 : info.wID, separator ? L"" : text, (info.fState & MFS_CHECKED) != 0});
     }
     return items;
 }

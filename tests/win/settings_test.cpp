@@ -1,14 +1,13 @@
 // The code type and radix kept in the registry, through the real main window.
-#include "harness.h"
-
 #include <cstring>
 
+#include "harness.h"
 #include "res/resource.h"
 
 namespace {
 
-const int kTypeButtons[] = {IDC_TYPE_ASCII,  IDC_TYPE_QUWEI,   IDC_TYPE_GB2312, IDC_TYPE_BIG5,
-                            IDC_TYPE_GBK,    IDC_TYPE_UNICODE, IDC_TYPE_UTF8,   IDC_TYPE_UTF16};
+const int kTypeButtons[] = {IDC_TYPE_ASCII, IDC_TYPE_QUWEI,   IDC_TYPE_GB2312, IDC_TYPE_BIG5,
+                            IDC_TYPE_GBK,   IDC_TYPE_UNICODE, IDC_TYPE_UTF8,   IDC_TYPE_UTF16};
 const int kRadixButtons[] = {IDC_RADIX_BINARY, IDC_RADIX_OCTAL, IDC_RADIX_DECIMAL, IDC_RADIX_HEX};
 
 void WriteDword(const wchar_t* name, DWORD value) {
@@ -40,7 +39,8 @@ protected:
         EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
         EXPECT_EQ(data.size(), 4u);
         DWORD value = 0;
-        if (data.size() == 4) memcpy(&value, data.data(), 4);
+        if (data.size() == 4)
+            memcpy(&value, data.data(), 4);
         return value;
     }
 };
@@ -131,14 +131,13 @@ TEST_P(OddSettings, StartAndCloseWithoutHarm) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, OddSettings,
-    ::testing::Values(
-        OddValue{"TwoByteBinary", REG_BINARY, {3, 0}, 3},
-        OddValue{"OneByteBinary", REG_BINARY, {4}, 4},
-        OddValue{"EmptyDword", REG_DWORD, {}, 0},
-        OddValue{"EightByteQword", REG_QWORD, {5, 0, 0, 0, 0, 0, 0, 0}, 1},
-        OddValue{"BigEndianDword", REG_DWORD_BIG_ENDIAN, {0, 0, 0, 6}, -1},
-        OddValue{"StringOfADigit", REG_SZ, {'6', 0, 0, 0}, -1},
-        OddValue{"LongString", REG_SZ, {'6', 0, '6', 0, '6', 0, 0, 0}, 1}),
+    ::testing::Values(OddValue{"TwoByteBinary", REG_BINARY, {3, 0}, 3},
+                      OddValue{"OneByteBinary", REG_BINARY, {4}, 4},
+                      OddValue{"EmptyDword", REG_DWORD, {}, 0},
+                      OddValue{"EightByteQword", REG_QWORD, {5, 0, 0, 0, 0, 0, 0, 0}, 1},
+                      OddValue{"BigEndianDword", REG_DWORD_BIG_ENDIAN, {0, 0, 0, 6}, -1},
+                      OddValue{"StringOfADigit", REG_SZ, {'6', 0, 0, 0}, -1},
+                      OddValue{"LongString", REG_SZ, {'6', 0, '6', 0, '6', 0, 0, 0}, 1}),
     [](const ::testing::TestParamInfo<OddValue>& info) { return info.param.name; });
 
 }  // namespace
