@@ -75,6 +75,7 @@ void CCodeDialog::OnPasteCharacters() {
         if (!ReadClipboardText(CF_UNICODETEXT, text) && !ReadClipboardText(CF_TEXT, text))
             return;
     }
+    WaitCursor wait;
     // Replaces the whole text; setting it raises no change notification.
     SetDlgItemText(IDC_CHARACTERS, text);
     OnConvert();

@@ -1,5 +1,7 @@
 #include "app/code_dialog.h"
 
+#include <optional>
+
 #include "about/about_dialog.h"
 #include "win/app.h"
 #include "app/box_font.h"
@@ -7,6 +9,7 @@
 #include "win/controls.h"
 #include "res/resource.h"
 #include "app/settings.h"
+#include "win/handles.h"
 #include "win/text.h"
 
 const MessageMapEntry<CCodeDialog> CCodeDialog::kMessageMap[] = {
@@ -144,6 +147,9 @@ void CCodeDialog::OnClose() {
 }
 
 void CCodeDialog::OnConvert() {
+    // Laying out a large code text takes the edit box a noticeable time.
+    std::optional<WaitCursor> wait;
+    if (GetWindowTextLengthW(GetDlgItem(IDC_CHARACTERS)) > kLargeText) wait.emplace();
     UpdateData(true);
     RenderCodes(m_characterText, m_codeText, m_codeType, m_radix);
     // A keystroke changes only a few codes; replacing just those keeps the

@@ -12,6 +12,7 @@
 #include "win/app.h"
 #include "win/file.h"
 #include "win/file_dialog.h"
+#include "win/handles.h"
 #include "win/text.h"
 
 namespace {
@@ -65,6 +66,7 @@ void CCodeDialog::OnImportText() {
     }
     file.Close();
     m_characterText = std::move(text);
+    WaitCursor wait;
     SetDlgItemText(IDC_CHARACTERS, m_characterText);
     OnConvert();
 }

@@ -83,7 +83,10 @@ void CCommonCharsDialog::InsertSelected() {
     // Setting a multi-line box raises no change notification, so the codes
     // box is set here rather than by the main window's conversion.
     main->SetDlgItemText(IDC_CHARACTERS, main->m_characterText);
-    main->SetDlgItemText(IDC_CODES, main->m_codeText);
+    // The codes only grow at their end: replacing just the new part keeps the
+    // box from laying out the whole code text again. (Not so for the
+    // characters box, where an edit would raise a change notification.)
+    SetEditText(main->GetDlgItem(IDC_CODES), main->m_codeText);
 }
 
 void CCommonCharsDialog::OnClose() {

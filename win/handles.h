@@ -126,3 +126,16 @@ private:
     PAINTSTRUCT m_paint{};
     HDC m_dc;
 };
+
+// The hourglass for as long as this object lives, for steps long enough that
+// the window cannot answer meanwhile.
+class WaitCursor {
+public:
+    WaitCursor() : m_previous(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
+    ~WaitCursor() { SetCursor(m_previous); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    HCURSOR m_previous;
+};
