@@ -147,10 +147,10 @@ void CCodeDialog::OnClose() {
 }
 
 void CCodeDialog::OnConvert() {
+    UpdateData(true);
     // Laying out a large code text takes the edit box a noticeable time.
     std::optional<WaitCursor> wait;
-    if (GetWindowTextLengthW(GetDlgItem(IDC_CHARACTERS)) > kLargeText) wait.emplace();
-    UpdateData(true);
+    if (m_characterText.size() > kLargeText) wait.emplace();
     RenderCodes(m_characterText, m_codeText, m_codeType, m_radix);
     // A keystroke changes only a few codes; replacing just those keeps the
     // box from laying out the whole code text again.

@@ -8,8 +8,8 @@ class CCommonCharsDialog;
 
 class CCodeDialog : public CDialog {
 public:
-    // Characters beyond which a conversion shows the hourglass.
-    static constexpr int kLargeText = 100000;
+    // Bytes of characters beyond which a conversion shows the hourglass.
+    static constexpr size_t kLargeText = 100000;
 
     explicit CCodeDialog(CWnd* parent = nullptr);
     ~CCodeDialog() override;

@@ -1,5 +1,5 @@
 // How fast the real main window answers, under Wine:
-//   tools/wine-run build/windows/bench/wine-main/main_window_bench.exe
+//   tools/wine-run build/windows/bench/wine/main_window_bench.exe
 //       [KEYSTROKES [CHARACTERS [TYPE RADIX]]]
 // TYPE and RADIX are the indices of the radio buttons (default 1 2).
 // keystroke: one typed character in a characters box that holds 30,000
@@ -18,58 +18,11 @@
 #include "app/code_app.h"
 #include "app/code_dialog.h"
 #include "bench/mixed_text.h"
+#include "bench/wine/window_bench.h"
 #include "res/resource.h"
 #include "win/text.h"
 
 namespace {
-
-CCodeApp g_app;
-HKEY g_userRoot = nullptr;
-const wchar_t kBenchRoot[] = L"Software\\ZentabMainWindowBench";
-
-// The window reads and writes its settings; keep them out of the user's.
-void IsolateUserRegistry() {
-    std::wstring path = std::wstring(kBenchRoot) + L"\\" + std::to_wstring(GetCurrentProcessId());
-    RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                    &g_userRoot, nullptr);
-    HKEY software = nullptr;
-    RegCreateKeyExW(g_userRoot, L"Software", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &software,
-                    nullptr);
-    RegCloseKey(software);
-    RegOverridePredefKey(HKEY_CURRENT_USER, g_userRoot);
-}
-
-void EndIsolation() {
-    RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
-    RegCloseKey(g_userRoot);
-    std::wstring path = std::wstring(kBenchRoot) + L"\\" + std::to_wstring(GetCurrentProcessId());
-    RegDeleteTreeW(HKEY_CURRENT_USER, path.c_str());
-}
-
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER count;
-    QueryPerformanceCounter(&count);
-    return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-double Milliseconds(double since) {
-    return (Now() - since) * 1000.0;
-}
-
-void Pump() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (!g_app.PreTranslateMessage(&message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-}
 
 // Paints whatever is waiting, the boxes included, as the loop would next.
 void PaintNow(HWND window) {
@@ -182,13 +135,13 @@ int wmain(int argc, wchar_t** argv) {
     int keystrokes = argc > 1 ? _wtoi(argv[1]) : 20;
     size_t characters = argc > 2 ? static_cast<size_t>(_wtoi(argv[2])) : 30000;
     setvbuf(stdout, nullptr, _IONBF, 0);
-    IsolateUserRegistry();
-    if (!g_app.InitInstance()) {
+    IsolatedUserRegistry registry;
+    CCodeApp& app = BenchApp();
+    if (!app.InitInstance()) {
         std::fprintf(stderr, "the main window could not be created\n");
-        EndIsolation();
         return 1;
     }
-    CCodeDialog& main = *g_app.m_mainDialog;
+    CCodeDialog& main = *app.m_mainDialog;
     if (argc > 4) {
         SendDlgItemMessageW(main.m_hWnd, IDC_TYPE_ASCII + _wtoi(argv[3]), BM_CLICK, 0, 0);
         SendDlgItemMessageW(main.m_hWnd, IDC_RADIX_BINARY + _wtoi(argv[4]), BM_CLICK, 0, 0);
@@ -200,7 +153,6 @@ int wmain(int argc, wchar_t** argv) {
 
     main.DestroyWindow();
     Pump();
-    g_app.ExitInstance();
-    EndIsolation();
+    app.ExitInstance();
     return 0;
 }

@@ -18,22 +18,12 @@
 #include "app/code_dialog.h"
 #include "app/text_import.h"
 #include "bench/mixed_text.h"
+#include "bench/wine/window_bench.h"
 #include "res/resource.h"
 #include "win/file_dialog.h"
 #include "win/prompts.h"
 
 namespace {
-
-CCodeApp g_app;
-
-// The window saves its settings when closed; keep them out of the user's.
-void IsolateUserRegistry(HKEY& root) {
-    wchar_t path[64];
-    wsprintfW(path, L"Software\\ZentabBench\\%lu", GetCurrentProcessId());
-    RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
-                    nullptr, &root, nullptr);
-    RegOverridePredefKey(HKEY_CURRENT_USER, root);
-}
 
 // Answers the Open dialog with the benchmark's file.
 class ChosenFile : public CPrompts {
@@ -51,27 +41,6 @@ public:
 private:
     std::string m_path;
 };
-
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER count;
-    QueryPerformanceCounter(&count);
-    return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-void Pump() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (!g_app.PreTranslateMessage(&message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-}
 
 // Line feeds alone, as most text files written today have them; with
 // `columns`, the lines are broken again after about that many bytes.
@@ -124,11 +93,11 @@ int wmain(int argc, wchar_t** argv) {
     ChosenFile prompts(narrow);
     SetPrompts(&prompts);
 
-    HKEY registry = nullptr;
-    IsolateUserRegistry(registry);
-    if (!g_app.InitInstance())
+    IsolatedUserRegistry registry;
+    CCodeApp& app = BenchApp();
+    if (!app.InitInstance())
         return 1;
-    CCodeDialog& main = *g_app.m_mainDialog;
+    CCodeDialog& main = *app.m_mainDialog;
     Pump();
 
     std::printf("file: %zu bytes of mixed text, LF line ends, %s; times in seconds\n", file.size(),
@@ -190,13 +159,8 @@ int wmain(int argc, wchar_t** argv) {
 
     SendMessageW(main.m_hWnd, WM_CLOSE, 0, 0);
     Pump();
-    g_app.ExitInstance();
+    app.ExitInstance();
     SetPrompts(nullptr);
     DeleteFileW(path.c_str());
-    RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
-    RegCloseKey(registry);
-    wchar_t key[64];
-    wsprintfW(key, L"Software\\ZentabBench\\%lu", GetCurrentProcessId());
-    RegDeleteTreeW(HKEY_CURRENT_USER, key);
     return 0;
 }
