@@ -14,9 +14,7 @@ class CListBox : public CWnd {
 public:
     int AddString(const std::string& text);
     void ResetContent() { SendMessage(LB_RESETCONTENT); }
-    int GetCount() const { return static_cast<int>(SendMessage(LB_GETCOUNT)); }
     int GetCurSel() const { return static_cast<int>(SendMessage(LB_GETCURSEL)); }
-    int SetCurSel(int index) { return static_cast<int>(SendMessage(LB_SETCURSEL, index)); }
     // The item's text in code page 936; empty for an index out of range.
     std::string GetText(int index) const;
 };

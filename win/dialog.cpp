@@ -33,8 +33,7 @@ bool IsCtlColor(UINT message) { return message >= WM_CTLCOLORMSGBOX && message <
 // others return it through DWLP_MSGRESULT.
 bool ReturnsDirectly(UINT message) {
     return IsCtlColor(message) || message == WM_INITDIALOG || message == WM_QUERYDRAGICON ||
-           message == WM_COMPAREITEM || message == WM_VKEYTOITEM || message == WM_CHARTOITEM ||
-           message == WM_CTLCOLORDLG;
+           message == WM_COMPAREITEM || message == WM_VKEYTOITEM || message == WM_CHARTOITEM;
 }
 
 }  // namespace

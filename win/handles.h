@@ -49,11 +49,6 @@ struct GlobalMemoryTraits {
 struct ModuleTraits {
     static void Close(HMODULE handle) { FreeLibrary(handle); }
 };
-struct FileTraits {
-    static void Close(HANDLE handle) {
-        if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-    }
-};
 
 using FontHandle = UniqueHandle<HFONT, GdiObjectTraits>;
 using MenuHandle = UniqueHandle<HMENU, MenuTraits>;

@@ -43,7 +43,6 @@ public:
     CWnd& operator=(const CWnd&) = delete;
 
     HWND m_hWnd = nullptr;
-    HWND GetSafeHwnd() const { return m_hWnd; }
 
     // The object attached to a window by this layer, or null.
     static CWnd* FromHandlePermanent(HWND window);
