@@ -19,8 +19,10 @@ HFONT CreateBoxFont() {
     HFONT fixedsys = CreateFontW(15, 10, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                  DEFAULT_PITCH | FF_SWISS, L"Fixedsys");
-    if (fixedsys && ShowsChinese(fixedsys)) return fixedsys;
-    if (fixedsys) DeleteObject(fixedsys);
+    if (fixedsys && ShowsChinese(fixedsys))
+        return fixedsys;
+    if (fixedsys)
+        DeleteObject(fixedsys);
     return CreateFontW(15, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                        FIXED_PITCH | FF_MODERN, L"\u65B0\u5B8B\u4F53" /* 新宋体 */);
@@ -30,6 +32,7 @@ HFONT CreateBoxFont() {
 
 HFONT BoxFont() {
     static CFont font;
-    if (!font.get()) font.Attach(CreateBoxFont());
+    if (!font.get())
+        font.Attach(CreateBoxFont());
     return font.get();
 }

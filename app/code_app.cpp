@@ -3,7 +3,9 @@
 #include "app/code_dialog.h"
 #include "res/resource.h"
 
-CCodeApp& TheCodeApp() { return *static_cast<CCodeApp*>(AfxGetApp()); }
+CCodeApp& TheCodeApp() {
+    return *static_cast<CCodeApp*>(AfxGetApp());
+}
 
 BOOL CCodeApp::InitInstance() {
     Enable3dControls();

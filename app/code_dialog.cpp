@@ -3,12 +3,12 @@
 #include <optional>
 
 #include "about/about_dialog.h"
-#include "win/app.h"
 #include "app/box_font.h"
-#include "palette/common_chars_dialog.h"
-#include "win/controls.h"
-#include "res/resource.h"
 #include "app/settings.h"
+#include "palette/common_chars_dialog.h"
+#include "res/resource.h"
+#include "win/app.h"
+#include "win/controls.h"
 #include "win/handles.h"
 #include "win/text.h"
 
@@ -138,7 +138,9 @@ void CCodeDialog::OnPaint() {
     DrawIcon(dc.get(), x, y, m_icon);
 }
 
-void CCodeDialog::OnQueryDragIcon() { SetMessageResult(reinterpret_cast<LRESULT>(m_icon)); }
+void CCodeDialog::OnQueryDragIcon() {
+    SetMessageResult(reinterpret_cast<LRESULT>(m_icon));
+}
 
 void CCodeDialog::OnClose() {
     UpdateData(true);
@@ -150,7 +152,8 @@ void CCodeDialog::OnConvert() {
     UpdateData(true);
     // Laying out a large code text takes the edit box a noticeable time.
     std::optional<WaitCursor> wait;
-    if (m_characterText.size() > kLargeText) wait.emplace();
+    if (m_characterText.size() > kLargeText)
+        wait.emplace();
     RenderCodes(m_characterText, m_codeText, m_codeType, m_radix);
     // A keystroke changes only a few codes; replacing just those keeps the
     // box from laying out the whole code text again.
@@ -158,8 +161,7 @@ void CCodeDialog::OnConvert() {
 }
 
 void CCodeDialog::OnHelpBox() {
-    MessageBox(LoadStringResource(IDS_HELP_TEXT), FromUtf8("帮助"),
-               MB_OK | MB_ICONINFORMATION);
+    MessageBox(LoadStringResource(IDS_HELP_TEXT), FromUtf8("帮助"), MB_OK | MB_ICONINFORMATION);
 }
 
 void CCodeDialog::OnCommonCharacters() {

@@ -16,8 +16,7 @@ public:
 
     // Uses none of the window's state; an operation of the main window so the
     // palette renders exactly as the main window does.
-    static void RenderCodes(const CharacterText& input, CodeText& output, int codeType,
-                            int radix);
+    static void RenderCodes(const CharacterText& input, CodeText& output, int codeType, int radix);
 
     CCommonCharsDialog* m_palette = nullptr;
     int m_codeType = QuWei;

@@ -1,9 +1,11 @@
 #include <windows.h>
 
-#include "win/app.h"
 #include "app/code_app.h"
+#include "win/app.h"
 
 // The one application object exists before the entry point runs.
 CCodeApp theApp;
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return AfxWinMain(); }
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    return AfxWinMain();
+}

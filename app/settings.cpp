@@ -45,7 +45,8 @@ void WriteValue(HKEY key, const wchar_t* name, int field) {
 
 void LoadSettings(Settings& settings) {
     RegistryKey key;
-    if (!OpenSettingsKey(key)) return;
+    if (!OpenSettingsKey(key))
+        return;
     ReadValue(key.get(), L"type", settings.codeType);
     ReadValue(key.get(), L"sys", settings.radix);
 }
@@ -53,7 +54,8 @@ void LoadSettings(Settings& settings) {
 void SaveSettings(const Settings& settings) {
     RegistryKey key;
     OpenSettingsKey(key);
-    if (!key) return;
+    if (!key)
+        return;
     WriteValue(key.get(), L"type", settings.codeType);
     WriteValue(key.get(), L"sys", settings.radix);
 }

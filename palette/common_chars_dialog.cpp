@@ -14,7 +14,8 @@ const UINT kCategoryButtons[] = {IDC_PALETTE_PUNCTUATION, IDC_PALETTE_NUMBER_FOR
 
 void ClearPaletteReference(CCommonCharsDialog* palette) {
     CCodeDialog* main = TheCodeApp().m_mainDialog;
-    if (main && main->m_palette == palette) main->m_palette = nullptr;
+    if (main && main->m_palette == palette)
+        main->m_palette = nullptr;
 }
 
 }  // namespace
@@ -62,7 +63,8 @@ void CCommonCharsDialog::FillCategory(PaletteCategory category) {
 void CCommonCharsDialog::OnCategoryButton() {
     UINT id = LOWORD(CurrentMessage().wParam);
     for (std::size_t i = 0; i < std::size(kCategoryButtons); ++i) {
-        if (kCategoryButtons[i] == id) FillCategory(static_cast<PaletteCategory>(i));
+        if (kCategoryButtons[i] == id)
+            FillCategory(static_cast<PaletteCategory>(i));
     }
 }
 
@@ -70,14 +72,16 @@ void CCommonCharsDialog::InsertSelected() {
     CCodeDialog* main = TheCodeApp().m_mainDialog;
     int index = m_list.GetCurSel();
     // A notification without a selected item has no character to insert.
-    if (!main || index == LB_ERR) return;
+    if (!main || index == LB_ERR)
+        return;
 
     main->UpdateData(true);
     CharacterText character = m_list.GetText(index);
     CodeText codes;
     CCodeDialog::RenderCodes(character, codes, main->m_codeType, main->m_radix);
     // The engine's separator rule, applied at the join.
-    if (!main->m_codeText.empty() && main->m_codeText.back() != ' ') codes.insert(0, 1, ' ');
+    if (!main->m_codeText.empty() && main->m_codeText.back() != ' ')
+        codes.insert(0, 1, ' ');
     main->m_characterText += character;
     main->m_codeText += codes;
     // Setting a multi-line box raises no change notification, so the codes
@@ -106,20 +110,26 @@ void CCommonCharsDialog::PlaceBesideOwner() {
     // The template's position would cover the main window's characters box;
     // beside the main window, the text stays in view while symbols are picked.
     HWND owner = GetWindow(m_hWnd, GW_OWNER);
-    if (!owner) return;
+    if (!owner)
+        return;
     RECT ownerRect, rect;
     GetWindowRect(owner, &ownerRect);
     GetWindowRect(m_hWnd, &rect);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
-    if (!GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+    if (!GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
     const RECT& work = monitor.rcWork;
     int width = rect.right - rect.left, height = rect.bottom - rect.top;
     int x = ownerRect.right;
-    if (x + width > work.right) x = ownerRect.left - width;
-    if (x < work.left) return;
+    if (x + width > work.right)
+        x = ownerRect.left - width;
+    if (x < work.left)
+        return;
     int y = ownerRect.top;
-    if (y + height > work.bottom) y = work.bottom - height;
-    if (y < work.top) y = work.top;
+    if (y + height > work.bottom)
+        y = work.bottom - height;
+    if (y < work.top)
+        y = work.top;
     SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -18,7 +18,8 @@ std::string ProgramName() {
     std::wstring name(path);
     name = name.substr(name.find_last_of(L"\\/") + 1);
     size_t dot = name.find_last_of(L'.');
-    if (dot != std::wstring::npos) name.resize(dot);
+    if (dot != std::wstring::npos)
+        name.resize(dot);
     return Narrow(name);
 }
 
@@ -29,12 +30,17 @@ CWinApp::CWinApp() : m_hInstance(GetModuleHandleW(nullptr)), m_appName(ProgramNa
 }
 
 CWinApp::~CWinApp() {
-    if (g_app == this) g_app = nullptr;
+    if (g_app == this)
+        g_app = nullptr;
 }
 
-CWinApp* AfxGetApp() { return g_app; }
+CWinApp* AfxGetApp() {
+    return g_app;
+}
 
-CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
+CWnd* AfxGetMainWnd() {
+    return g_app ? g_app->m_pMainWnd : nullptr;
+}
 
 void CWinApp::Enable3dControls() {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
@@ -61,11 +67,14 @@ void CWinApp::OnWindowGone(CWnd* window) {
 BOOL CWinApp::PreTranslateMessage(MSG* message) {
     for (HWND window = message->hwnd; window; window = GetParent(window)) {
         CWnd* object = CWnd::FromHandlePermanent(window);
-        if (object && object->PreTranslateMessage(message)) return TRUE;
-        if (!(GetWindowLongW(window, GWL_STYLE) & WS_CHILD)) break;
+        if (object && object->PreTranslateMessage(message))
+            return TRUE;
+        if (!(GetWindowLongW(window, GWL_STYLE) & WS_CHILD))
+            break;
     }
     for (HWND dialog : m_dialogs) {
-        if (IsDialogMessageW(dialog, message)) return TRUE;
+        if (IsDialogMessageW(dialog, message))
+            return TRUE;
     }
     return FALSE;
 }
@@ -74,7 +83,8 @@ int CWinApp::Run() {
     MSG message;
     BOOL got;
     while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
-        if (got == -1) break;
+        if (got == -1)
+            break;
         if (!PreTranslateMessage(&message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
@@ -86,8 +96,10 @@ int CWinApp::Run() {
 
 int AfxWinMain() {
     CWinApp* app = AfxGetApp();
-    if (!app) return -1;
-    if (!app->InitInstance()) return app->ExitInstance();
+    if (!app)
+        return -1;
+    if (!app->InitInstance())
+        return app->ExitInstance();
     return app->Run();
 }
 
@@ -96,12 +108,13 @@ int AfxMessageBox(const std::string& text, UINT type) {
     if ((type & MB_ICONMASK) == 0) {
         UINT buttons = type & MB_TYPEMASK;
         type |= (buttons == MB_YESNO || buttons == MB_YESNOCANCEL) ? MB_ICONQUESTION
-                                                                    : MB_ICONEXCLAMATION;
+                                                                   : MB_ICONEXCLAMATION;
     }
     CWnd* main = AfxGetMainWnd();
     HWND owner = main ? main->m_hWnd : nullptr;
     HWND active = GetActiveWindow();
-    if (active) owner = active;
+    if (active)
+        owner = active;
     CWinApp* app = AfxGetApp();
     return Prompts().MessageBox(owner, text, app ? app->m_appName : std::string(), type);
 }

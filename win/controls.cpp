@@ -12,10 +12,12 @@ int CListBox::AddString(const std::string& text) {
 
 std::string CListBox::GetText(int index) const {
     LRESULT length = SendMessage(LB_GETTEXTLEN, index);
-    if (length == LB_ERR) return {};
+    if (length == LB_ERR)
+        return {};
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
     length = SendMessage(LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-    if (length == LB_ERR) return {};
+    if (length == LB_ERR)
+        return {};
     text.resize(static_cast<size_t>(length));
     return Narrow(text);
 }
@@ -25,7 +27,8 @@ CToolTipCtrl::~CToolTipCtrl() {
     if (m_hWnd) {
         HWND window = m_hWnd;
         Detach();
-        if (IsWindow(window)) ::DestroyWindow(window);
+        if (IsWindow(window))
+            ::DestroyWindow(window);
     }
 }
 
@@ -33,7 +36,8 @@ bool CToolTipCtrl::Create(CWnd* parent, DWORD style) {
     HWND window = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | style, CW_USEDEFAULT,
                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent->m_hWnd,
                                   nullptr, AfxGetApp()->m_hInstance, nullptr);
-    if (!window) return false;
+    if (!window)
+        return false;
     Attach(window);
     return true;
 }
@@ -98,7 +102,8 @@ std::string LoadStringResource(UINT id) {
     const wchar_t* text = nullptr;
     // With a zero length, LoadStringW hands back a pointer into the resource itself.
     int length = LoadStringW(AfxGetApp()->m_hInstance, id, reinterpret_cast<LPWSTR>(&text), 0);
-    return length > 0 ? Narrow(std::wstring_view(text, static_cast<size_t>(length))) : std::string();
+    return length > 0 ? Narrow(std::wstring_view(text, static_cast<size_t>(length)))
+                      : std::string();
 }
 
 void SetEditText(HWND edit, const std::string& text) {

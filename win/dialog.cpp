@@ -27,7 +27,9 @@ HWND ControlOf(const Message& m) {
     }
 }
 
-bool IsCtlColor(UINT message) { return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC; }
+bool IsCtlColor(UINT message) {
+    return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC;
+}
 
 // These messages return their result directly from a dialog procedure; all
 // others return it through DWLP_MSGRESULT.
@@ -40,18 +42,21 @@ bool ReturnsDirectly(UINT message) {
 
 void DDX_Radio(CDataExchange& dx, int firstId, int& value) {
     HWND control = dx.m_dialog->GetDlgItem(firstId);
-    if (dx.m_saveAndValidate) value = -1;
+    if (dx.m_saveAndValidate)
+        value = -1;
     for (int index = 0; control;) {
         if (IsRadioButton(control)) {
             if (dx.m_saveAndValidate) {
-                if (SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED) value = index;
+                if (SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED)
+                    value = index;
             } else {
                 SendMessageW(control, BM_SETCHECK, index == value ? BST_CHECKED : BST_UNCHECKED, 0);
             }
             ++index;
         }
         control = GetWindow(control, GW_HWNDNEXT);
-        if (control && (GetWindowLongW(control, GWL_STYLE) & WS_GROUP)) break;
+        if (control && (GetWindowLongW(control, GWL_STYLE) & WS_GROUP))
+            break;
     }
 }
 
@@ -63,7 +68,8 @@ void DDX_Text(CDataExchange& dx, int id, std::string& text) {
 }
 
 void DDX_Control(CDataExchange& dx, int id, CWnd& control) {
-    if (!control.m_hWnd) control.SubclassDlgItem(id, dx.m_dialog);
+    if (!control.m_hWnd)
+        control.SubclassDlgItem(id, dx.m_dialog);
 }
 
 bool CDialog::UpdateData(bool saveAndValidate) {
@@ -79,14 +85,17 @@ HWND CDialog::CreateWindowFor(HWND owner) {
 
 bool CDialog::Create(UINT templateId, CWnd* parent) {
     m_templateId = templateId;
-    if (parent) m_parent = parent;
+    if (parent)
+        m_parent = parent;
     return CreateWindowFor(m_parent ? m_parent->m_hWnd : nullptr) != nullptr;
 }
 
 INT_PTR CDialog::DoModal() {
     HWND owner = m_parent ? m_parent->m_hWnd : nullptr;
-    if (!owner && AfxGetApp()->m_pMainWnd) owner = AfxGetApp()->m_pMainWnd->m_hWnd;
-    if (owner) owner = GetAncestor(owner, GA_ROOT);
+    if (!owner && AfxGetApp()->m_pMainWnd)
+        owner = AfxGetApp()->m_pMainWnd->m_hWnd;
+    if (owner)
+        owner = GetAncestor(owner, GA_ROOT);
 
     m_modalResult = -1;
     m_modalRunning = true;
@@ -95,8 +104,10 @@ INT_PTR CDialog::DoModal() {
         return -1;
     }
     m_disabledOwner = owner && IsWindowEnabled(owner) ? owner : nullptr;
-    if (m_disabledOwner) EnableWindow(m_disabledOwner, FALSE);
-    if (m_modalRunning) ShowWindow(SW_SHOW);
+    if (m_disabledOwner)
+        EnableWindow(m_disabledOwner, FALSE);
+    if (m_modalRunning)
+        ShowWindow(SW_SHOW);
 
     // Our own loop rather than DialogBoxParam's, so that controls get their
     // PreTranslateMessage turn (the link label's tooltip needs it).
@@ -107,7 +118,8 @@ INT_PTR CDialog::DoModal() {
             PostQuitMessage(static_cast<int>(message.wParam));
             break;
         }
-        if (got == -1) break;
+        if (got == -1)
+            break;
         if (!AfxGetApp()->PreTranslateMessage(&message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
@@ -115,12 +127,14 @@ INT_PTR CDialog::DoModal() {
     }
     // Enable the owner first, so activation returns to it.
     ReenableOwner();
-    if (m_hWnd) ::DestroyWindow(m_hWnd);
+    if (m_hWnd)
+        ::DestroyWindow(m_hWnd);
     return m_modalResult;
 }
 
 void CDialog::ReenableOwner() {
-    if (m_disabledOwner) EnableWindow(m_disabledOwner, TRUE);
+    if (m_disabledOwner)
+        EnableWindow(m_disabledOwner, TRUE);
     m_disabledOwner = nullptr;
 }
 
@@ -131,7 +145,8 @@ void CDialog::EndDialog(INT_PTR result) {
         // Hiding the active box activates another window; the owner must be
         // enabled by then to be the one, or no window is left active.
         ReenableOwner();
-        if (m_hWnd) ::ShowWindow(m_hWnd, SW_HIDE);
+        if (m_hWnd)
+            ::ShowWindow(m_hWnd, SW_HIDE);
     } else if (m_hWnd) {
         ::EndDialog(m_hWnd, result);
     }
@@ -147,13 +162,17 @@ void CDialog::OnOK() {
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
 bool CDialog::ReflectToControl(Message& m) {
     CWnd* control = FromHandlePermanent(ControlOf(m));
-    if (!control || control == this) return false;
+    if (!control || control == this)
+        return false;
     Message reflected{Reflected(m.message), m.wParam, m.lParam};
-    if (!control->HandleMessage(reflected)) return false;
+    if (!control->HandleMessage(reflected))
+        return false;
     m.result = reflected.result;
     return true;
 }
@@ -161,7 +180,8 @@ bool CDialog::ReflectToControl(Message& m) {
 HBRUSH CDialog::OnCtlColor() {
     Message& m = *m_current;
     Message query{m.message, m.wParam, m.lParam};
-    if (ReflectToControl(query)) return reinterpret_cast<HBRUSH>(query.result);
+    if (ReflectToControl(query))
+        return reinterpret_cast<HBRUSH>(query.result);
     // Without a colour of the control's own, the system's colours and brush.
     return reinterpret_cast<HBRUSH>(DefWindowProcW(m_hWnd, m.message, m.wParam, m.lParam));
 }
@@ -184,7 +204,8 @@ bool CDialog::OnMessage(Message& m) {
             }
             return false;
         default:
-            if (IsCtlColor(m.message)) return ReflectToControl(m);
+            if (IsCtlColor(m.message))
+                return ReflectToControl(m);
             return false;
     }
 }
@@ -197,7 +218,8 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, L
         AfxGetApp()->AddDialog(window);
     }
     auto* self = reinterpret_cast<CDialog*>(GetWindowLongPtrW(window, DWLP_USER));
-    if (!self || self->m_hWnd != window) return FALSE;
+    if (!self || self->m_hWnd != window)
+        return FALSE;
 
     Message m{message, wParam, lParam};
     // A control's own handling of its notifications comes before the dialog's.
@@ -212,8 +234,10 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, L
         self->ReleaseAfterDestroy();  // may delete the object
         return handled;
     }
-    if (!handled) return FALSE;
-    if (ReturnsDirectly(message)) return static_cast<INT_PTR>(m.result);
+    if (!handled)
+        return FALSE;
+    if (ReturnsDirectly(message))
+        return static_cast<INT_PTR>(m.result);
     SetWindowLongPtrW(window, DWLP_MSGRESULT, m.result);
     return TRUE;
 }

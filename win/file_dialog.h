@@ -8,7 +8,8 @@
 class CFileDialog {
 public:
     // `filter` is label|pattern pairs separated by '|' and ended by "||".
-    CFileDialog(bool openFileDialog, const std::string& filter, DWORD flags, CWnd* parent = nullptr);
+    CFileDialog(bool openFileDialog, const std::string& filter, DWORD flags,
+                CWnd* parent = nullptr);
 
     // IDOK when a file was chosen; goes through the prompts seam.
     INT_PTR DoModal();

@@ -23,7 +23,8 @@ public:
     explicit operator bool() const { return m_handle != Handle{}; }
     Handle release() { return std::exchange(m_handle, Handle{}); }
     void reset(Handle handle = Handle{}) {
-        if (m_handle) Traits::Close(m_handle);
+        if (m_handle)
+            Traits::Close(m_handle);
         m_handle = handle;
     }
 
@@ -62,7 +63,8 @@ class ClipboardSession {
 public:
     explicit ClipboardSession(HWND owner) : m_open(OpenClipboard(owner) != FALSE) {}
     ~ClipboardSession() {
-        if (m_open) CloseClipboard();
+        if (m_open)
+            CloseClipboard();
     }
     ClipboardSession(const ClipboardSession&) = delete;
     ClipboardSession& operator=(const ClipboardSession&) = delete;
@@ -78,7 +80,8 @@ public:
     explicit GlobalLockGuard(HGLOBAL memory)
         : m_memory(memory), m_data(memory ? GlobalLock(memory) : nullptr) {}
     ~GlobalLockGuard() {
-        if (m_data) GlobalUnlock(m_memory);
+        if (m_data)
+            GlobalUnlock(m_memory);
     }
     GlobalLockGuard(const GlobalLockGuard&) = delete;
     GlobalLockGuard& operator=(const GlobalLockGuard&) = delete;
@@ -96,7 +99,8 @@ class ClientDC {
 public:
     explicit ClientDC(HWND window) : m_window(window), m_dc(GetDC(window)) {}
     ~ClientDC() {
-        if (m_dc) ReleaseDC(m_window, m_dc);
+        if (m_dc)
+            ReleaseDC(m_window, m_dc);
     }
     ClientDC(const ClientDC&) = delete;
     ClientDC& operator=(const ClientDC&) = delete;

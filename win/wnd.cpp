@@ -11,7 +11,8 @@ const wchar_t kObjectProperty[] = L"Zentab.CWnd";
 }  // namespace
 
 bool MessageMatches(UINT message, UINT id, UINT code, const Message& m) {
-    if (message != m.message) return false;
+    if (message != m.message)
+        return false;
     switch (message) {
         case WM_COMMAND:
         case Reflected(WM_COMMAND):
@@ -33,7 +34,8 @@ CWnd::~CWnd() {
         HWND window = m_hWnd;
         bool subclassed = m_superProc != nullptr;
         Detach();
-        if (!subclassed) ::DestroyWindow(window);
+        if (!subclassed)
+            ::DestroyWindow(window);
     }
 }
 
@@ -47,7 +49,8 @@ void CWnd::Attach(HWND window) {
 }
 
 void CWnd::Detach() {
-    if (!m_hWnd) return;
+    if (!m_hWnd)
+        return;
     RemovePropW(m_hWnd, kObjectProperty);
     if (m_superProc) {
         SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_superProc));
@@ -64,7 +67,9 @@ std::string CWnd::GetWindowText() const {
     return Narrow(text);
 }
 
-void CWnd::SetWindowText(const std::string& text) { ::SetWindowTextW(m_hWnd, Widen(text).c_str()); }
+void CWnd::SetWindowText(const std::string& text) {
+    ::SetWindowTextW(m_hWnd, Widen(text).c_str());
+}
 
 std::string CWnd::GetDlgItemText(int id) const {
     HWND item = GetDlgItem(id);
@@ -83,12 +88,17 @@ int CWnd::MessageBox(const std::string& text, const std::string& caption, UINT t
     return Prompts().MessageBox(m_hWnd, text, caption, type);
 }
 
-BOOL CWnd::DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }
+BOOL CWnd::DestroyWindow() {
+    return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE;
+}
 
-BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+BOOL CWnd::PreTranslateMessage(MSG*) {
+    return FALSE;
+}
 
 bool CWnd::SubclassWindow(HWND window) {
-    if (!window || FromHandlePermanent(window)) return false;
+    if (!window || FromHandlePermanent(window))
+        return false;
     Attach(window);
     PreSubclassWindow();
     m_superProc = reinterpret_cast<WNDPROC>(
@@ -100,7 +110,9 @@ bool CWnd::SubclassDlgItem(int id, CWnd* parent) {
     return SubclassWindow(::GetDlgItem(parent->m_hWnd, id));
 }
 
-bool CWnd::OnMessage(Message&) { return false; }
+bool CWnd::OnMessage(Message&) {
+    return false;
+}
 
 bool CWnd::HandleMessage(Message& m) {
     Message* outer = m_current;
@@ -142,15 +154,18 @@ LRESULT CWnd::Default() {
 
 void CWnd::OnNcDestroy() {
     CWinApp* app = AfxGetApp();
-    if (app) app->OnWindowGone(this);
+    if (app)
+        app->OnWindowGone(this);
 }
 
 LRESULT CALLBACK CWnd::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     CWnd* self = FromHandlePermanent(window);
-    if (!self) return DefWindowProcW(window, message, wParam, lParam);
+    if (!self)
+        return DefWindowProcW(window, message, wParam, lParam);
     WNDPROC super = self->m_superProc;
     Message m{message, wParam, lParam};
-    if (!self->HandleMessage(m)) m.result = CallWindowProcW(super, window, message, wParam, lParam);
+    if (!self->HandleMessage(m))
+        m.result = CallWindowProcW(super, window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         self->Detach();
         self->OnNcDestroy();

@@ -18,7 +18,9 @@ struct Message {
 // A parent hands WM_COMMAND, WM_NOTIFY and WM_CTLCOLOR* of a control back to
 // the control's own object under these numbers, so the control can handle them.
 constexpr UINT kReflectBase = WM_USER + 0x1C00;
-constexpr UINT Reflected(UINT message) { return kReflectBase + message; }
+constexpr UINT Reflected(UINT message) {
+    return kReflectBase + message;
+}
 
 // Matches any control id in a map entry.
 constexpr UINT kAnyId = 0xFFFFFFFFu;

@@ -12,7 +12,9 @@ std::wstring RootPath() {
 
 }  // namespace
 
-CCodeApp& BenchApp() { return g_app; }
+CCodeApp& BenchApp() {
+    return g_app;
+}
 
 IsolatedUserRegistry::IsolatedUserRegistry() {
     // Not volatile: the window creates its settings key below this root.

@@ -23,7 +23,9 @@ private:
 
 // Seconds from a fixed start, at the performance counter's resolution.
 double Now();
-inline double Milliseconds(double since) { return (Now() - since) * 1000.0; }
+inline double Milliseconds(double since) {
+    return (Now() - since) * 1000.0;
+}
 
 // Dispatches everything waiting, as the program's loop would.
 void Pump();

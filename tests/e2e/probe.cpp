@@ -17,10 +17,9 @@
 // the window or control is not there. With ZENTAB_PROBE_APP set to a program's
 // Windows path, only that program's windows count: test programs running
 // beside it show windows of the same caption.
-#include <windows.h>
-
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -36,11 +35,13 @@ struct Search {
 
 bool BelongsToTheApp(HWND window) {
     static const wchar_t* app = _wgetenv(L"ZENTAB_PROBE_APP");
-    if (!app || !*app) return true;
+    if (!app || !*app)
+        return true;
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
     HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
-    if (!process) return false;
+    if (!process)
+        return false;
     wchar_t path[MAX_PATH] = {};
     DWORD size = MAX_PATH;
     bool same = QueryFullProcessImageNameW(process, 0, path, &size) && _wcsicmp(path, app) == 0;
@@ -50,7 +51,8 @@ bool BelongsToTheApp(HWND window) {
 
 BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter) {
     auto* search = reinterpret_cast<Search*>(parameter);
-    if (!IsWindowVisible(window) || !BelongsToTheApp(window)) return TRUE;
+    if (!IsWindowVisible(window) || !BelongsToTheApp(window))
+        return TRUE;
     wchar_t text[512];
     if (search->className) {
         GetClassNameW(window, text, 512);
@@ -83,7 +85,8 @@ BOOL CALLBACK CountMatching(HWND window, LPARAM parameter) {
     auto* counting = reinterpret_cast<Counting*>(parameter);
     counting->search.found = nullptr;
     MatchWindow(window, reinterpret_cast<LPARAM>(&counting->search));
-    if (counting->search.found) ++counting->count;
+    if (counting->search.found)
+        ++counting->count;
     return TRUE;
 }
 
@@ -120,12 +123,14 @@ void PrintRect(HWND window) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 2) return 2;
+    if (argc < 2)
+        return 2;
     // Scripts read the output: no CR before each line feed.
     _setmode(_fileno(stdout), _O_BINARY);
     std::wstring command = argv[1];
     if (command == L"clipboard") {
-        if (!OpenClipboard(nullptr)) return 1;
+        if (!OpenClipboard(nullptr))
+            return 1;
         HANDLE data = GetClipboardData(CF_UNICODETEXT);
         const wchar_t* text = data ? static_cast<const wchar_t*>(GlobalLock(data)) : nullptr;
         if (text) {
@@ -137,19 +142,23 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (command == L"menu-rect") {
         HWND menu = FindTopLevel(nullptr, L"#32768");
-        if (!menu) return 1;
+        if (!menu)
+            return 1;
         PrintRect(menu);
         return 0;
     }
-    if (argc < 3) return 2;
+    if (argc < 3)
+        return 2;
     if (command == L"count") {
         printf("%d\n", CountTopLevel(argv[2]));
         return 0;
     }
     HWND window = FindTopLevel(argv[2]);
-    if (!window) return 1;
+    if (!window)
+        return 1;
     HWND control = argc > 3 ? GetDlgItem(window, _wtoi(argv[3])) : window;
-    if (!control) return 1;
+    if (!control)
+        return 1;
 
     if (command == L"text") {
         PrintUtf8(WindowText(control));
@@ -172,8 +181,8 @@ int wmain(int argc, wchar_t** argv) {
         }
     } else if (command == L"item-rect" && argc > 4) {
         RECT rect{};
-        if (SendMessageW(control, LB_GETITEMRECT, _wtoi(argv[4]), reinterpret_cast<LPARAM>(&rect)) ==
-            LB_ERR)
+        if (SendMessageW(control, LB_GETITEMRECT, _wtoi(argv[4]),
+                         reinterpret_cast<LPARAM>(&rect)) == LB_ERR)
             return 1;
         MapWindowPoints(control, nullptr, reinterpret_cast<POINT*>(&rect), 2);
         printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);

@@ -1,11 +1,11 @@
 #include "harness.h"
 
+#include <cstdio>
+#include <string>
+
 #include "win/file_dialog.h"
 #include "win/handles.h"
 #include "win/text.h"
-
-#include <cstdio>
-#include <string>
 
 namespace {
 
@@ -34,7 +34,8 @@ bool IsolateUserRegistry() {
                         nullptr) != ERROR_SUCCESS)
         return false;
     RegCloseKey(software);
-    if (RegOverridePredefKey(HKEY_CURRENT_USER, g_userRoot) != ERROR_SUCCESS) return false;
+    if (RegOverridePredefKey(HKEY_CURRENT_USER, g_userRoot) != ERROR_SUCCESS)
+        return false;
     // Through the override, the real user's keys must be out of sight.
     HKEY parent = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, kIsolationParent, 0, KEY_READ, &parent) == ERROR_SUCCESS) {
@@ -52,35 +53,43 @@ void EndIsolation() {
 
 }  // namespace
 
-CCodeApp& TestApp() { return g_app; }
+CCodeApp& TestApp() {
+    return g_app;
+}
 
 void PumpMessages(DWORD milliseconds) {
     DWORD start = GetTickCount();
     do {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) continue;
+            if (message.message == WM_QUIT)
+                continue;
             if (!g_app.PreTranslateMessage(&message)) {
                 TranslateMessage(&message);
                 DispatchMessageW(&message);
             }
         }
-        if (milliseconds) Sleep(5);
+        if (milliseconds)
+            Sleep(5);
     } while (GetTickCount() - start < milliseconds);
 }
 
 void TypeText(HWND control, const std::string& utf8) {
-    int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                     nullptr, 0);
+    int length =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     std::wstring wide(static_cast<size_t>(length), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
                         length);
     for (wchar_t unit : wide) SendMessageW(control, WM_CHAR, unit, 1);
 }
 
-std::string Cp936(const std::string& utf8) { return FromUtf8(utf8); }
+std::string Cp936(const std::string& utf8) {
+    return FromUtf8(utf8);
+}
 
-void ClearSettings() { RegDeleteTreeW(g_userRoot, kSettingsPath); }
+void ClearSettings() {
+    RegDeleteTreeW(g_userRoot, kSettingsPath);
+}
 
 void WriteSetting(const wchar_t* name, DWORD type, const void* data, DWORD size) {
     HKEY key = nullptr;
@@ -92,17 +101,20 @@ void WriteSetting(const wchar_t* name, DWORD type, const void* data, DWORD size)
 
 bool ReadSetting(const wchar_t* name, DWORD& type, std::vector<BYTE>& data) {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(g_userRoot, kSettingsPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyExW(g_userRoot, kSettingsPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
     RegistryKey owner(key);
     DWORD size = 0;
-    if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return false;
+    if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+        return false;
     data.resize(size);
     return RegQueryValueExW(key, name, nullptr, &type, data.data(), &size) == ERROR_SUCCESS;
 }
 
 bool SettingsKeyExists() {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(g_userRoot, kSettingsPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyExW(g_userRoot, kSettingsPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
     RegCloseKey(key);
     return true;
 }
@@ -114,14 +126,16 @@ int FakePrompts::MessageBox(HWND, const std::string& text, const std::string& ca
 
 INT_PTR FakePrompts::RunFileDialog(CFileDialog& dialog) {
     fileDialogFilters.push_back(dialog.Filter());
-    if (chosenPath.empty()) return IDCANCEL;
+    if (chosenPath.empty())
+        return IDCANCEL;
     dialog.SetPathName(chosenPath);
     return IDOK;
 }
 
 void MainWindowTest::SetUp() {
     ClearSettings();
-    if (m_createInSetUp) CreateMainWindow();
+    if (m_createInSetUp)
+        CreateMainWindow();
 }
 
 void MainWindowTest::CreateMainWindow() {
@@ -136,14 +150,18 @@ void MainWindowTest::CloseMainWindow() {
     g_app.ExitInstance();
 }
 
-void MainWindowTest::TearDown() { CloseMainWindow(); }
+void MainWindowTest::TearDown() {
+    CloseMainWindow();
+}
 
 void MainWindowTest::Click(int id) {
     SendMessageW(Control(id), BM_CLICK, 0, 0);
     PumpMessages();
 }
 
-std::string MainWindowTest::Text(int id) { return Main().GetDlgItemText(id); }
+std::string MainWindowTest::Text(int id) {
+    return Main().GetDlgItemText(id);
+}
 
 bool MainWindowTest::IsChecked(int id) {
     return SendMessageW(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED;

@@ -2,9 +2,8 @@
 // Shared pieces of the in-process tests: the real main window from the real
 // resources, a message pump, and prompts that answer without a user.
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>

@@ -35,11 +35,16 @@ void Release(void* block, std::size_t size) {
 }  // namespace
 
 void* operator new(std::size_t size) {
-    if (void* block = std::malloc(size ? size : 1)) return block;
+    if (void* block = std::malloc(size ? size : 1))
+        return block;
     throw std::bad_alloc();
 }
-void operator delete(void* block) noexcept { Release(block, 0); }
-void operator delete(void* block, std::size_t size) noexcept { Release(block, size); }
+void operator delete(void* block) noexcept {
+    Release(block, 0);
+}
+void operator delete(void* block, std::size_t size) noexcept {
+    Release(block, size);
+}
 
 namespace {
 
@@ -50,7 +55,8 @@ std::string Bytes(unsigned char lead, unsigned char trail) {
 const std::string kAlpha = Bytes(0xA6, 0xA1);
 
 BOOL CALLBACK CountPalettes(HWND window, LPARAM count) {
-    if (GetDlgItem(window, IDC_PALETTE_LIST)) ++*reinterpret_cast<int*>(count);
+    if (GetDlgItem(window, IDC_PALETTE_LIST))
+        ++*reinterpret_cast<int*>(count);
     return TRUE;
 }
 
@@ -156,13 +162,29 @@ struct CategoryCase {
 };
 
 const CategoryCase kCategoryCases[] = {
-    {"Punctuation", IDC_PALETTE_PUNCTUATION, 113, Bytes(0xA1, 0xA2), Bytes(0xA6, 0xF5),
+    {"Punctuation",
+     IDC_PALETTE_PUNCTUATION,
+     113,
+     Bytes(0xA1, 0xA2),
+     Bytes(0xA6, 0xF5),
      {{0xA1, 0xA2, 0xFE}, {0xA6, 0xE0, 0xEB}, {0xA6, 0xEE, 0xF5}}},
-    {"NumberForms", IDC_PALETTE_NUMBER_FORMS, 82, Bytes(0xA2, 0xA1), Bytes(0xA2, 0xFC),
+    {"NumberForms",
+     IDC_PALETTE_NUMBER_FORMS,
+     82,
+     Bytes(0xA2, 0xA1),
+     Bytes(0xA2, 0xFC),
      {{0xA2, 0xA1, 0xAA}, {0xA2, 0xB1, 0xE2}, {0xA2, 0xE5, 0xEE}, {0xA2, 0xF1, 0xFC}}},
-    {"BoxDrawing", IDC_PALETTE_BOX_DRAWING, 76, Bytes(0xA9, 0xA4), Bytes(0xA9, 0xEF),
+    {"BoxDrawing",
+     IDC_PALETTE_BOX_DRAWING,
+     76,
+     Bytes(0xA9, 0xA4),
+     Bytes(0xA9, 0xEF),
      {{0xA9, 0xA4, 0xEF}}},
-    {"GreekLetters", IDC_PALETTE_GREEK, 48, Bytes(0xA6, 0xA1), Bytes(0xA6, 0xD8),
+    {"GreekLetters",
+     IDC_PALETTE_GREEK,
+     48,
+     Bytes(0xA6, 0xA1),
+     Bytes(0xA6, 0xD8),
      {{0xA6, 0xA1, 0xB8}, {0xA6, 0xC1, 0xD8}}},
 };
 
@@ -185,11 +207,18 @@ struct ControlCase {
 // In template order.
 const ControlCase kTemplateControls[] = {
     {"Button", -1, "字符", {7, 7, 65, 106}, BS_GROUPBOX},
-    {"ListBox", IDC_PALETTE_LIST, "", {12, 17, 55, 91},
+    {"ListBox",
+     IDC_PALETTE_LIST,
+     "",
+     {12, 17, 55, 91},
      LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP},
     {"Static", -1, "注：双击字符可添加字符到文本中", {83, 85, 50, 23}, SS_LEFT | WS_GROUP},
     {"Button", -1, "类型", {77, 8, 59, 72}, BS_GROUPBOX},
-    {"Button", IDC_PALETTE_PUNCTUATION, "标点符号", {84, 21, 47, 11}, BS_AUTORADIOBUTTON | WS_GROUP},
+    {"Button",
+     IDC_PALETTE_PUNCTUATION,
+     "标点符号",
+     {84, 21, 47, 11},
+     BS_AUTORADIOBUTTON | WS_GROUP},
     {"Button", IDC_PALETTE_NUMBER_FORMS, "数字序号", {84, 35, 47, 11}, BS_AUTORADIOBUTTON},
     {"Button", IDC_PALETTE_BOX_DRAWING, "制表符", {84, 49, 47, 11}, BS_AUTORADIOBUTTON},
     {"Button", IDC_PALETTE_GREEK, "希腊字母", {84, 63, 47, 11}, BS_AUTORADIOBUTTON},
@@ -517,7 +546,8 @@ TEST_F(Palette, ClosingTheMainWindowDestroysAndReleasesIt) {
     EXPECT_EQ(Main().m_palette, nullptr);
     EXPECT_EQ(g_watchedDeletes, 1);
     g_watched = nullptr;
-    if (!fill.empty()) std::free(palette);
+    if (!fill.empty())
+        std::free(palette);
 }
 
 }  // namespace
