@@ -3,12 +3,10 @@
 
 #include "render/codes.h"
 #include "render/conversion_table.h"
+#include "render/lead_byte.h"
 
 namespace {
 
-bool IsLead(unsigned byte) {
-    return byte >= 0x81 && byte <= 0xFE;
-}
 bool InGb2312Rows(unsigned byte) {
     return byte >= 0xA1 && byte <= 0xFE;
 }
@@ -191,7 +189,7 @@ void Scan(const unsigned char* text, std::size_t size, CodeText& codes) {
             p = buffer;
         }
         unsigned byte = text[i];
-        if (!IsLead(byte)) {
+        if (!IsLeadByte(byte)) {
             open = Single<Type, F>(p, digits, byte);
             ++i;
             continue;

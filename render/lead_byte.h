@@ -1,0 +1,15 @@
+#pragma once
+// How code page 936 text divides into characters: a lead byte opens a
+// two-byte character with whatever byte follows; 0x80 and 0xFF stand alone.
+
+#include <cstddef>
+
+constexpr bool IsLeadByte(unsigned char byte) {
+    return byte >= 0x81 && byte <= 0xFE;
+}
+
+// The length in bytes of the character that starts at `text[at]`, never past
+// `size`: a lead byte at the end is a character of one byte.
+constexpr std::size_t CharacterLength(const char* text, std::size_t size, std::size_t at) {
+    return IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < size ? 2 : 1;
+}
