@@ -104,6 +104,7 @@ private:
     int XOf(size_t line, size_t position);
     size_t PositionAtX(size_t line, int x, bool* atLineEnd);
     size_t PositionAtPoint(int x, int y, bool* atLineEnd);
+    size_t CharacterAtPoint(int x, int y);
 
     // Selection and caret.
     size_t SelectionStart() const { return std::min(m_anchor, m_caret); }
@@ -342,6 +343,19 @@ size_t TextView::PositionAtX(size_t line, int x, bool* atLineEnd) {
     return l.end;
 }
 
+size_t TextView::CharacterAtPoint(int x, int y) {
+    bool atLineEnd = false;
+    size_t line = LineOf(PositionAtPoint(x, y, &atLineEnd), atLineEnd);
+    const Line& l = m_lines[line];
+    int left = m_format.left;
+    for (size_t i = l.start; i < l.end; ++i) {
+        left += Advance(i, left - m_format.left);
+        if (x < left)
+            return i;
+    }
+    return l.end > l.start ? l.end - 1 : l.start;
+}
+
 size_t TextView::PositionAtPoint(int x, int y, bool* atLineEnd) {
     long long row = (y - m_format.top) >= 0 ? (y - m_format.top) / m_lineHeight
                                             : -(((m_format.top - y) + m_lineHeight - 1) / m_lineHeight);
@@ -488,6 +502,10 @@ void TextView::UpdateFormatRect() {
         m_format.right -= m_rightMargin;
         if (m_format.right < m_format.left)
             m_format.right = m_format.left;
+        // Whole lines only, as in an edit box: no line is shown cut off below.
+        int rows = static_cast<int>(m_format.bottom - m_format.top) / m_lineHeight;
+        if (rows > 0)
+            m_format.bottom = m_format.top + rows * m_lineHeight;
     }
 }
 
@@ -698,9 +716,13 @@ void TextView::OnLButtonDblClk(int x, int y) {
     size_t end = 0;
     WordAt(position, &start, &end);
     Select(start, end);
-    NMHDR header{m_window, static_cast<UINT_PTR>(GetDlgCtrlID(m_window)),
-                 static_cast<UINT>(NM_DBLCLK)};
-    SendMessageW(GetParent(m_window), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+    NMMOUSE notice{};
+    notice.hdr = {m_window, static_cast<UINT_PTR>(GetDlgCtrlID(m_window)),
+                  static_cast<UINT>(NM_DBLCLK)};
+    notice.dwItemSpec = CharacterAtPoint(x, y);
+    notice.pt = {x, y};
+    SendMessageW(GetParent(m_window), WM_NOTIFY, notice.hdr.idFrom,
+                 reinterpret_cast<LPARAM>(&notice));
 }
 
 void TextView::Copy() {

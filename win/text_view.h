@@ -10,8 +10,9 @@
 // the lines on screen.
 //
 // Beyond an edit box: the selection stays visible without the focus (in a
-// paler colour), Tab into the view keeps it, and a double-click tells the
-// parent with NM_DBLCLK after selecting the word under the pointer.
+// paler colour), Tab into the view keeps it, and a double-click, after
+// selecting the word under the pointer, tells the parent with NM_DBLCLK in an
+// NMMOUSE whose dwItemSpec is the position of the character under the pointer.
 
 #include <windows.h>
 

@@ -25,6 +25,7 @@ const wchar_t kParentClass[] = L"ZentabTextViewTestParent";
 struct ParentLog {
     std::vector<WORD> commands;  // notification codes of WM_COMMAND
     std::vector<UINT> notifications;
+    DWORD_PTR clickedCharacter = 0;  // of the last NM_DBLCLK
     HBRUSH brush = nullptr;
     COLORREF textColour = 0;
     int colourQueries = 0;
@@ -39,6 +40,8 @@ LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             return 0;
         case WM_NOTIFY:
             g_log.notifications.push_back(reinterpret_cast<NMHDR*>(lParam)->code);
+            if (reinterpret_cast<NMHDR*>(lParam)->code == static_cast<UINT>(NM_DBLCLK))
+                g_log.clickedCharacter = reinterpret_cast<NMMOUSE*>(lParam)->dwItemSpec;
             return 0;
         case WM_CTLCOLORSTATIC:
             ++g_log.colourQueries;
@@ -632,12 +635,23 @@ TEST_F(Mouse, ADragSelectsWithTheMouseCaptured) {
 
 TEST_F(Mouse, ADoubleClickSelectsTheWordAndTellsTheParent) {
     POINT at = PointOf(5);
+    at.x += WidthOf(L"w") - 1;  // the right half of the character still names it
     MouseAt(WM_LBUTTONDOWN, at, MK_LBUTTON);
     MouseAt(WM_LBUTTONUP, at);
     MouseAt(WM_LBUTTONDBLCLK, at, MK_LBUTTON);
     MouseAt(WM_LBUTTONUP, at);
     EXPECT_EQ(Selection(), std::make_pair(DWORD{4}, DWORD{7}));
     EXPECT_EQ(g_log.notifications, std::vector<UINT>{static_cast<UINT>(NM_DBLCLK)});
+    EXPECT_EQ(g_log.clickedCharacter, 5u);
+}
+
+TEST_F(Mouse, ADoubleClickPastALinesEndNamesItsLastCharacter) {
+    POINT at = PointOf(8);  // "three" on the second line
+    at.x += 200;
+    MouseAt(WM_LBUTTONDBLCLK, at, MK_LBUTTON);
+    MouseAt(WM_LBUTTONUP, at);
+    EXPECT_EQ(g_log.clickedCharacter, 12u);
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{8}, DWORD{13}));
 }
 
 TEST_F(Mouse, TheWheelScrollsByTheSystemsLineCount) {
