@@ -2,6 +2,7 @@
 
 #include "app/code_dialog.h"
 #include "res/resource.h"
+#include "win/text_view.h"
 
 CCodeApp& TheCodeApp() {
     return *static_cast<CCodeApp*>(AfxGetApp());
@@ -9,6 +10,9 @@ CCodeApp& TheCodeApp() {
 
 BOOL CCodeApp::InitInstance() {
     Enable3dControls();
+    // Template 102 names the codes box's class, so it must exist first.
+    if (!RegisterTextView(m_hInstance))
+        return FALSE;
     m_mainDialog = new CCodeDialog(nullptr);
     // Both before the window exists, so its own initialisation finds itself as
     // the main window.

@@ -18,6 +18,8 @@ const MessageMapEntry<CCodeDialog> CCodeDialog::kMessageMap[] = {
     {WM_QUERYDRAGICON, 0, 0, &CCodeDialog::OnQueryDragIcon},
     {WM_CLOSE, 0, 0, &CCodeDialog::OnClose},
     {WM_COMMAND, IDC_CHARACTERS, EN_CHANGE, &CCodeDialog::OnConvert},
+    {WM_COMMAND, IDC_CHARACTERS, kSelectionChange, &CCodeDialog::OnCharactersSelection},
+    {WM_NOTIFY, IDC_CODES, static_cast<UINT>(NM_DBLCLK), &CCodeDialog::OnCodesDoubleClick},
     {WM_COMMAND, IDC_TYPE_ASCII, BN_CLICKED, &CCodeDialog::OnConvert},
     {WM_COMMAND, IDC_TYPE_QUWEI, BN_CLICKED, &CCodeDialog::OnConvert},
     {WM_COMMAND, IDC_TYPE_GB2312, BN_CLICKED, &CCodeDialog::OnConvert},
@@ -61,6 +63,7 @@ void CCodeDialog::RenderCodes(const CharacterText& input, CodeText& output, int 
 }
 
 void CCodeDialog::DoDataExchange(CDataExchange& dx) {
+    DDX_Control(dx, IDC_CHARACTERS, m_charactersBox);
     DDX_Radio(dx, IDC_TYPE_ASCII, m_codeType);
     DDX_Radio(dx, IDC_RADIX_BINARY, m_radix);
     DDX_Text(dx, IDC_CHARACTERS, m_characterText);
@@ -93,6 +96,9 @@ BOOL CCodeDialog::OnInitDialog() {
     // The edit boxes' default limit would cut a typed or pasted text at 32K.
     SendDlgItemMessageW(m_hWnd, IDC_CHARACTERS, EM_SETLIMITTEXT, 0, 0);
     SendDlgItemMessageW(m_hWnd, IDC_CODES, EM_SETLIMITTEXT, 0, 0);
+    // Both boxes' texts start at the same distance from their edges.
+    SendDlgItemMessageW(m_hWnd, IDC_CODES, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                        SendDlgItemMessageW(m_hWnd, IDC_CHARACTERS, EM_GETMARGINS, 0, 0));
 
     if (CWnd* main = AfxGetMainWnd())
         ::SetWindowPos(main->m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
@@ -154,10 +160,13 @@ void CCodeDialog::OnConvert() {
     std::optional<WaitCursor> wait;
     if (m_characterText.size() > kLargeText)
         wait.emplace();
-    RenderCodes(m_characterText, m_codeText, m_codeType, m_radix);
+    ::RenderCodes(m_characterText, m_codeText, m_codeType, m_radix, &m_codeIndex);
+    m_codeUnits = std::make_unique<CodeUnits>(m_codeText);
+    m_indexedCodes = m_codeText.size();
     // A keystroke changes only a few codes; replacing just those keeps the
     // box from laying out the whole code text again.
     SetEditText(GetDlgItem(IDC_CODES), m_codeText);
+    MirrorSelection(true);
 }
 
 void CCodeDialog::OnHelpBox() {

@@ -1,6 +1,10 @@
 #pragma once
 // The main window: the characters box, the codes box, the code type and radix.
 
+#include <memory>
+
+#include "app/characters_box.h"
+#include "app/code_selection.h"
 #include "render/codes.h"
 #include "win/dialog.h"
 
@@ -39,6 +43,10 @@ public:
     void OnQueryDragIcon();
     void OnClose();
     void OnConvert();
+    // The codes box selects the codes of the characters selected in the
+    // characters box; a double-click on a code selects its character.
+    void OnCharactersSelection();
+    void OnCodesDoubleClick();
 
     void OnMenuButton();
     void OnCopyCodes();
@@ -55,4 +63,16 @@ protected:
 
 private:
     static const MessageMapEntry<CCodeDialog> kMessageMap[];
+
+    // Where each character's codes stand, from the engine, for the code text
+    // it was rendered with; the palette's appending makes it stale.
+    void IndexCodes();
+    bool IndexIsCurrent() const { return m_codeUnits && m_indexedCodes == m_codeText.size(); }
+    void MirrorSelection(bool always);
+
+    CCharactersBox m_charactersBox;
+    CodeIndex m_codeIndex;
+    std::unique_ptr<CodeUnits> m_codeUnits;
+    size_t m_indexedCodes = 0;
+    TextRange m_mirrored{0, 0};
 };
