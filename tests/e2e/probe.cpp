@@ -18,6 +18,7 @@
 //   zentab-probe first-line TITLE ID  the first visible line of an edit box or view
 //   zentab-probe char-point TITLE ID N  screen point of character N's top left
 //   zentab-probe scroll-bar TITLE ID  screen rectangle of a control's vertical scroll bar
+//   zentab-probe line-count TITLE ID  the lines of an edit box or view
 //   zentab-probe line-scroll TITLE ID N  scrolls an edit box or view by N lines
 //   zentab-probe focus TITLE        the id of the control that has the focus
 //   zentab-probe put-clipboard FILE puts a UTF-8 file's text on the clipboard
@@ -245,12 +246,14 @@ int wmain(int argc, wchar_t** argv) {
         ClientToScreen(control, &point);
         printf("%ld %ld\n", point.x, point.y);
     } else if (command == L"scroll-bar") {
-        SCROLLBARINFO info{};
-        info.cbSize = sizeof(info);
-        if (!GetScrollBarInfo(control, OBJID_VSCROLL, &info))
-            return 1;
-        RECT& rect = info.rcScrollBar;
-        printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
+        // Right of the client area, as tall as it.
+        RECT client;
+        GetClientRect(control, &client);
+        MapWindowPoints(control, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        printf("%ld %ld %ld %ld\n", client.right, client.top,
+               client.right + GetSystemMetrics(SM_CXVSCROLL), client.bottom);
+    } else if (command == L"line-count") {
+        printf("%d\n", static_cast<int>(SendMessageW(control, EM_GETLINECOUNT, 0, 0)));
     } else if (command == L"selection") {
         printf("%d\n", static_cast<int>(SendMessageW(control, LB_GETCURSEL, 0, 0)));
     } else {
