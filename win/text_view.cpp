@@ -127,6 +127,7 @@ private:
         ScrollTo(static_cast<size_t>(std::max<long long>(0, static_cast<long long>(m_topLine) + lines)));
     }
     void UpdateScrollBar();
+    void SyncScrollBar();
     void OnVScroll(int request);
     void OnMouseWheel(int delta);
 
@@ -166,6 +167,9 @@ private:
     int m_desiredX = -1;            // the column Up and Down keep to
     size_t m_topLine = 0;
     int m_wheelRemainder = 0;
+    SCROLLINFO m_shownScroll{};  // what the scroll bar was last given
+    bool m_scrollBarShown = false;
+    bool m_scrollBarStale = true;
 
     bool m_focused = false;
     bool m_dragging = false;
@@ -448,6 +452,18 @@ size_t TextView::MaxTopLine() const {
 }
 
 void TextView::UpdateScrollBar() {
+    // Given to the scroll bar when the view paints: one change of text may
+    // scroll more than once, and each redraw of a scroll bar takes
+    // milliseconds in Wine.
+    m_scrollBarStale = true;
+    RECT corner{0, 0, 1, 1};  // so that a paint comes
+    InvalidateRect(m_window, &corner, FALSE);
+}
+
+void TextView::SyncScrollBar() {
+    if (!m_scrollBarStale)
+        return;
+    m_scrollBarStale = false;
     // The range is 32 bits wide; only WM_VSCROLL's thumb position is 16, so the
     // thumb is read back with GetScrollInfo.
     SCROLLINFO info{};
@@ -457,6 +473,11 @@ void TextView::UpdateScrollBar() {
     info.nMax = static_cast<int>(m_lines.size()) - 1;
     info.nPage = static_cast<UINT>(VisibleLines());
     info.nPos = static_cast<int>(m_topLine);
+    if (m_scrollBarShown && info.nMax == m_shownScroll.nMax && info.nPage == m_shownScroll.nPage &&
+        info.nPos == m_shownScroll.nPos)
+        return;
+    m_shownScroll = info;
+    m_scrollBarShown = true;
     SetScrollInfo(m_window, SB_VERT, &info, TRUE);
 }
 
@@ -940,6 +961,7 @@ LRESULT TextView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_GETFONT:
             return reinterpret_cast<LRESULT>(m_font);
         case WM_PAINT: {
+            SyncScrollBar();
             CPaintDC dc(m_window);
             RECT client;
             GetClientRect(m_window, &client);

@@ -570,6 +570,7 @@ TEST_F(Messages, ScrollsPast65535LinesWithA32BitRange) {
     EXPECT_EQ(Send(EM_GETLINECOUNT), 100001);
     Send(EM_LINESCROLL, 0, 90000);
     EXPECT_EQ(Send(EM_GETFIRSTVISIBLELINE), 90000);
+    UpdateWindow(m_view);  // the scroll bar is given its range as the view paints
     SCROLLINFO info{};
     info.cbSize = sizeof(info);
     info.fMask = SIF_ALL;
