@@ -4,6 +4,7 @@
 
 #include "harness.h"
 #include "res/resource.h"
+#include "win/controls.h"
 #include "win/text.h"
 #include "win/text_view.h"
 
@@ -183,6 +184,18 @@ TEST_F(CodesView, ADoubleClickOnAGroupSelectsItsCharacter) {
         EXPECT_EQ(GetFocus(), Characters());
     }
     EXPECT_EQ(SelectedCodes(), "A");
+}
+
+// The palette appends a character and its codes to both boxes itself.
+TEST_F(CodesView, FollowsCodesAppendedWithoutAConversion) {
+    Show("A中", IDC_TYPE_GBK, IDC_RADIX_HEX);  // "A D6D0 "
+    Main().UpdateData(true);
+    Main().m_characterText += Cp936("汉");
+    Main().m_codeText += "BABA ";
+    Main().SetDlgItemText(IDC_CHARACTERS, Main().m_characterText);
+    SetEditText(Codes(), Main().m_codeText);
+    SelectCharacters(2, 3);
+    EXPECT_EQ(SelectedCodes(), "BABA");
 }
 
 TEST_F(CodesView, TheCodesStayWhatTheyWere) {
