@@ -24,10 +24,9 @@ CodeUnits::CodeUnits(const CodeText& codes) : m_codes(codes) {
 }
 
 const CodeUnits::Checkpoint& CodeUnits::Before(std::size_t value, bool byUnit) const {
-    auto after = std::upper_bound(m_checkpoints.begin(), m_checkpoints.end(), value,
-                                  [byUnit](std::size_t v, const Checkpoint& c) {
-                                      return v < (byUnit ? c.unit : c.byte);
-                                  });
+    auto after = std::upper_bound(
+        m_checkpoints.begin(), m_checkpoints.end(), value,
+        [byUnit](std::size_t v, const Checkpoint& c) { return v < (byUnit ? c.unit : c.byte); });
     return after == m_checkpoints.begin() ? m_checkpoints.front() : *(after - 1);
 }
 

@@ -36,8 +36,9 @@ bool IsWide(wchar_t c) {
 
 // Closing punctuation never starts a line, opening punctuation never ends one.
 bool NeverStartsLine(wchar_t c) {
-    return std::wstring_view(L"\u3001\u3002\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F\uFF01\uFF09\u300D"
-                             L"\u300F\u3011\u300B\u3009\u2019\u201D\uFF3D\uFF5D\u3015")
+    return std::wstring_view(
+               L"\u3001\u3002\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F\uFF01\uFF09\u300D"
+               L"\u300F\u3011\u300B\u3009\u2019\u201D\uFF3D\uFF5D\u3015")
                .find(c) != std::wstring_view::npos;
 }
 bool NeverEndsLine(wchar_t c) {
@@ -124,7 +125,8 @@ private:
     size_t MaxTopLine() const;
     void ScrollTo(size_t topLine);
     void ScrollBy(long long lines) {
-        ScrollTo(static_cast<size_t>(std::max<long long>(0, static_cast<long long>(m_topLine) + lines)));
+        ScrollTo(
+            static_cast<size_t>(std::max<long long>(0, static_cast<long long>(m_topLine) + lines)));
     }
     void UpdateScrollBar();
     void SyncScrollBar();
@@ -185,7 +187,8 @@ int TextView::CharWidth(wchar_t c) {
         INT block[256];
         if (!GetCharWidth32W(m_measure.get(), first, first + 255, block))
             std::fill(std::begin(block), std::end(block), m_tabWidth / 8);
-        for (int i = 0; i < 256; ++i) m_widths[first + i] = static_cast<int16_t>(std::max(0, block[i]));
+        for (int i = 0; i < 256; ++i)
+            m_widths[first + i] = static_cast<int16_t>(std::max(0, block[i]));
     }
     return width;
 }
@@ -288,8 +291,8 @@ void TextView::Replace(size_t from, size_t to, std::wstring_view with) {
         position = wrapped.next;
         if (position < changeEnd)
             continue;
-        while (old < m_lines.size() &&
-               static_cast<long long>(m_lines[old].start) + delta < static_cast<long long>(position))
+        while (old < m_lines.size() && static_cast<long long>(m_lines[old].start) + delta <
+                                           static_cast<long long>(position))
             ++old;
         if (old < m_lines.size() &&
             static_cast<long long>(m_lines[old].start) + delta == static_cast<long long>(position))
@@ -361,8 +364,9 @@ size_t TextView::CharacterAtPoint(int x, int y) {
 }
 
 size_t TextView::PositionAtPoint(int x, int y, bool* atLineEnd) {
-    long long row = (y - m_format.top) >= 0 ? (y - m_format.top) / m_lineHeight
-                                            : -(((m_format.top - y) + m_lineHeight - 1) / m_lineHeight);
+    long long row = (y - m_format.top) >= 0
+                        ? (y - m_format.top) / m_lineHeight
+                        : -(((m_format.top - y) + m_lineHeight - 1) / m_lineHeight);
     long long line = static_cast<long long>(m_topLine) + row;
     line = std::clamp<long long>(line, 0, static_cast<long long>(m_lines.size()) - 1);
     return PositionAtX(static_cast<size_t>(line), x, atLineEnd);
@@ -512,7 +516,7 @@ void TextView::UpdateCaret() {
     long long row = static_cast<long long>(line) - static_cast<long long>(m_topLine);
     int x = std::min<int>(XOf(line, m_caret), m_format.right);
     int y = row < 0 || row > VisibleLines() ? -10 * m_lineHeight
-                                             : m_format.top + static_cast<int>(row) * m_lineHeight;
+                                            : m_format.top + static_cast<int>(row) * m_lineHeight;
     SetCaretPos(x, y);
 }
 
@@ -807,9 +811,9 @@ void TextView::OnContextMenu(int x, int y) {
         x = caret.x;
         y = caret.y;
     }
-    UINT chosen = static_cast<UINT>(TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON |
-                                                              TPM_RETURNCMD | TPM_NONOTIFY,
-                                                   x, y, 0, m_window, nullptr));
+    UINT chosen = static_cast<UINT>(
+        TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, x, y,
+                       0, m_window, nullptr));
     if (chosen == WM_COPY)
         Copy();
     else if (chosen == EM_SETSEL)
@@ -832,9 +836,9 @@ void TextView::Paint(HDC dc, const RECT& area) {
     // A read-only edit box asks its parent for colours as a static control does.
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(dc, GetSysColor(COLOR_3DFACE));
-    auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
-        GetParent(m_window), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-        reinterpret_cast<LPARAM>(m_window)));
+    auto brush = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(m_window), WM_CTLCOLORSTATIC,
+                                                       reinterpret_cast<WPARAM>(dc),
+                                                       reinterpret_cast<LPARAM>(m_window)));
     if (!brush)
         brush = GetSysColorBrush(COLOR_3DFACE);
     COLORREF text = IsWindowEnabled(m_window) ? GetTextColor(dc) : GetSysColor(COLOR_GRAYTEXT);
@@ -1157,7 +1161,8 @@ LRESULT TextView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case EM_CHARFROMPOS: {
             bool atLineEnd = false;
-            size_t position = PositionAtPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), &atLineEnd);
+            size_t position =
+                PositionAtPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), &atLineEnd);
             size_t line = LineOf(position, atLineEnd);
             return MAKELRESULT(static_cast<WORD>(position), static_cast<WORD>(line));
         }

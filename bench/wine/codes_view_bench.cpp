@@ -142,9 +142,10 @@ public:
         CodeIndex index;
         ::RenderCodes(text, rendered, m_main.m_codeType, m_main.m_radix, &index);
         double render = Milliseconds(start);
-        std::printf("  shares: characters box set and painted %.0f ms, codes view set and "
-                    "painted %.1f ms, rendering with the index %.1f ms\n",
-                    box, view, render);
+        std::printf(
+            "  shares: characters box set and painted %.0f ms, codes view set and "
+            "painted %.1f ms, rendering with the index %.1f ms\n",
+            box, view, render);
     }
 
     void SetText(const std::string& text) {
@@ -172,11 +173,12 @@ public:
             times.push_back(Milliseconds(start));
             Pump();
         }
-        std::printf("%s: a keystroke at the %s of %zu KiB (%d characters): median %.1f ms, "
-                    "worst %.1f ms (%d keys; target %.0f ms)\n",
-                    name, atEnd ? "end" : "start", text.size() / 1024,
-                    static_cast<int>(GetWindowTextLengthW(box)), Median(times),
-                    *std::max_element(times.begin(), times.end()), count, target);
+        std::printf(
+            "%s: a keystroke at the %s of %zu KiB (%d characters): median %.1f ms, "
+            "worst %.1f ms (%d keys; target %.0f ms)\n",
+            name, atEnd ? "end" : "start", text.size() / 1024,
+            static_cast<int>(GetWindowTextLengthW(box)), Median(times),
+            *std::max_element(times.begin(), times.end()), count, target);
     }
 
     // Arrow keys in the characters box, each until the codes of the character
@@ -205,11 +207,11 @@ public:
         SendDlgItemMessageW(m_main.m_hWnd, IDC_CODES, EM_GETSEL,
                             reinterpret_cast<WPARAM>(&codesStart),
                             reinterpret_cast<LPARAM>(&codesEnd));
-        std::printf("%s: a caret move in %zu KiB, to its codes selected and shown: median %.1f "
-                    "ms, worst %.1f ms (%d moves; target %.0f ms; codes %lu..%lu selected)\n",
-                    name, text.size() / 1024, Median(times),
-                    *std::max_element(times.begin(), times.end()), count, target, codesStart,
-                    codesEnd);
+        std::printf(
+            "%s: a caret move in %zu KiB, to its codes selected and shown: median %.1f "
+            "ms, worst %.1f ms (%d moves; target %.0f ms; codes %lu..%lu selected)\n",
+            name, text.size() / 1024, Median(times), *std::max_element(times.begin(), times.end()),
+            count, target, codesStart, codesEnd);
     }
 
 private:

@@ -79,10 +79,11 @@ void Run(HWND view, const Form& form, size_t defaultBytes) {
     LRESULT lines = SendMessageW(view, EM_GETLINECOUNT, 0, 0);
     SendMessageW(view, EM_LINESCROLL, 0, lines / 2);
     double paintMiddle = PaintNow(view);
-    std::printf("%-28s %8zu KiB of text, %6zu KiB of codes, %7ld lines: set %6.1f ms, "
-                "paint top %4.1f ms, middle %4.1f ms\n",
-                form.name, characters.size() / 1024, wide.size() / 1024, static_cast<long>(lines),
-                set, paintTop, paintMiddle);
+    std::printf(
+        "%-28s %8zu KiB of text, %6zu KiB of codes, %7ld lines: set %6.1f ms, "
+        "paint top %4.1f ms, middle %4.1f ms\n",
+        form.name, characters.size() / 1024, wide.size() / 1024, static_cast<long>(lines), set,
+        paintTop, paintMiddle);
 
     // The main window replaces only the span that differs.
     std::string appended = codes + "01010101 ";
@@ -103,9 +104,10 @@ void Run(HWND view, const Form& form, size_t defaultBytes) {
         moves.push_back(Milliseconds(start));
     }
     std::sort(moves.begin(), moves.end());
-    std::printf("%-28s group appended %5.1f ms, put in front %6.1f ms, "
-                "selection moved and shown: median %4.1f ms, worst %4.1f ms\n",
-                "", append, prepend, moves[moves.size() / 2], moves.back());
+    std::printf(
+        "%-28s group appended %5.1f ms, put in front %6.1f ms, "
+        "selection moved and shown: median %4.1f ms, worst %4.1f ms\n",
+        "", append, prepend, moves[moves.size() / 2], moves.back());
 }
 
 }  // namespace

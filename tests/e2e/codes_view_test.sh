@@ -11,6 +11,16 @@ codes=1013
 
 selected() { e2e_wait_for "$1" selected "$title" $codes; }
 first_line() { probe first-line "$title" $codes; }
+# Waits until the codes box holds more than $1 lines; prints how many it holds.
+lines_over() {
+  local lines=0
+  for _ in $(seq 100); do
+    lines=$(probe line-count "$title" $codes)
+    [ "$lines" -gt "$1" ] && break
+    sleep 0.1
+  done
+  echo "$lines"
+}
 
 # A screen point inside the character at position $1 of the codes box.
 point_of() {
@@ -72,11 +82,7 @@ e2e_click_control "$title" 1008  # 二进制
 e2e_click_control "$title" 1012 20 10
 xdotool key --delay 40 ctrl+End
 xdotool type --delay 30 'abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefgh'
-for _ in $(seq 50); do
-  [ "$(probe line-count "$title" $codes)" -gt 30 ] && break
-  sleep 0.1
-done
-lines=$(probe line-count "$title" $codes)
+lines=$(lines_over 30)
 [ "$lines" -gt 30 ] || fail "only $lines lines of codes"
 # The caret is at the end, so the view shows the last codes.
 top=$(first_line)
@@ -122,11 +128,7 @@ e2e_click_control "$title" 1014  # 菜单(&M)
 for _ in $(seq 50); do probe menu-rect >/dev/null 2>&1 && break; sleep 0.1; done
 probe menu-rect >/dev/null 2>&1 || fail "the command menu did not open"
 xdotool key p
-for _ in $(seq 100); do
-  [ "$(probe line-count "$title" $codes)" -gt 500 ] && break
-  sleep 0.1
-done
-lines=$(probe line-count "$title" $codes)
+lines=$(lines_over 500)
 [ "$lines" -gt 500 ] || fail "the pasted text gave only $lines lines of codes"
 top=$(first_line)
 probe line-scroll "$title" $codes $(( lines / 2 - top ))

@@ -155,11 +155,13 @@ int wmain(int argc, wchar_t** argv) {
             return 1;
         std::string bytes;
         char buffer[65536];
-        for (size_t got; (got = fread(buffer, 1, sizeof(buffer), file)) > 0;) bytes.append(buffer, got);
+        for (size_t got; (got = fread(buffer, 1, sizeof(buffer), file)) > 0;)
+            bytes.append(buffer, got);
         fclose(file);
         int length = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()),
                                          nullptr, 0);
-        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (static_cast<size_t>(length) + 1) * sizeof(wchar_t));
+        HGLOBAL block =
+            GlobalAlloc(GMEM_MOVEABLE, (static_cast<size_t>(length) + 1) * sizeof(wchar_t));
         auto* text = static_cast<wchar_t*>(GlobalLock(block));
         MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text, length);
         text[length] = L'\0';

@@ -27,28 +27,23 @@ protected:
         SendMessageW(Characters(), EM_SETSEL, start, static_cast<LPARAM>(end));
         PumpMessages();
     }
-    std::pair<DWORD, DWORD> CodesSelection() {
+    static std::pair<DWORD, DWORD> SelectionOf(HWND box) {
         DWORD start = 0;
         DWORD end = 0;
-        SendMessageW(Codes(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+        SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                      reinterpret_cast<LPARAM>(&end));
         return {start, end};
     }
-    std::pair<DWORD, DWORD> CharactersSelection() {
-        DWORD start = 0;
-        DWORD end = 0;
-        SendMessageW(Characters(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                     reinterpret_cast<LPARAM>(&end));
-        return {start, end};
-    }
+    std::pair<DWORD, DWORD> CodesSelection() { return SelectionOf(Codes()); }
+    std::pair<DWORD, DWORD> CharactersSelection() { return SelectionOf(Characters()); }
     // The selected codes, in UTF-8.
     std::string SelectedCodes() {
         auto [start, end] = CodesSelection();
         std::wstring text = Widen(Text(IDC_CODES));
         std::wstring selected = text.substr(start, end - start);
-        int length = WideCharToMultiByte(CP_UTF8, 0, selected.data(),
-                                         static_cast<int>(selected.size()), nullptr, 0, nullptr,
-                                         nullptr);
+        int length =
+            WideCharToMultiByte(CP_UTF8, 0, selected.data(), static_cast<int>(selected.size()),
+                                nullptr, 0, nullptr, nullptr);
         std::string utf8(static_cast<size_t>(length), '\0');
         WideCharToMultiByte(CP_UTF8, 0, selected.data(), static_cast<int>(selected.size()),
                             utf8.data(), length, nullptr, nullptr);
@@ -94,24 +89,22 @@ INSTANTIATE_TEST_SUITE_P(
         MirrorCase{"OneCharacter", "A中b", IDC_TYPE_QUWEI, IDC_RADIX_DECIMAL, 1, 2, "5448"},
         MirrorCase{"CaretTakesTheGroupAfterIt", "A中b", IDC_TYPE_QUWEI, IDC_RADIX_DECIMAL, 1, 1,
                    "5448"},
-        MirrorCase{"CopiedCharacterIsItsOwnGroup", "A中b", IDC_TYPE_QUWEI, IDC_RADIX_DECIMAL, 0,
-                   0, "A"},
+        MirrorCase{"CopiedCharacterIsItsOwnGroup", "A中b", IDC_TYPE_QUWEI, IDC_RADIX_DECIMAL, 0, 0,
+                   "A"},
         MirrorCase{"AllOfIt", "A中b", IDC_TYPE_QUWEI, IDC_RADIX_DECIMAL, 0, 3, "A 5448 b"},
         // "A D6D0 b BABA D7D6 ": no closing space at either end.
         MirrorCase{"SeveralGroups", "A中b汉字", IDC_TYPE_GBK, IDC_RADIX_HEX, 3, 5, "BABA D7D6"},
         MirrorCase{"ColonsInsideAGroup", "A中", IDC_TYPE_UTF8, IDC_RADIX_BINARY, 1, 2,
                    "11100100:10111000:10101101"},
-        MirrorCase{"LineBreakCodes", "a\r\nb", IDC_TYPE_UNICODE, IDC_RADIX_HEX, 1, 3,
-                   "000D 000A"},
-        MirrorCase{"CopiedLineBreak", "a\r\n中", IDC_TYPE_QUWEI, IDC_RADIX_DECIMAL, 1, 3,
-                   "\r\n"},
+        MirrorCase{"LineBreakCodes", "a\r\nb", IDC_TYPE_UNICODE, IDC_RADIX_HEX, 1, 3, "000D 000A"},
+        MirrorCase{"CopiedLineBreak", "a\r\n中", IDC_TYPE_QUWEI, IDC_RADIX_DECIMAL, 1, 3, "\r\n"},
         MirrorCase{"AfterACopiedLineBreak", "a\r\n中", IDC_TYPE_QUWEI, IDC_RADIX_DECIMAL, 3, 4,
                    "5448"},
         // A GBK character outside GB 2312 is copied in zone/position codes.
         MirrorCase{"CopiedChineseCharacter", "中丂文", IDC_TYPE_QUWEI, IDC_RADIX_DECIMAL, 1, 2,
                    "丂"},
-        MirrorCase{"AfterACopiedChineseCharacter", "中丂文", IDC_TYPE_QUWEI, IDC_RADIX_DECIMAL,
-                   2, 3, "4636"},
+        MirrorCase{"AfterACopiedChineseCharacter", "中丂文", IDC_TYPE_QUWEI, IDC_RADIX_DECIMAL, 2,
+                   3, "4636"},
         MirrorCase{"AdjacentCopiedCharacters", "AB", IDC_TYPE_BIG5, IDC_RADIX_OCTAL, 1, 2, "B"},
         // Outside code page 936: each unit of the box is one "?" of the text.
         MirrorCase{"OutsideTheCodePage", "a😀b", IDC_TYPE_UNICODE, IDC_RADIX_HEX, 1, 3,
@@ -122,8 +115,8 @@ TEST_F(CodesView, ACaretAtTheEndGivesAnEmptySelectionAtTheEndOfTheCodes) {
     Show("A中b", IDC_TYPE_GBK, IDC_RADIX_HEX);
     SelectCharacters(3, 3);
     LRESULT length = GetWindowTextLengthW(Codes());
-    EXPECT_EQ(CodesSelection(), std::make_pair(static_cast<DWORD>(length),
-                                               static_cast<DWORD>(length)));
+    EXPECT_EQ(CodesSelection(),
+              std::make_pair(static_cast<DWORD>(length), static_cast<DWORD>(length)));
 }
 
 TEST_F(CodesView, FollowsTypingKeysAndNewCodes) {

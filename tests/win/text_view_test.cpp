@@ -73,14 +73,15 @@ protected:
                                    400, nullptr, nullptr, instance, nullptr);
         ASSERT_TRUE(m_parent);
         // A label before the view names it, as the group box does in the main window.
-        m_label = CreateWindowExW(0, L"Button", L"\u7F16\u7801", WS_CHILD | WS_VISIBLE | BS_GROUPBOX,
-                                  5, 5, 480, 380, m_parent, nullptr, instance, nullptr);
+        m_label =
+            CreateWindowExW(0, L"Button", L"\u7F16\u7801", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 5,
+                            5, 480, 380, m_parent, nullptr, instance, nullptr);
         m_view = CreateWindowExW(WS_EX_STATICEDGE, kTextViewClass, L"",
                                  WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP, 10, 20, 324, 132,
                                  m_parent, reinterpret_cast<HMENU>(kViewId), instance, nullptr);
         ASSERT_TRUE(m_view);
-        m_other = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 200,
-                                  100, 20, m_parent, nullptr, instance, nullptr);
+        m_other = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 200, 100,
+                                  20, m_parent, nullptr, instance, nullptr);
         Send(WM_SETFONT, reinterpret_cast<WPARAM>(BoxFont()), TRUE);
         PumpMessages();
     }
@@ -157,7 +158,9 @@ protected:
         Send(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
         return {start, end};
     }
-    void Select(size_t anchor, size_t caret) { Send(EM_SETSEL, anchor, static_cast<LPARAM>(caret)); }
+    void Select(size_t anchor, size_t caret) {
+        Send(EM_SETSEL, anchor, static_cast<LPARAM>(caret));
+    }
 
     // A key as the loop would deliver it, with Shift and Ctrl held as asked.
     void Press(UINT key, bool shift = false, bool control = false) {
@@ -216,18 +219,25 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"LongWordAtTheEdge", L"abcdefghij", L"abcd", {L"abcd", L"efgh", L"ij"}},
         WrapCase{"WordAfterSpaceToNextLine", L"ab cdefgh", L"abcd", {L"ab ", L"cdef", L"gh"}},
         WrapCase{"TrailingSpacesHang", L"ab        cd", L"abc", {L"ab        ", L"cd"}},
-        WrapCase{"BetweenChineseCharacters", L"\u4E2D\u6587\u5B57\u7B26", L"\u4E2D\u6587",
+        WrapCase{"BetweenChineseCharacters",
+                 L"\u4E2D\u6587\u5B57\u7B26",
+                 L"\u4E2D\u6587",
                  {L"\u4E2D\u6587", L"\u5B57\u7B26"}},
-        WrapCase{"BetweenLatinAndChinese", L"ab\u4E2D\u6587", L"ab\u4E2D",
-                 {L"ab\u4E2D", L"\u6587"}},
-        WrapCase{"ClosingPunctuationNeverStartsALine", L"\u4E2D\u6587\u3002\u5B57",
-                 L"\u4E2D\u6587", {L"\u4E2D", L"\u6587\u3002", L"\u5B57"}},
-        WrapCase{"CarriageReturnLineFeedAndLoneLineFeed", L"ab\r\ncd\nef", L"abcdefgh",
+        WrapCase{
+            "BetweenLatinAndChinese", L"ab\u4E2D\u6587", L"ab\u4E2D", {L"ab\u4E2D", L"\u6587"}},
+        WrapCase{"ClosingPunctuationNeverStartsALine",
+                 L"\u4E2D\u6587\u3002\u5B57",
+                 L"\u4E2D\u6587",
+                 {L"\u4E2D", L"\u6587\u3002", L"\u5B57"}},
+        WrapCase{"CarriageReturnLineFeedAndLoneLineFeed",
+                 L"ab\r\ncd\nef",
+                 L"abcdefgh",
                  {L"ab", L"cd", L"ef"}},
         WrapCase{"LineBreakAtTheEndOpensALine", L"ab\r\n", L"abcdefgh", {L"ab", L""}},
         WrapCase{"EmptyLines", L"\r\n\r\n", L"abcd", {L"", L"", L""}},
         WrapCase{"Empty", L"", L"abcd", {L""}},
-        WrapCase{"CodeGroupsStayWhole", L"11100100:10111000:10101101 01000001 ",
+        WrapCase{"CodeGroupsStayWhole",
+                 L"11100100:10111000:10101101 01000001 ",
                  L"11100100:10111000:10101101 0100",
                  {L"11100100:10111000:10101101 ", L"01000001 "}}),
     [](const ::testing::TestParamInfo<WrapCase>& info) { return info.param.name; });
@@ -240,9 +250,9 @@ TEST_F(TextView, ReplacingWrapsAsAFreshViewWould) {
     RECT format{2, 0, 2 + WidthOf(L"abcdefgh"), 8 * LineHeight()};
     SendMessageW(fresh, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&format));
 
-    const std::vector<std::wstring> pieces = {L"a",    L"bc ",  L" ",       L"\u4E2D",
-                                              L"\r\n", L"\n",   L"abcdefghijk", L"\u3002",
-                                              L"   ",  L"0101 ", L""};
+    const std::vector<std::wstring> pieces = {L"a",  L"bc ",         L" ",      L"\u4E2D", L"\r\n",
+                                              L"\n", L"abcdefghijk", L"\u3002", L"   ",    L"0101 ",
+                                              L""};
     std::mt19937 random(10);
     std::wstring text;
     for (int step = 0; step < 300; ++step) {
@@ -330,14 +340,24 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, CaretKeys,
     ::testing::Values(
         KeyCase{"Right", 0, 0, {{VK_RIGHT, false, false}}, 1, 1, 0},
-        KeyCase{"ShiftRightExtends", 0, 0, {{VK_RIGHT, true, false}, {VK_RIGHT, true, false}}, 0,
-                2, -1},
+        KeyCase{"ShiftRightExtends",
+                0,
+                0,
+                {{VK_RIGHT, true, false}, {VK_RIGHT, true, false}},
+                0,
+                2,
+                -1},
         KeyCase{"RightCollapsesToTheEnd", 2, 5, {{VK_RIGHT, false, false}}, 5, 5, 0},
         KeyCase{"LeftCollapsesToTheStart", 2, 5, {{VK_LEFT, false, false}}, 2, 2, 0},
         KeyCase{"LeftStepsOverTheLineBreak", 15, 15, {{VK_LEFT, false, false}}, 13, 13, 1},
         KeyCase{"RightStepsOverTheLineBreak", 13, 13, {{VK_RIGHT, false, false}}, 15, 15, 2},
-        KeyCase{"CtrlRightToTheNextWord", 0, 0,
-                {{VK_RIGHT, false, true}, {VK_RIGHT, false, true}}, 8, 8, 1},
+        KeyCase{"CtrlRightToTheNextWord",
+                0,
+                0,
+                {{VK_RIGHT, false, true}, {VK_RIGHT, false, true}},
+                8,
+                8,
+                1},
         KeyCase{"CtrlRightOverTheLineBreak", 8, 8, {{VK_RIGHT, false, true}}, 15, 15, 2},
         KeyCase{"CtrlLeftToTheWordBefore", 15, 15, {{VK_LEFT, false, true}}, 8, 8, 1},
         KeyCase{"CtrlShiftLeftExtends", 24, 24, {{VK_LEFT, true, true}}, 24, 20, -1},
@@ -350,10 +370,16 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"CtrlShiftEnd", 5, 5, {{VK_END, true, true}}, 5, 24, -1},
         KeyCase{"Down", 2, 2, {{VK_DOWN, false, false}}, 10, 10, 1},
         KeyCase{"Up", 10, 10, {{VK_UP, false, false}}, 2, 2, 0},
-        KeyCase{"UpAndDownKeepTheColumnOverShortLines", 6, 6,
-                {{VK_DOWN, false, false}, {VK_DOWN, false, false}, {VK_UP, false, false},
+        KeyCase{"UpAndDownKeepTheColumnOverShortLines",
+                6,
+                6,
+                {{VK_DOWN, false, false},
+                 {VK_DOWN, false, false},
+                 {VK_UP, false, false},
                  {VK_UP, false, false}},
-                6, 6, 0},
+                6,
+                6,
+                0},
         KeyCase{"DownOnTheLastLineStays", 22, 22, {{VK_DOWN, false, false}}, 22, 22, 3},
         KeyCase{"ShiftDownExtends", 1, 1, {{VK_DOWN, true, false}}, 1, 9, -1},
         KeyCase{"PageDown", 0, 0, {{VK_NEXT, false, false}}, 15, 15, 2},
@@ -488,8 +514,8 @@ TEST_F(Messages, LinesAsAnEditBoxCountsThem) {
 
 TEST_F(Messages, MinusOneMeansTheSelection) {
     Select(10, 16);
-    EXPECT_EQ(Send(EM_LINEINDEX, static_cast<WPARAM>(-1)), 15);       // the caret's line
-    EXPECT_EQ(Send(EM_LINEFROMCHAR, static_cast<WPARAM>(-1)), 1);     // the selection's start
+    EXPECT_EQ(Send(EM_LINEINDEX, static_cast<WPARAM>(-1)), 15);      // the caret's line
+    EXPECT_EQ(Send(EM_LINEFROMCHAR, static_cast<WPARAM>(-1)), 1);    // the selection's start
     EXPECT_EQ(Send(EM_LINELENGTH, static_cast<WPARAM>(-1)), 2 + 4);  // "th" and "our "
 }
 
@@ -503,7 +529,7 @@ struct SelCase {
 
 TEST_F(Messages, SetSelAsAnEditBoxTakesIt) {
     const SelCase cases[] = {
-        {"Forward", 3, 7, 3, 7},      {"Backward", 7, 3, 3, 7}, {"All", 0, -1, 0, 24},
+        {"Forward", 3, 7, 3, 7},       {"Backward", 7, 3, 3, 7}, {"All", 0, -1, 0, 24},
         {"PastTheEnd", 5, 100, 5, 24}, {"Empty", 9, 9, 9, 9},
     };
     for (const SelCase& c : cases) {
@@ -605,7 +631,8 @@ TEST_F(Messages, NotifiesFocusAndScrolling) {
     SetFocus(m_other);
     Send(WM_VSCROLL, SB_LINEDOWN);
     Send(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
-    EXPECT_EQ(g_log.commands, (std::vector<WORD>{EN_SETFOCUS, EN_KILLFOCUS, EN_VSCROLL, EN_VSCROLL}));
+    EXPECT_EQ(g_log.commands,
+              (std::vector<WORD>{EN_SETFOCUS, EN_KILLFOCUS, EN_VSCROLL, EN_VSCROLL}));
 }
 
 // --- Mouse ---------------------------------------------------------------
@@ -675,8 +702,9 @@ TEST_F(Mouse, TheWheelScrollsByTheSystemsLineCount) {
 
 TEST_F(Mouse, TheCursorIsAnIBeam) {
     SetCursor(LoadCursorW(nullptr, IDC_ARROW));
-    EXPECT_EQ(Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(m_view), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
-              TRUE);
+    EXPECT_EQ(
+        Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(m_view), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+        TRUE);
     EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_IBEAM));
 }
 
@@ -808,9 +836,9 @@ TEST_F(Messages, ScreenReadersSeeAReadOnlyTextFieldNamedByItsLabel) {
         IAccessible* accessible = nullptr;
         LRESULT result = Send(WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
         ASSERT_GT(result, 0);
-        ASSERT_EQ(ObjectFromLresult(result, IID_IAccessible, 0,
-                                    reinterpret_cast<void**>(&accessible)),
-                  S_OK);
+        ASSERT_EQ(
+            ObjectFromLresult(result, IID_IAccessible, 0, reinterpret_cast<void**>(&accessible)),
+            S_OK);
         VARIANT self{};
         self.vt = VT_I4;
         self.lVal = CHILDID_SELF;
