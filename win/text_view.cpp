@@ -85,6 +85,7 @@ private:
     // Text and layout.
     void SetText(std::wstring text);
     void Replace(size_t from, size_t to, std::wstring_view with);
+    void Rewrap(size_t restart, size_t from, size_t to, size_t inserted, long long delta);
     struct Wrapped {
         Line line;
         size_t next;  // where the following line starts
@@ -239,21 +240,30 @@ TextView::Wrapped TextView::WrapLine(size_t start) {
     return {{start, length}, length, true};
 }
 
+// The lines change only once all are made: a text too large to lay out leaves
+// the old ones.
 void TextView::LayOutAll() {
-    m_lines.clear();
+    std::vector<Line> lines;
     size_t position = 0;
     for (;;) {
         Wrapped wrapped = WrapLine(position);
-        m_lines.push_back(wrapped.line);
+        lines.push_back(wrapped.line);
         if (wrapped.last)
             break;
         position = wrapped.next;
     }
+    m_lines.swap(lines);
     m_topLine = std::min(m_topLine, MaxTopLine());
 }
 
 void TextView::SetText(std::wstring text) {
-    m_text = std::move(text);
+    m_text.swap(text);
+    try {
+        LayOutAll();
+    } catch (...) {
+        m_text.swap(text);
+        throw;
+    }
     m_anchor = m_caret = 0;
     m_caretAtLineEnd = false;
     m_desiredX = -1;
@@ -271,8 +281,25 @@ void TextView::Replace(size_t from, size_t to, std::wstring_view with) {
     size_t changedLine = LineOf(from);
     size_t restart = changedLine >= 2 ? changedLine - 2 : 0;
     const long long delta = static_cast<long long>(with.size()) - static_cast<long long>(to - from);
+    // A text too large to hold leaves the view as it was.
+    std::wstring removed = m_text.substr(from, to - from);
     m_text.replace(from, to - from, with);
-    const size_t changeEnd = from + with.size();
+    try {
+        Rewrap(restart, from, to, with.size(), delta);
+    } catch (...) {
+        m_text.replace(from, with.size(), removed);
+        throw;
+    }
+    m_anchor = m_caret = from + with.size();
+    m_caretAtLineEnd = false;
+    m_desiredX = -1;
+    UpdateScrollBar();
+    ScrollCaretIntoView();
+    InvalidateRect(m_window, nullptr, FALSE);
+}
+
+void TextView::Rewrap(size_t restart, size_t from, size_t to, size_t inserted, long long delta) {
+    const size_t changeEnd = from + inserted;
 
     std::vector<Line> fresh;
     size_t old = static_cast<size_t>(
@@ -305,15 +332,8 @@ void TextView::Replace(size_t from, size_t to, std::wstring_view with) {
     for (size_t i = old; i < m_lines.size(); ++i)
         lines.push_back({static_cast<size_t>(static_cast<long long>(m_lines[i].start) + delta),
                          static_cast<size_t>(static_cast<long long>(m_lines[i].end) + delta)});
-    m_lines = std::move(lines);
+    m_lines.swap(lines);
     m_topLine = std::min(m_topLine, MaxTopLine());
-
-    m_anchor = m_caret = changeEnd;
-    m_caretAtLineEnd = false;
-    m_desiredX = -1;
-    UpdateScrollBar();
-    ScrollCaretIntoView();
-    InvalidateRect(m_window, nullptr, FALSE);
 }
 
 size_t TextView::LineOf(size_t position, bool atLineEnd) const {
