@@ -128,6 +128,25 @@ for _ in $(seq 20); do [ "$(od -An -c "$work/codes.txt")" = "$(printf '5448 \r\n
 [ "$(od -An -c "$work/codes.txt")" = "$(printf '5448 \r\nA\r\n' | od -An -c)" ] ||
   fail "codes.txt holds $(od -An -c "$work/codes.txt")"
 
+# Names outside code page 936 through the same dialogs: a Cyrillic and Thai
+# file imports, and the export writes into the chosen folder "Exp2", not into
+# its neighbour "exp2".
+printf 'x' > "$work/Текст ไทย.txt"
+focus_main
+open_menu_with_keyboard
+xdotool key i
+choose_file Open "$work_windows\\Текст ไทย.txt"
+e2e_wait_for $'x\r' text "$title" 1012 || fail "the file named outside code page 936 was not imported"
+mkdir "$work/Exp2" "$work/exp2"
+focus_main
+open_menu_with_keyboard
+xdotool key Down Down Down Down Down Return
+choose_file "Save As" "$work_windows\\Exp2\\Коды"
+for _ in $(seq 50); do [ -f "$work/Exp2/Коды.txt" ] && break; sleep 0.1; done
+[ -f "$work/Exp2/Коды.txt" ] || fail "the export wrote no Exp2/Коды.txt: $(ls -R "$work")"
+[ -z "$(ls "$work/exp2")" ] || fail "the export wrote into exp2"
+
+
 # Exit, the last item, closes the program with exit code 0.
 focus_main
 open_menu_with_keyboard
