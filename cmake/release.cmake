@@ -28,6 +28,9 @@ set(CPACK_PACKAGE_CONTACT "Quendar <zentab@example.com>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_SOURCE_DIR}/build/packages)
 set(CPACK_STRIP_FILES ON)
+# tools/package builds the programs it ships; packaging need not build every
+# test and benchmark first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 if(WIN32)
   # A folder to unpack anywhere: both programs and a README, side by side.
@@ -55,8 +58,7 @@ else()
   set(CPACK_PACKAGE_FILE_NAME zentab-codes-${PROJECT_VERSION}-${platform})
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "shows the character codes of Chinese and English text")
-  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "shows the character codes of Chinese and English text\n\
+  set(CPACK_PACKAGE_DESCRIPTION "\
 zentab-codes writes the codes of code page 936 (GBK) or UTF-8 text in eight\n\
 code types (ASCII, GB 2312 zone/position, GB 2312, BIG-5, GBK, Unicode,\n\
 UTF-8, UTF-16) and four radices, one row per character with every code, or\n\
