@@ -1,10 +1,10 @@
 // The version resource of both programs, as Windows reads it for a file's
 // properties: version.dll on the built executables.
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
-#include <gtest/gtest.h>
-
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +26,10 @@ struct Program {
     const char* path;
     const char* description;
 };
+
+void PrintTo(const Program& program, std::ostream* out) {
+    *out << program.path;
+}
 
 const Program kPrograms[] = {
     {"Viewer", ZENTAB_EXE, PRODUCT_DISPLAY_NAME},
@@ -80,8 +84,8 @@ TEST_P(VersionResource, TranslationIsSimplifiedChineseInUnicode) {
 }
 
 TEST_P(VersionResource, StringsNameTheProductItsMakerAndTheFile) {
-    const std::string file = std::string(GetParam().path).substr(
-        std::string(GetParam().path).find_last_of("/\\") + 1);
+    const std::string file =
+        std::string(GetParam().path).substr(std::string(GetParam().path).find_last_of("/\\") + 1);
     EXPECT_EQ(String(L"CompanyName"), Wide(MAKER_NAME));
     EXPECT_EQ(String(L"ProductName"), Wide(PRODUCT_DISPLAY_NAME));
     EXPECT_EQ(String(L"FileDescription"), Wide(GetParam().description));
