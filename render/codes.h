@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // Bytes in code page 936, as the characters box holds them.
 using CharacterText = std::string;
@@ -30,6 +31,16 @@ enum Radix : int {
     Hex = 3,
 };
 
+// Where one character's piece stands in the code text: byte offsets, the
+// closing space of a code group excluded. A copied character's piece is the
+// character itself.
+struct CodeGroup {
+    std::size_t begin;
+    std::size_t end;
+};
+// One entry per character of the character text, in order.
+using CodeIndex = std::vector<CodeGroup>;
+
 // Replaces `output` with the codes of `input`. `codeType` and `radix` are the
 // indices of the two radio groups, -1 when none is checked; any value out of
 // range renders an empty code text.
@@ -38,3 +49,43 @@ void RenderCodes(const CharacterText& input, CodeText& output, int codeType, int
 // The same for the `size` bytes at `text`, which need not be zero-terminated;
 // nothing outside them is read.
 void RenderCodes(const char* text, std::size_t size, CodeText& output, int codeType, int radix);
+
+// The same, and when `index` is not null it is replaced with where each
+// character's piece stands in `output`.
+void RenderCodes(const CharacterText& input, CodeText& output, int codeType, int radix,
+                 CodeIndex* index);
+
+namespace render_detail {
+struct FormTable;
+}
+
+// Renders a text that arrives in pieces of any size, split anywhere, even
+// between a lead byte and its trail. The code text written is byte for byte
+// what RenderCodes gives for the whole text. Index offsets count from the
+// first byte this stream writes.
+class CodeStream {
+public:
+    // Out-of-range values render nothing, as RenderCodes does.
+    CodeStream(int codeType, int radix);
+
+    // The bytes of room that Write and Finish need for `size` bytes of text;
+    // they may scribble on all of it.
+    std::size_t Room(std::size_t size) const;
+
+    // Renders the next `size` bytes into `out`, which has Room(size) bytes,
+    // and returns the end of what it wrote. A lead byte that ends the piece
+    // waits for its trail.
+    char* Write(const char* text, std::size_t size, char* out, CodeIndex* index = nullptr);
+    // Ends the text: a waiting lead byte is rendered as the text's last byte.
+    char* Finish(char* out, CodeIndex* index = nullptr);
+
+    // The same, appending to `output`.
+    void Write(const char* text, std::size_t size, CodeText& output, CodeIndex* index = nullptr);
+    void Finish(CodeText& output, CodeIndex* index = nullptr);
+
+private:
+    const render_detail::FormTable* form_;
+    int pendingLead_ = -1;  // a lead byte whose trail is in the next piece
+    bool open_ = false;     // the code text so far is non-empty and ends in a non-space
+    std::size_t written_ = 0;
+};

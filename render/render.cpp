@@ -1,11 +1,35 @@
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
+#include <memory>
+#include <mutex>
 
 #include "render/codes.h"
 #include "render/conversion_table.h"
 #include "render/lead_byte.h"
 
+namespace render_detail {
+
+// Every character's finished piece in one form, so rendering a character is
+// one lookup and one fixed-size copy. An entry holds the piece in its first
+// bytes and, in its last byte, the piece's length and two flags.
+struct FormTable {
+    static constexpr unsigned kLength = 0x1F;
+    static constexpr unsigned kOpen = 0x20;    // the piece ends in a non-space
+    static constexpr unsigned kCopied = 0x40;  // the piece is the character itself
+
+    int width;                // bytes per entry: 8, 16 or 32
+    std::vector<char> single;  // by byte value
+    std::vector<char> pairs;   // by (lead - 0x81) << 8 | trail
+    std::vector<char> lone;    // a lead byte that ends the text, by lead - 0x81
+};
+
+}  // namespace render_detail
+
 namespace {
+
+using render_detail::FormTable;
 
 bool InGb2312Rows(unsigned byte) {
     return byte >= 0xA1 && byte <= 0xFE;
@@ -15,193 +39,235 @@ bool IsBig5(const std::uint8_t* bytes) {
            ((bytes[1] >= 0x40 && bytes[1] <= 0x7E) || (bytes[1] >= 0xA1 && bytes[1] <= 0xFE));
 }
 
-// The digits of every byte value in one radix and width, zero-filled. Each is
-// kept in 8 bytes so that writing a field is one fixed-size copy.
-struct Fields {
-    char digits[256][8];
-};
-
-Fields MakeFields(unsigned base, int width) {
-    Fields fields{};
-    for (unsigned value = 0; value < 256; ++value) {
-        unsigned rest = value;
-        for (int i = width - 1; i >= 0; --i) {
-            fields.digits[value][i] = "0123456789ABCDEF"[rest % base];
-            rest /= base;
-        }
-    }
-    return fields;
-}
-
+constexpr unsigned kBases[] = {2, 8, 10, 16};
 constexpr int kWidths[] = {8, 3, 3, 2};
+// The longest piece of each radix (a three-byte UTF-8 group and its space)
+// and its flag byte fit one entry.
+constexpr int kEntryWidths[] = {32, 16, 16, 8};
 
-const Fields& FieldsOf(int radix) {
-    static const Fields all[] = {MakeFields(2, 8), MakeFields(8, 3), MakeFields(10, 3),
-                                 MakeFields(16, 2)};
-    return all[radix];
-}
-
-// The two-digit zone and position numbers of the decimal zone/position code.
-const Fields& ZonePositionFields() {
-    static const Fields fields = MakeFields(10, 2);
-    return fields;
-}
-
-// The shape of one code type's groups in one radix, fixed at compile time so
-// that each of the 32 forms gets a loop of its own.
-template <int Type, int Radix>
-struct Form {
-    static constexpr int kWidth = kWidths[Radix];
-    // The decimal zone/position code runs two 2-digit numbers together.
-    static constexpr bool kZonePosition = Type == QuWei && Radix == Decimal;
-    static constexpr int kPairWidth = kZonePosition ? 2 : kWidth;
-    // Hex runs a group's bytes together, except in Ascii.
-    static constexpr bool kColon = !kZonePosition && (Radix != Hex || Type == Ascii);
+struct Piece {
+    std::string text;
+    bool copied = false;
 };
 
-// What a scan looks things up in: the digits of single-byte and of two-byte
-// characters, and the conversions for the code types that need them.
-struct Digits {
-    const char (*single)[8];
-    const char (*pair)[8];
-    const codepage::ConversionTable* conversions;
-};
-
-// Pieces are written through a pointer local to the scan: a char store through
-// a member pointer would make the compiler reload everything after each byte.
-template <int Width>
-void Field(char*& p, const char (*digits)[8], unsigned value) {
-    std::memcpy(p, digits[value], 8);
-    p += Width;
-}
-
-// Writes a code group of `Count` values with the form's two-byte fields.
-template <class F, int Count>
-bool Group(char*& p, const Digits& digits, const unsigned* values) {
-    Field<F::kPairWidth>(p, digits.pair, values[0]);
-    for (int i = 1; i < Count; ++i) {
-        if (F::kColon) {
-            *p++ = ':';
-        }
-        Field<F::kPairWidth>(p, digits.pair, values[i]);
+void AppendField(std::string& text, unsigned value, unsigned base, int width) {
+    char digits[16] = {};
+    for (int i = width - 1; i >= 0; --i) {
+        digits[i] = "0123456789ABCDEF"[value % base];
+        value /= base;
     }
-    *p++ = ' ';
-    return false;
+    text.append(digits, static_cast<std::size_t>(width));
 }
 
-// Writes the piece of a single-byte character; returns whether the code text
-// now ends in something other than a space.
-template <int Type, class F>
-bool Single(char*& p, const Digits& digits, unsigned value) {
-    switch (Type) {
+// A code group of byte values, closed by its space.
+Piece Group(int type, int radix, std::initializer_list<unsigned> values) {
+    // The decimal zone/position code runs two 2-digit numbers together; hex
+    // runs a group's bytes together, except in Ascii.
+    const bool zonePosition = type == QuWei && radix == Decimal;
+    const bool colon = !zonePosition && (radix != Hex || type == Ascii);
+    const int width = zonePosition ? 2 : kWidths[radix];
+    Piece piece;
+    for (unsigned value : values) {
+        if (colon && !piece.text.empty()) {
+            piece.text += ':';
+        }
+        AppendField(piece.text, value, kBases[radix], width);
+    }
+    piece.text += ' ';
+    return piece;
+}
+
+Piece Copy(const char* bytes, std::size_t count) {
+    return {std::string(bytes, count), true};
+}
+
+Piece SinglePiece(int type, int radix, unsigned value) {
+    Piece piece;
+    switch (type) {
         case Ascii:
         case Utf8:
-            Field<F::kWidth>(p, digits.single, value);
+            AppendField(piece.text, value, kBases[radix], kWidths[radix]);
             break;
         case Unicode:  // one 16-bit value
-            Field<F::kWidth>(p, digits.single, 0);
-            Field<F::kWidth>(p, digits.single, value);
+            AppendField(piece.text, 0, kBases[radix], kWidths[radix]);
+            AppendField(piece.text, value, kBases[radix], kWidths[radix]);
             break;
         case Utf16:  // low byte first
-            Field<F::kWidth>(p, digits.single, value);
-            Field<F::kWidth>(p, digits.single, 0);
+            AppendField(piece.text, value, kBases[radix], kWidths[radix]);
+            AppendField(piece.text, 0, kBases[radix], kWidths[radix]);
             break;
-        default:  // no code: the byte itself
-            *p++ = static_cast<char>(value);
-            return value != ' ';
-    }
-    *p++ = ' ';
-    return false;
-}
-
-// Copies a two-byte character that has no code in its code type; only the
-// lead byte exists when it ends the text.
-bool Copy(char*& p, unsigned lead, unsigned trail, bool lone) {
-    *p++ = static_cast<char>(lead);
-    if (lone) {
-        return true;
-    }
-    *p++ = static_cast<char>(trail);
-    return trail != ' ';
-}
-
-// Writes the piece of a two-byte character (trail 0 and `lone` when the lead
-// byte ends the text); returns whether the code text now ends in something
-// other than a space.
-template <int Type, class F>
-bool Double(char*& p, const Digits& digits, unsigned lead, unsigned trail, bool lone) {
-    unsigned values[3] = {lead, trail, 0};
-    if (Type == QuWei || Type == Gb2312) {
-        if (!InGb2312Rows(lead) || !InGb2312Rows(trail)) {
-            return Copy(p, lead, trail, lone);
+        default: {  // no code: the byte itself
+            char byte = static_cast<char>(value);
+            return Copy(&byte, 1);
         }
-        unsigned offset = Type == QuWei ? 0xA0 : 0x80;
-        values[0] = lead - offset;
-        values[1] = trail - offset;
-    } else if (Type != Ascii && Type != Gbk) {
-        const codepage::ConversionTable& table = *digits.conversions;
-        const codepage::Conversion& conversion = lone ? table.Lone(lead) : table.Pair(lead, trail);
-        unsigned unit = conversion.unit;
-        if (Type == Big5) {
-            if (!IsBig5(conversion.big5)) {
-                return Copy(p, lead, trail, lone);
+    }
+    piece.text += ' ';
+    return piece;
+}
+
+// The piece of a two-byte character; `lone` for a lead byte that ends the
+// text, whose trail counts as 0 and which is copied alone.
+Piece PairPiece(int type, int radix, unsigned lead, unsigned trail, bool lone) {
+    const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+    const std::size_t count = lone ? 1 : 2;
+    switch (type) {
+        case Ascii:
+        case Gbk:
+            return Group(type, radix, {lead, trail});
+        case QuWei:
+        case Gb2312: {
+            if (!InGb2312Rows(lead) || !InGb2312Rows(trail)) {
+                return Copy(bytes, count);
             }
-            values[0] = conversion.big5[0];
-            values[1] = conversion.big5[1];
-        } else if (Type == Unicode) {
-            values[0] = unit >> 8;
-            values[1] = unit & 0xFF;
-        } else if (Type == Utf16) {
-            values[0] = unit & 0xFF;
-            values[1] = unit >> 8;
-        } else if (unit < 0x80) {  // Utf8: a one-byte sequence has the single-byte form
-            return Single<Utf8, F>(p, digits, unit);
-        } else if (unit < 0x800) {
-            values[0] = 0xC0 | unit >> 6;
-            values[1] = 0x80 | (unit & 0x3F);
-        } else {
-            values[0] = 0xE0 | unit >> 12;
-            values[1] = 0x80 | (unit >> 6 & 0x3F);
-            values[2] = 0x80 | (unit & 0x3F);
-            return Group<F, 3>(p, digits, values);
+            unsigned offset = type == QuWei ? 0xA0 : 0x80;
+            return Group(type, radix, {lead - offset, trail - offset});
         }
+        default:
+            break;
     }
-    return Group<F, 2>(p, digits, values);
+    const codepage::ConversionTable& table = codepage::ConversionTable::Get();
+    const codepage::Conversion& conversion = lone ? table.Lone(lead) : table.Pair(lead, trail);
+    const unsigned unit = conversion.unit;
+    switch (type) {
+        case Big5:
+            if (!IsBig5(conversion.big5)) {
+                return Copy(bytes, count);
+            }
+            return Group(type, radix, {conversion.big5[0], conversion.big5[1]});
+        case Unicode:
+            return Group(type, radix, {unit >> 8, unit & 0xFF});
+        case Utf16:
+            return Group(type, radix, {unit & 0xFF, unit >> 8});
+        default:  // Utf8; a one-byte sequence has the single-byte form
+            if (unit < 0x80) {
+                return SinglePiece(Utf8, radix, unit);
+            }
+            if (unit < 0x800) {
+                return Group(type, radix, {0xC0 | unit >> 6, 0x80 | (unit & 0x3F)});
+            }
+            return Group(type, radix,
+                         {0xE0 | unit >> 12, 0x80 | (unit >> 6 & 0x3F), 0x80 | (unit & 0x3F)});
+    }
 }
 
-template <int Type, int Radix>
-void Scan(const unsigned char* text, std::size_t size, CodeText& codes) {
-    using F = Form<Type, Radix>;
-    constexpr bool kConverts = Type == Big5 || Type == Unicode || Type == Utf8 || Type == Utf16;
-    const Digits digits = {FieldsOf(Radix).digits,
-                           F::kZonePosition ? ZonePositionFields().digits : FieldsOf(Radix).digits,
-                           kConverts ? &codepage::ConversionTable::Get() : nullptr};
-    // Pieces collect here and go to the code text in large blocks. The limit
-    // leaves room for the longest piece, its separator and an 8-byte copy.
-    char buffer[16384];
-    char* const limit = buffer + sizeof buffer - 48;
-    char* p = buffer;
-    bool open = false;  // the code text so far is non-empty and ends in a non-space
-    std::size_t i = 0;
-    while (i < size) {
-        if (p > limit) {
-            codes.append(buffer, static_cast<std::size_t>(p - buffer));
-            p = buffer;
-        }
-        unsigned byte = text[i];
-        if (!IsLeadByte(byte)) {
-            open = Single<Type, F>(p, digits, byte);
-            ++i;
-            continue;
-        }
-        if (open) {
-            *p++ = ' ';
-        }
-        bool lone = i + 1 == size;
-        open = Double<Type, F>(p, digits, byte, lone ? 0 : text[i + 1], lone);
-        i += 2;
+void Store(const Piece& piece, char* entry, int width) {
+    std::memcpy(entry, piece.text.data(), piece.text.size());
+    unsigned flags = static_cast<unsigned>(piece.text.size());
+    if (piece.copied) {
+        flags |= FormTable::kCopied;
     }
-    codes.append(buffer, static_cast<std::size_t>(p - buffer));
+    if (piece.text.back() != ' ') {
+        flags |= FormTable::kOpen;
+    }
+    entry[width - 1] = static_cast<char>(flags);
+}
+
+std::unique_ptr<FormTable> BuildForm(int type, int radix) {
+    auto form = std::make_unique<FormTable>();
+    const int width = kEntryWidths[radix];
+    const std::size_t w = static_cast<std::size_t>(width);
+    form->width = width;
+    form->single.assign(256 * w, 0);
+    form->pairs.assign(126 * 256 * w, 0);
+    form->lone.assign(126 * w, 0);
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        Store(SinglePiece(type, radix, byte), &form->single[byte * w], width);
+    }
+    for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+        for (unsigned trail = 0; trail < 256; ++trail) {
+            Store(PairPiece(type, radix, lead, trail, false),
+                  &form->pairs[((lead - 0x81) << 8 | trail) * w], width);
+        }
+        Store(PairPiece(type, radix, lead, 0, true), &form->lone[(lead - 0x81) * w], width);
+    }
+    return form;
+}
+
+// Built on first use; safe to call from any thread.
+const FormTable* FormOf(int codeType, int radix) {
+    if (codeType < Ascii || codeType > Utf16 || radix < Binary || radix > Hex) {
+        return nullptr;
+    }
+    static std::once_flag built[32];
+    static std::unique_ptr<FormTable> forms[32];
+    const int i = codeType * 4 + radix;
+    std::call_once(built[i], [&] { forms[i] = BuildForm(codeType, radix); });
+    return forms[i].get();
+}
+
+struct State {
+    int pendingLead;
+    bool open;
+    std::size_t written;
+};
+
+// Writes one entry's piece, the separator before it when `pair`. The output
+// is written through a pointer local to the scan: a store through a member
+// would make the compiler reload everything after each byte.
+template <int W, bool Indexed>
+void Put(const char* entry, bool pair, char*& p, bool& open, const char* out,
+         std::size_t written, CodeIndex* index) {
+    if (pair) {
+        *p = ' ';
+        p += open;
+    }
+    const unsigned flags = static_cast<unsigned char>(entry[W - 1]);
+    const std::size_t length = flags & FormTable::kLength;
+    if (Indexed) {
+        std::size_t begin = written + static_cast<std::size_t>(p - out);
+        index->push_back({begin, begin + length - ((flags & FormTable::kCopied) ? 0 : 1)});
+    }
+    std::memcpy(p, entry, W);
+    p += length;
+    open = (flags & FormTable::kOpen) != 0;
+}
+
+template <int W, bool Indexed>
+char* Scan(const FormTable& form, const unsigned char* text, std::size_t size, char* out,
+           State& state, CodeIndex* index) {
+    const char* const single = form.single.data();
+    const char* const pairs = form.pairs.data();
+    char* p = out;
+    bool open = state.open;
+    std::size_t i = 0;
+    if (state.pendingLead >= 0 && size > 0) {
+        const unsigned lead = static_cast<unsigned>(state.pendingLead);
+        Put<W, Indexed>(pairs + ((lead - 0x81) << 8 | text[0]) * W, true, p, open, out,
+                        state.written, index);
+        state.pendingLead = -1;
+        i = 1;
+    }
+    while (i < size) {
+        const unsigned byte = text[i];
+        if (!IsLeadByte(static_cast<unsigned char>(byte))) {
+            Put<W, Indexed>(single + byte * W, false, p, open, out, state.written, index);
+            ++i;
+        } else if (i + 1 < size) {
+            Put<W, Indexed>(pairs + ((byte - 0x81) << 8 | text[i + 1]) * W, true, p, open, out,
+                            state.written, index);
+            i += 2;
+        } else {
+            state.pendingLead = static_cast<int>(byte);
+            break;
+        }
+    }
+    state.open = open;
+    state.written += static_cast<std::size_t>(p - out);
+    return p;
+}
+
+using ScanFunction = char* (*)(const FormTable&, const unsigned char*, std::size_t, char*, State&,
+                               CodeIndex*);
+
+ScanFunction ScanOf(int width, bool indexed) {
+    switch (width) {
+        case 8:
+            return indexed ? Scan<8, true> : Scan<8, false>;
+        case 16:
+            return indexed ? Scan<16, true> : Scan<16, false>;
+        default:
+            return indexed ? Scan<32, true> : Scan<32, false>;
+    }
 }
 
 // An upper bound on the code text's length, so the string is allocated once.
@@ -213,35 +279,115 @@ std::size_t Bound(std::size_t size, int codeType, int radix) {
     return size * perByte + pair;
 }
 
-using ScanFunction = void (*)(const unsigned char*, std::size_t, CodeText&);
-
-template <int Type>
-constexpr ScanFunction kScans[] = {Scan<Type, Binary>, Scan<Type, Octal>, Scan<Type, Decimal>,
-                                   Scan<Type, Hex>};
-
 }  // namespace
 
-void RenderCodes(const char* text, std::size_t size, CodeText& output, int codeType, int radix) {
+CodeStream::CodeStream(int codeType, int radix) : form_(FormOf(codeType, radix)) {}
+
+std::size_t CodeStream::Room(std::size_t size) const {
+    // Every byte starts at most one piece of at most an entry's width with its
+    // separator; the last copy may run an entry past the end.
+    return form_ ? (size + 2) * static_cast<std::size_t>(form_->width) : 0;
+}
+
+char* CodeStream::Write(const char* text, std::size_t size, char* out, CodeIndex* index) {
+    if (!form_) {
+        return out;
+    }
+    State state{pendingLead_, open_, written_};
+    char* end = ScanOf(form_->width, index != nullptr)(
+        *form_, reinterpret_cast<const unsigned char*>(text), size, out, state, index);
+    pendingLead_ = state.pendingLead;
+    open_ = state.open;
+    written_ = state.written;
+    return end;
+}
+
+char* CodeStream::Finish(char* out, CodeIndex* index) {
+    if (!form_ || pendingLead_ < 0) {
+        return out;
+    }
+    const std::size_t w = static_cast<std::size_t>(form_->width);
+    const char* entry = &form_->lone[static_cast<std::size_t>(pendingLead_ - 0x81) * w];
+    char* p = out;
+    bool open = open_;
+    switch (w) {
+        case 8:
+            index ? Put<8, true>(entry, true, p, open, out, written_, index)
+                  : Put<8, false>(entry, true, p, open, out, written_, index);
+            break;
+        case 16:
+            index ? Put<16, true>(entry, true, p, open, out, written_, index)
+                  : Put<16, false>(entry, true, p, open, out, written_, index);
+            break;
+        default:
+            index ? Put<32, true>(entry, true, p, open, out, written_, index)
+                  : Put<32, false>(entry, true, p, open, out, written_, index);
+    }
+    pendingLead_ = -1;
+    open_ = open;
+    written_ += static_cast<std::size_t>(p - out);
+    return p;
+}
+
+void CodeStream::Write(const char* text, std::size_t size, CodeText& output, CodeIndex* index) {
+    if (!form_) {
+        return;
+    }
+    // Pieces collect in a block that stays in cache and go to the string whole.
+    char buffer[32768];
+    const std::size_t step = sizeof buffer / static_cast<std::size_t>(form_->width) - 2;
+    while (size > 0) {
+        const std::size_t n = std::min(size, step);
+        char* end = Write(text, n, buffer, index);
+        output.append(buffer, static_cast<std::size_t>(end - buffer));
+        text += n;
+        size -= n;
+    }
+}
+
+void CodeStream::Finish(CodeText& output, CodeIndex* index) {
+    char buffer[2 * 32];
+    char* end = Finish(buffer, index);
+    output.append(buffer, static_cast<std::size_t>(end - buffer));
+}
+
+namespace {
+
+void Render(const char* text, std::size_t size, CodeText& output, int codeType, int radix,
+            CodeIndex* index) {
     std::less_equal<const char*> notAfter;  // defined for unrelated pointers too
     if (size > 0 && notAfter(output.data(), text) &&
         !notAfter(output.data() + output.size(), text)) {
         // The text would be cleared before it is read.
         CodeText result;
-        RenderCodes(text, size, result, codeType, radix);
+        Render(text, size, result, codeType, radix, index);
         output.swap(result);
         return;
     }
     output.clear();
-    if (codeType < Ascii || codeType > Utf16 || radix < Binary || radix > Hex) {
+    if (index) {
+        index->clear();
+    }
+    CodeStream stream(codeType, radix);
+    if (stream.Room(0) == 0) {
         return;
     }
-    static const ScanFunction* const scans[] = {kScans<Ascii>, kScans<QuWei>, kScans<Gb2312>,
-                                                kScans<Big5>,  kScans<Gbk>,   kScans<Unicode>,
-                                                kScans<Utf8>,  kScans<Utf16>};
     output.reserve(Bound(size, codeType, radix));
-    scans[codeType][radix](reinterpret_cast<const unsigned char*>(text), size, output);
+    stream.Write(text, size, output, index);
+    stream.Finish(output, index);
+}
+
+}  // namespace
+
+void RenderCodes(const char* text, std::size_t size, CodeText& output, int codeType, int radix) {
+    Render(text, size, output, codeType, radix, nullptr);
 }
 
 void RenderCodes(const CharacterText& input, CodeText& output, int codeType, int radix) {
-    RenderCodes(input.data(), input.size(), output, codeType, radix);
+    Render(input.data(), input.size(), output, codeType, radix, nullptr);
+}
+
+void RenderCodes(const CharacterText& input, CodeText& output, int codeType, int radix,
+                 CodeIndex* index) {
+    Render(input.data(), input.size(), output, codeType, radix, index);
 }

@@ -2,7 +2,8 @@
 // nothing outside the text is read (the text sits in a heap block of exactly
 // its size) and that the code text splits into one piece per character: a code
 // group of the form's shape or the character's own bytes, with a separator
-// space exactly where one belongs.
+// space exactly where one belongs; and that the same text rendered as a
+// stream in two pieces, with the index, agrees with it.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,12 +13,9 @@
 #include <string>
 
 #include "render/codes.h"
+#include "render/lead_byte.h"
 
 namespace {
-
-bool IsLead(unsigned char byte) {
-    return byte >= 0x81 && byte <= 0xFE;
-}
 
 [[noreturn]] void Fail() {
     std::abort();
@@ -151,10 +149,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
+    // The same text as a stream, cut where the first byte of the text says,
+    // with the index, gives the same code text and one group per character.
+    CodeStream stream(type, radix);
+    CodeText streamed;
+    CodeIndex index;
+    const std::size_t cut = length > 0 ? bytes[0] % length : 0;
+    stream.Write(text.get(), cut, streamed, &index);
+    stream.Write(text.get() + cut, length - cut, streamed, &index);
+    stream.Finish(streamed, &index);
+    Check(streamed == codes);
+
     Parser p{codes, 0, radix};
+    std::size_t characters = 0;
     for (std::size_t i = 0; i < length;) {
-        if (!IsLead(bytes[i])) {
+        const std::size_t begin = p.at;
+        ++characters;
+        Check(index.size() >= characters);
+        if (!IsLeadByte(bytes[i])) {
             CheckSingle(p, type, bytes[i]);
+            Check(index[characters - 1].begin == begin && index[characters - 1].end <= p.at);
             ++i;
             continue;
         }
@@ -163,9 +177,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(p.Byte(' '));
         }
         std::size_t count = i + 1 < length ? 2 : 1;
+        const std::size_t start = p.at;
         CheckDouble(p, type, bytes + i, count);
+        Check(index[characters - 1].begin == start && index[characters - 1].end <= p.at);
         i += 2;
     }
     Check(p.at == codes.size());
+    Check(index.size() == characters);
     return 0;
 }

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "render/codes.h"
+#include "render/lead_byte.h"
 
 namespace {
 
@@ -216,3 +219,167 @@ TEST(RenderCodes, RadixChangesOnlyTheGroups) {
 }
 
 }  // namespace
+
+namespace {
+
+// Copied characters, separators, line breaks, a copied space, characters
+// below and above U+0800 and a lone lead byte at the end.
+const std::string kMixed = "A" + kZhong + " \r\n\x81\x40\x81\x40" + kGuo + "\xA1\xE3\x80\xFF" +
+                           "\x81\x7F" + "\x81\x20" + kZhong + "\xD6";
+
+// The characters of `text` as the engine counts them.
+std::vector<std::string> Characters(const std::string& text) {
+    std::vector<std::string> characters;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = CharacterLength(text.data(), text.size(), i);
+        characters.push_back(text.substr(i, length));
+        i += length;
+    }
+    return characters;
+}
+
+struct Indexed {
+    std::string codes;
+    CodeIndex index;
+};
+
+Indexed RenderIndexed(const std::string& text, int type, int radix) {
+    Indexed result;
+    result.index.push_back({7, 7});  // replaced, not appended to
+    RenderCodes(text, result.codes, type, radix, &result.index);
+    return result;
+}
+
+}  // namespace
+
+TEST(CodeIndex, GroupsByHand) {
+    const struct {
+        const char* name;
+        std::string text;
+        int type;
+        int radix;
+        std::vector<std::pair<std::size_t, std::size_t>> groups;
+    } cases[] = {
+        // "A D6D0 " : the copied A, then the group after the separator.
+        {"copied then group", "A" + kZhong, Gbk, Hex, {{0, 1}, {2, 6}}},
+        // "D6D0 \r\n B9FA "
+        {"line break", kZhong + "\r\n" + kGuo, Gbk, Hex, {{0, 4}, {5, 6}, {6, 7}, {8, 12}}},
+        // "D6:D0 0D 0A "
+        {"line break coded", kZhong + "\r\n", Ascii, Hex, {{0, 5}, {6, 8}, {9, 11}}},
+        // "D6D0  B9FA ": the copied space is the separator and its own piece.
+        {"copied space", kZhong + " " + kGuo, Gbk, Hex, {{0, 4}, {5, 6}, {6, 10}}},
+        // "\x81\x40 \x81\x40" : two copied pairs and the separator between.
+        {"copied pairs", "\x81\x40\x81\x40", QuWei, Decimal, {{0, 2}, {3, 5}}},
+        // "A\xD6": a lone lead copied alone, after the separator.
+        {"lone lead copied", "A\xD6", QuWei, Hex, {{0, 1}, {2, 3}}},
+        // "0041 003F "
+        {"lone lead coded", "A\xD6", Unicode, Hex, {{0, 4}, {5, 9}}},
+        // "E4B8AD C2B0 3F "
+        {"utf8 lengths", kZhong + "\xA1\xE3\x81\x7F", Utf8, Hex, {{0, 6}, {7, 11}, {12, 14}}},
+        {"empty", "", Utf8, Binary, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Indexed got = RenderIndexed(c.text, c.type, c.radix);
+        ASSERT_EQ(got.index.size(), c.groups.size()) << got.codes;
+        for (std::size_t i = 0; i < c.groups.size(); ++i) {
+            EXPECT_EQ(got.index[i].begin, c.groups[i].first) << i;
+            EXPECT_EQ(got.index[i].end, c.groups[i].second) << i;
+        }
+    }
+}
+
+// In every form, each group is that character's rendering alone without its
+// closing space, or the character itself, and only spaces lie between.
+TEST(CodeIndex, MatchesTheCodeTextInEveryForm) {
+    const std::vector<std::string> characters = Characters(kMixed);
+    for (int type = Ascii; type <= Utf16; ++type) {
+        for (int radix = Binary; radix <= Hex; ++radix) {
+            SCOPED_TRACE(Name(type, radix));
+            Indexed got = RenderIndexed(kMixed, type, radix);
+            EXPECT_EQ(got.codes, Render(kMixed, type, radix));
+            ASSERT_EQ(got.index.size(), characters.size());
+            std::size_t at = 0;
+            for (std::size_t i = 0; i < characters.size(); ++i) {
+                const CodeGroup& group = got.index[i];
+                ASSERT_LE(at, group.begin);
+                ASSERT_LE(group.begin, group.end);
+                ASSERT_LE(group.end, got.codes.size());
+                EXPECT_EQ(got.codes.substr(at, group.begin - at).find_first_not_of(' '),
+                          std::string::npos)
+                    << "between pieces " << i - 1 << " and " << i;
+                std::string alone = Render(characters[i], type, radix);
+                // A lone lead byte renders as the text's last character alone.
+                if (!alone.empty() && alone.back() == ' ' && alone != characters[i]) {
+                    alone.pop_back();
+                }
+                EXPECT_EQ(got.codes.substr(group.begin, group.end - group.begin), alone)
+                    << "character " << i;
+                at = group.end;
+            }
+            EXPECT_EQ(got.codes.substr(at).find_first_not_of(' '), std::string::npos);
+        }
+    }
+}
+
+// Splits of the text into pieces, as a reader of a stream might get them.
+struct Split {
+    const char* name;
+    std::vector<std::size_t> sizes;  // the last size repeats to the end
+};
+
+TEST(CodeStream, AnySplitEqualsTheWholeRendering) {
+    // kMixed: A at 0, 中 at 1..2, the copied pairs at 6..9, the lone lead last.
+    const Split splits[] = {
+        {"whole", {kMixed.size()}},
+        {"one byte at a time", {1}},
+        {"between lead and trail", {2, 4}},
+        {"at lead bytes", {1, 5, 2, 2}},
+        {"empty pieces between", {0, 3, 0, 1}},
+        {"before the lone lead", {kMixed.size() - 1, 1}},
+        {"three bytes", {3}},
+    };
+    for (int type = Ascii; type <= Utf16; ++type) {
+        for (int radix = Binary; radix <= Hex; ++radix) {
+            Indexed whole = RenderIndexed(kMixed, type, radix);
+            for (const Split& split : splits) {
+                SCOPED_TRACE(Name(type, radix) + ", " + split.name);
+                CodeStream stream(type, radix);
+                CodeText codes;
+                CodeIndex index;
+                std::size_t at = 0;
+                for (std::size_t k = 0; at < kMixed.size(); ++k) {
+                    std::size_t size = split.sizes[std::min(k, split.sizes.size() - 1)];
+                    size = std::min(size, kMixed.size() - at);
+                    // Half the pieces through the raw buffer, half through the string.
+                    if (k % 2 == 0) {
+                        std::string room(stream.Room(size), '\0');
+                        char* end = stream.Write(kMixed.data() + at, size, &room[0], &index);
+                        codes.append(room.data(), static_cast<std::size_t>(end - room.data()));
+                    } else {
+                        stream.Write(kMixed.data() + at, size, codes, &index);
+                    }
+                    at += size;
+                }
+                stream.Finish(codes, &index);
+                EXPECT_EQ(codes, whole.codes);
+                ASSERT_EQ(index.size(), whole.index.size());
+                for (std::size_t i = 0; i < index.size(); ++i) {
+                    EXPECT_EQ(index[i].begin, whole.index[i].begin) << i;
+                    EXPECT_EQ(index[i].end, whole.index[i].end) << i;
+                }
+            }
+        }
+    }
+}
+
+TEST(CodeStream, OutOfRangeWritesNothing) {
+    CodeStream stream(8, Hex);
+    CodeText codes = "kept";
+    CodeIndex index;
+    stream.Write("A\xD6", 2, codes, &index);
+    stream.Finish(codes, &index);
+    EXPECT_EQ(codes, "kept");
+    EXPECT_TRUE(index.empty());
+    EXPECT_EQ(stream.Room(100), 0u);
+}
