@@ -51,7 +51,7 @@ public:
     CFont m_fontUnderlined;
     CFont m_fontPlain;
     HFONT m_originalFont = nullptr;  // the control's, given back when the label goes first
-    IconHandle m_linkCursor;  // a private copy, so it outlives the module it came from
+    IconHandle m_linkCursor;         // a private copy, so it outlives the module it came from
     CToolTipCtrl m_tip;
     UINT m_hoverTimerId = 100;
 

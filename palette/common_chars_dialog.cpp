@@ -23,15 +23,16 @@ void ClearPaletteReference(CCommonCharsDialog* palette) {
 MessageMap<CCommonCharsDialog> CCommonCharsDialog::Map() {
     static const MessageMapEntry<CCommonCharsDialog> rows[] = {
         {WM_CLOSE, 0, 0, &CCommonCharsDialog::OnClose},
-        {WM_COMMAND, {IDC_PALETTE_PUNCTUATION, IDC_PALETTE_GREEK}, BN_CLICKED,
+        {WM_COMMAND,
+         {IDC_PALETTE_PUNCTUATION, IDC_PALETTE_GREEK},
+         BN_CLICKED,
          &CCommonCharsDialog::OnCategoryButton},
         {WM_COMMAND, IDC_PALETTE_LIST, LBN_DBLCLK, &CCommonCharsDialog::InsertSelected},
     };
     return rows;
 }
 
-CCommonCharsDialog::CCommonCharsDialog(CWnd* parent)
-    : WithMessageMap(IDD_COMMON_CHARS, parent) {}
+CCommonCharsDialog::CCommonCharsDialog(CWnd* parent) : WithMessageMap(IDD_COMMON_CHARS, parent) {}
 
 void CCommonCharsDialog::DoDataExchange(CDataExchange& dx) {
     DDX_Control(dx, IDC_PALETTE_LIST, m_list);

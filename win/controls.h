@@ -42,7 +42,9 @@ public:
     void UpdateTipText(const std::string& text, CWnd* window, UINT id);
     std::string GetToolText(CWnd* window, UINT id) const;
     // Hands it a mouse message of a tool that it does not subclass.
-    void RelayEvent(MSG* message) { SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(message)); }
+    void RelayEvent(MSG* message) {
+        SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(message));
+    }
 };
 
 class CFont {

@@ -101,9 +101,9 @@ void CWnd::OnWindowDestroyed() {
 }
 
 bool CWnd::CreateOwnedWindow(const wchar_t* className, DWORD style, HWND parent) {
-    HWND window = CreateWindowExW(0, className, nullptr, style, CW_USEDEFAULT, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, parent, nullptr,
-                                  AfxGetApp()->m_hInstance, nullptr);
+    HWND window =
+        CreateWindowExW(0, className, nullptr, style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, parent, nullptr, AfxGetApp()->m_hInstance, nullptr);
     if (!window)
         return false;
     if (!SubclassWindow(window)) {

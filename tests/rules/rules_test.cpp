@@ -62,7 +62,6 @@ TEST_P(ImportLines, GiveTheSameTextInAnyPieces) {
 INSTANTIATE_TEST_SUITE_P(Files, ImportLines, ::testing::ValuesIn(kLinesCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-
 struct NameCase {
     const char* name;
     std::wstring chosen;
@@ -82,7 +81,8 @@ const NameCase kNameCases[] = {
     {"ForwardSlashSeparates", L"C:/Work/Out", L"C:/Work/out.txt"},
     {"TxtFolderIsNotTheName", L"C:\\txt\\a", L"C:\\txt\\a.txt"},
     {"ShortNameAfterTxtFolder", L"C:\\atxt\\xt", L"C:\\atxt\\xt.txt"},
-    {"OnlyAToZ", L"\u0414\u00C9\u0130\uFF34\uFF38\uFF34", L"\u0414\u00C9\u0130\uFF34\uFF38\uFF34.txt"},
+    {"OnlyAToZ", L"\u0414\u00C9\u0130\uFF34\uFF38\uFF34",
+     L"\u0414\u00C9\u0130\uFF34\uFF38\uFF34.txt"},
     {"OutsideCodePage936", L"\u041A\u043E\u0434\u044B \u0E44\u0E17\u0E22 \U0001F600",
      L"\u041A\u043E\u0434\u044B \u0E44\u0E17\u0E22 \U0001F600.txt"},
 };
@@ -212,8 +212,9 @@ TEST(EditSpan, GivesExactlyTheNewTextAndKeepsLineEndsWhole) {
         {L"ab\r\ncd", L"ab\ncd", 2, 4, L"\n"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "shown " << testing::PrintToString(std::wstring(c.shown))
-                                        << " wanted " << testing::PrintToString(std::wstring(c.wanted)));
+        SCOPED_TRACE(testing::Message()
+                     << "shown " << testing::PrintToString(std::wstring(c.shown)) << " wanted "
+                     << testing::PrintToString(std::wstring(c.wanted)));
         EditSpan span = DifferingSpan(c.shown, c.wanted);
         EXPECT_EQ(span.from, c.from);
         EXPECT_EQ(span.to, c.to);

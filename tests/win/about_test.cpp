@@ -129,10 +129,9 @@ TEST_F(AboutBoxTest, ShowsTheProductTheMakerAndOneButton) {
             if (!icon && !TextOf(control).empty())
                 texts.push_back(TextOf(control));
         }
-        EXPECT_EQ(texts, (std::vector<std::string>{
-                             Cp936(PRODUCT_TITLE_LINE), Cp936(MAKER_BYLINE),
-                             Cp936(MAKER_CONTACT_LINE), Cp936("联系作者"),
-                             Cp936(MAKER_RIGHTS_NOTICE), Cp936("确定")}));
+        EXPECT_EQ(texts, (std::vector<std::string>{Cp936(PRODUCT_TITLE_LINE), Cp936(MAKER_BYLINE),
+                                                   Cp936(MAKER_CONTACT_LINE), Cp936("联系作者"),
+                                                   Cp936(MAKER_RIGHTS_NOTICE), Cp936("确定")}));
         // The only tab stop takes the focus once the box is active, which
         // another test program's window may delay.
         EXPECT_EQ(GetNextDlgTabItem(box, nullptr, FALSE), GetDlgItem(box, IDOK));

@@ -121,7 +121,8 @@ TEST_F(Clipboard, PasteOfATextTooLargeIsRefusedAndBothBoxesKeepTheirText) {
     std::string codes = Text(IDC_CODES);
     Main().m_maxText = 16;
     FakePrompts prompts;
-    for (const wchar_t* text : {L"12345678901234567", L"\u4E2D\u4E2D\u4E2D\u4E2D\u4E2D\u4E2D\u4E2D\u4E2D\u4E2D"}) {
+    for (const wchar_t* text :
+         {L"12345678901234567", L"\u4E2D\u4E2D\u4E2D\u4E2D\u4E2D\u4E2D\u4E2D\u4E2D\u4E2D"}) {
         PutUnicodeText(text);
         Command(ID_PASTE_CHARACTERS);
     }

@@ -2,6 +2,9 @@
 // dialogs answered by the test or driven as a user would.
 #include "app/export_name.h"
 #include "harness.h"
+// After windows.h, which it needs.
+#include <dlgs.h>
+
 #include "res/resource.h"
 #include "temp_folder.h"
 #include "win/file.h"
@@ -224,8 +227,7 @@ TEST_F(FileCommands, PathsOfAnyLengthImportAndExport) {
 
     m_prompts.chosenPath = deeper + L"\\" + std::wstring(60, L'D');
     Command(ID_EXPORT_CODES);
-    EXPECT_EQ(TempFolder::Read(deeper + L"\\" + std::wstring(60, L'd') + L".txt"),
-              Text(IDC_CODES));
+    EXPECT_EQ(TempFolder::Read(deeper + L"\\" + std::wstring(60, L'd') + L".txt"), Text(IDC_CODES));
     EXPECT_TRUE(m_prompts.boxes.empty()) << m_prompts.boxes[0].text;
 }
 
@@ -293,7 +295,7 @@ public:
 
 private:
     // The file name box of the system's Explorer-style dialogs.
-    static constexpr int kNameBox = 0x47C;
+    static constexpr int kNameBox = cmb13;
 
     static BOOL CALLBACK Find(HWND window, LPARAM found) {
         if (!IsWindowVisible(window) || !GetDlgItem(window, kNameBox))

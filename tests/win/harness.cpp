@@ -164,8 +164,8 @@ ColourAnswer AskColour(HWND window, UINT message, HWND control) {
     HDC dc = CreateCompatibleDC(nullptr);
     SelectObject(dc, GetStockObject(SYSTEM_FONT));
     SetTextColor(dc, RGB(1, 2, 3));
-    auto brush = reinterpret_cast<HBRUSH>(SendMessageW(window, message, reinterpret_cast<WPARAM>(dc),
-                                                       reinterpret_cast<LPARAM>(control)));
+    auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
+        window, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
     ColourAnswer answer{brush, GetCurrentObject(dc, OBJ_FONT), GetTextColor(dc), GetBkMode(dc)};
     SelectObject(dc, GetStockObject(SYSTEM_FONT));
     DeleteDC(dc);

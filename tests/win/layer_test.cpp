@@ -217,7 +217,7 @@ TEST(EditText, ReplacingTheDifferenceLeavesExactlyTheNewText) {
         const char* after;
     } cases[] = {
         {"A D6D0 ", "A D6D0 b"}, {"中文", "中A文"}, {"a\r\nb", "a\r\n\r\nb"},
-        {"x\r\n", "x\r"},       {"x\r", "x\r\n"},    {"5448 5448 5448 ", "5448 5448 "},
+        {"x\r\n", "x\r"},        {"x\r", "x\r\n"},  {"5448 5448 5448 ", "5448 5448 "},
     };
     for (const auto& c : cases) {
         SetWindowTextW(edit, Widen(Cp936(c.before)).c_str());
@@ -317,9 +317,9 @@ TEST(ExceptionBarrier, ReportsOnceAndCountsTheMessageAsHandled) {
 
         EXPECT_EQ(box.GetWindowText(), "");
         ASSERT_EQ(prompts.boxes.size(), 1u);
-        EXPECT_EQ(prompts.boxes[0].text,
-                  LoadStringResource(outOfMemory ? IDS_LAYER_OUT_OF_MEMORY
-                                                 : IDS_LAYER_INTERNAL_ERROR));
+        EXPECT_EQ(
+            prompts.boxes[0].text,
+            LoadStringResource(outOfMemory ? IDS_LAYER_OUT_OF_MEMORY : IDS_LAYER_INTERNAL_ERROR));
         EXPECT_EQ(prompts.boxes[0].type & MB_ICONMASK, UINT{MB_ICONSTOP});
         ::DestroyWindow(edit);
     }
