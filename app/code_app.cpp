@@ -2,6 +2,7 @@
 
 #include "app/code_dialog.h"
 #include "res/resource.h"
+#include "win/strings.h"
 
 CCodeApp& TheCodeApp() {
     return *static_cast<CCodeApp*>(AfxGetApp());
@@ -15,6 +16,7 @@ BOOL CCodeApp::InitInstance() {
     m_pMainWnd = m_mainDialog;
     if (!m_mainDialog->Create(IDD_MAIN, nullptr)) {
         m_pMainWnd = nullptr;
+        AfxMessageBox(LoadText(IDS_START_FAILED), MB_OK | MB_ICONSTOP);
         return FALSE;
     }
     return TRUE;
