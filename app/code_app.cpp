@@ -1,6 +1,7 @@
 #include "app/code_app.h"
 
 #include "app/code_dialog.h"
+#include "app/command_line.h"
 #include "res/resource.h"
 #include "win/strings.h"
 
@@ -19,6 +20,11 @@ BOOL CCodeApp::InitInstance() {
         AfxMessageBox(LoadText(IDS_START_FAILED), MB_OK | MB_ICONSTOP);
         return FALSE;
     }
+    // "Open with" and a path typed after the program's name: imported as a
+    // drop would be, once the window shows.
+    std::wstring path = PathArgument(m_commandLine);
+    if (!path.empty())
+        m_mainDialog->ImportFile(path);
     return TRUE;
 }
 

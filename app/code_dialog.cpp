@@ -20,6 +20,7 @@ MessageMap<CCodeDialog> CCodeDialog::Map() {
         {WM_PAINT, 0, 0, &CCodeDialog::OnPaint},
         {WM_QUERYDRAGICON, 0, 0, &CCodeDialog::OnQueryDragIcon},
         {WM_CLOSE, 0, 0, &CCodeDialog::OnClose},
+        {WM_DROPFILES, 0, 0, &CCodeDialog::OnDropFiles},
         {WM_COMMAND, IDC_CHARACTERS, EN_CHANGE, &CCodeDialog::OnConvert},
         {WM_COMMAND, {IDC_TYPE_ASCII, IDC_RADIX_HEX}, BN_CLICKED, &CCodeDialog::OnConvert},
         {WM_COMMAND, IDC_MENU_BUTTON, BN_CLICKED, &CCodeDialog::OnMenuButton},
@@ -81,6 +82,7 @@ BOOL CCodeDialog::OnInitDialog() {
     }
     if (CWnd* main = AfxGetMainWnd())
         main->SetAlwaysOnTop(true);
+    AcceptFiles();
     return TRUE;
 }
 

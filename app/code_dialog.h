@@ -57,6 +57,9 @@ public:
     void OnPasteCharacters();
     void OnClearCharacters();
     void OnImportText();
+    // Imports the file as the Import command does, with the same messages.
+    void ImportFile(const std::wstring& path);
+    void OnDropFiles();
     void OnExportCodes();
     void OnHelpBox();
     void OnCommonCharacters();

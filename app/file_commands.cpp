@@ -1,4 +1,5 @@
-// Import a text file into the characters box; export the codes to a file.
+// Import a text file into the characters box, chosen in the Open dialog or
+// dropped on the window; export the codes to a file.
 #include <new>
 #include <vector>
 
@@ -43,9 +44,13 @@ void CCodeDialog::OnImportText() {
     if (dialog.DoModal() != IDOK)
         return;
 
-    const std::wstring& path = dialog.GetPathName();
+    ImportFile(dialog.GetPathName());
+}
+
+void CCodeDialog::ImportFile(const std::wstring& path) {
     CFile file;
-    if (!file.Open(path, CFile::modeRead)) {
+    // A folder opens on some systems, and then fails to read.
+    if (!FileExists(path) || !file.Open(path, CFile::modeRead)) {
         AfxMessageBox(LoadText(IDS_IMPORT_ERROR));
         return;
     }
@@ -72,6 +77,13 @@ void CCodeDialog::OnImportText() {
         return;
     }
     ReplaceCharacters(std::move(text));
+}
+
+void CCodeDialog::OnDropFiles() {
+    // Of several files dropped at once, the first.
+    std::vector<std::wstring> paths = TakeDroppedFiles();
+    if (!paths.empty())
+        ImportFile(paths.front());
 }
 
 void CCodeDialog::OnExportCodes() {

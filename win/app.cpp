@@ -102,10 +102,11 @@ int CWinApp::Run() {
     return ExitInstance();
 }
 
-int AfxWinMain() {
+int AfxWinMain(const wchar_t* commandLine) {
     CWinApp* app = AfxGetApp();
     if (!app)
         return -1;
+    app->m_commandLine = commandLine ? commandLine : L"";
     if (!app->InitInstance()) {
         int code = app->ExitInstance();
         return code != 0 ? code : 1;

@@ -34,6 +34,8 @@ public:
 
     HINSTANCE m_hInstance;
     CWnd* m_pMainWnd = nullptr;
+    // What followed the program's name on its command line.
+    std::wstring m_commandLine;
     // The program file's name without its extension; the caption of AfxMessageBox.
     std::string m_appName;
 
@@ -47,7 +49,7 @@ CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 // InitInstance, the message loop, ExitInstance; the program's whole life.
 // A failed start ends with a non-zero exit code.
-int AfxWinMain();
+int AfxWinMain(const wchar_t* commandLine = nullptr);
 // Dispatches the thread's messages (only those of `window`, when given)
 // until WM_QUIT, and returns the quit request's exit code; -1 when the
 // messages cannot be read.

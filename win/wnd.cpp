@@ -1,5 +1,7 @@
 #include "win/wnd.h"
 
+#include <shellapi.h>
+
 #include <algorithm>
 #include <new>
 
@@ -231,6 +233,22 @@ void CWnd::Invalidate(const RECT* rect) {
 
 void CWnd::AddStyle(DWORD style) {
     SetWindowLongW(m_hWnd, GWL_STYLE, static_cast<LONG>(GetStyle() | style));
+}
+
+void CWnd::AcceptFiles(bool accept) {
+    DragAcceptFiles(m_hWnd, accept ? TRUE : FALSE);
+}
+
+std::vector<std::wstring> CWnd::TakeDroppedFiles() {
+    auto drop = reinterpret_cast<HDROP>(m_current->wParam);
+    std::vector<std::wstring> paths(DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0));
+    for (UINT i = 0; i < paths.size(); ++i) {
+        paths[i].resize(DragQueryFileW(drop, i, nullptr, 0) + 1);
+        paths[i].resize(
+            DragQueryFileW(drop, i, paths[i].data(), static_cast<UINT>(paths[i].size())));
+    }
+    DragFinish(drop);
+    return paths;
 }
 
 int CWnd::MessageBox(const std::string& text, const std::string& caption, UINT type) {

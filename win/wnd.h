@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // The message being handled. Handlers take no arguments and read it from here.
 struct Message {
@@ -114,6 +115,8 @@ public:
     void AddStyle(DWORD style);
     void SetTimer(UINT_PTR id, UINT milliseconds) { ::SetTimer(m_hWnd, id, milliseconds, nullptr); }
     void KillTimer(UINT_PTR id) { ::KillTimer(m_hWnd, id); }
+    // Lets files dropped from the shell arrive as WM_DROPFILES.
+    void AcceptFiles(bool accept = true);
     int MessageBox(const std::string& text, const std::string& caption, UINT type);
     virtual BOOL DestroyWindow();
 
@@ -142,6 +145,8 @@ protected:
     virtual void PostNcDestroy() {}
 
     const Message& CurrentMessage() const { return *m_current; }
+    // The paths of the files of the current WM_DROPFILES, which is done with then.
+    std::vector<std::wstring> TakeDroppedFiles();
     void SetMessageResult(LRESULT result) { m_current->result = result; }
     // The default processing of the current message. A dialog's default runs
     // after the handler returns, so there it must be the handler's last step.

@@ -1,12 +1,13 @@
 // The rules of the program that need no window: the lines of an imported
-// file, the export file's name, the menu's place, the palette's categories,
-// the span an edit box is given, and where characters of code page 936 end.
+// file, the path on the command line, the export file's name, the menu's place, the palette's
+// categories, the span an edit box is given, and where characters of code page 936 end.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/export_name.h"
 #include "app/menu_placement.h"
 #include "app/text_import.h"
@@ -61,6 +62,25 @@ TEST_P(ImportLines, GiveTheSameTextInAnyPieces) {
 
 INSTANTIATE_TEST_SUITE_P(Files, ImportLines, ::testing::ValuesIn(kLinesCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PathArgument, TakesQuotedAndUnquotedPathsWithSpaces) {
+    struct {
+        const wchar_t* commandLine;
+        const wchar_t* path;
+    } cases[] = {
+        {L"", L""},
+        {L"   ", L""},
+        {L"C:\\a.txt", L"C:\\a.txt"},
+        {L"\"C:\\My Files\\a b.txt\"", L"C:\\My Files\\a b.txt"},
+        {L"  \"C:\\x.txt\"  ", L"C:\\x.txt"},
+        {L"C:\\My Files\\a b.txt  ", L"C:\\My Files\\a b.txt"},
+        {L"\"C:\\unclosed.txt", L"C:\\unclosed.txt"},
+        {L"\"\"", L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PathArgument(c.commandLine), c.path)
+            << testing::PrintToString(std::wstring(c.commandLine));
+}
 
 struct NameCase {
     const char* name;

@@ -119,9 +119,10 @@ protected:
     FakePrompts m_prompts;
 };
 
-TEST_F(AboutBoxTest, ShowsTheProductTheMakerAndOneButton) {
+TEST_F(AboutBoxTest, ShowsTheProductTheMakerAndOneButtonAndTakesNoDrops) {
     INT_PTR result = RunAboutBox({[&](HWND box) {
         EXPECT_EQ(TextOf(box), Cp936("关于"));
+        EXPECT_FALSE(GetWindowLongW(box, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
         std::vector<std::string> texts;
         for (HWND control : Children(box)) {
             // An icon's text is the number of its resource.

@@ -4,6 +4,11 @@
 #include "harness.h"
 // After windows.h, which it needs.
 #include <dlgs.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <cstring>
+#include <vector>
 
 #include "res/resource.h"
 #include "temp_folder.h"
@@ -348,6 +353,105 @@ TEST_F(SystemFileDialogs, TakeNamesOutsideCodePage936) {
     ExportThroughTheDialog(out);
     EXPECT_EQ(TempFolder::Read(out + L".txt"), Text(IDC_CODES));
     EXPECT_TRUE(m_prompts.boxes.empty()) << m_prompts.boxes[0].text;
+}
+
+// A drop as the shell makes it: a DROPFILES block with the wide paths, each
+// ended by a zero, and one more zero at the end.
+HDROP DropOf(const std::vector<std::wstring>& paths) {
+    std::wstring list;
+    for (const std::wstring& path : paths) list += path + L'\0';
+    list += L'\0';
+    size_t size = sizeof(DROPFILES) + list.size() * sizeof(wchar_t);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(block));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    std::memcpy(drop + 1, list.data(), list.size() * sizeof(wchar_t));
+    GlobalUnlock(block);
+    return static_cast<HDROP>(block);
+}
+
+class DroppedFiles : public FileCommands {
+protected:
+    void Drop(const std::vector<std::wstring>& paths) {
+        SendMessageW(Main().m_hWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(paths)), 0);
+        PumpMessages();
+    }
+};
+
+// The same function as Import: its line rules, and its messages.
+TEST_F(DroppedFiles, OneIsImportedAsImportDoesIt) {
+    EXPECT_TRUE(GetWindowLongW(Main().m_hWnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    Click(IDC_TYPE_GBK);
+    Click(IDC_RADIX_HEX);
+    std::wstring path = m_folder.Path(std::wstring(kForeignName) + L".txt");
+    TempFolder::Write(path, Cp936("中\nA"));
+
+    Drop({path});
+
+    EXPECT_EQ(Text(IDC_CHARACTERS), Cp936("中\r\nA\r\n"));
+    EXPECT_EQ(Text(IDC_CODES), "D6D0 \r\nA\r\n");
+    EXPECT_TRUE(m_prompts.boxes.empty());
+}
+
+TEST_F(DroppedFiles, OfSeveralOnlyTheFirstIsImported) {
+    std::wstring first = m_folder.Path(L"first.txt");
+    std::wstring second = m_folder.Path(L"second.txt");
+    TempFolder::Write(first, "1");
+    TempFolder::Write(second, "2");
+
+    Drop({first, second});
+
+    EXPECT_EQ(Text(IDC_CHARACTERS), "1\r\n");
+    EXPECT_TRUE(m_prompts.boxes.empty());
+}
+
+TEST_F(DroppedFiles, AFolderOrAMissingFileIsAFailedImport) {
+    SetCharacters("old");
+    std::string codes = Text(IDC_CODES);
+    Drop({m_folder.Folder(L"folder")});
+    Drop({m_folder.Path(L"missing.txt")});
+
+    ASSERT_EQ(m_prompts.boxes.size(), 2u);
+    for (const FakePrompts::Box& box : m_prompts.boxes) EXPECT_EQ(box.text, Cp936("文本导入错误"));
+    EXPECT_EQ(Text(IDC_CHARACTERS), "old");
+    EXPECT_EQ(Text(IDC_CODES), codes);
+}
+
+// "Open with" quotes the path; a user may type one with spaces unquoted.
+class CommandLine : public FileCommands {
+protected:
+    CommandLine() { m_createInSetUp = false; }
+    void TearDown() override {
+        TestApp().m_commandLine.clear();
+        FileCommands::TearDown();
+    }
+    void StartWith(const std::wstring& commandLine) {
+        TestApp().m_commandLine = commandLine;
+        CreateMainWindow();
+    }
+};
+
+TEST_F(CommandLine, NamedFileIsImportedAtTheStart) {
+    for (bool quoted : {true, false}) {
+        SCOPED_TRACE(quoted);
+        std::wstring path = m_folder.Path(L"\u6587\u672C with spaces.txt");
+        TempFolder::Write(path, Cp936("中"));
+        StartWith(quoted ? L"\"" + path + L"\"" : path);
+        EXPECT_EQ(Text(IDC_CHARACTERS), Cp936("中\r\n"));
+        EXPECT_EQ(Text(IDC_CODES), "5448 \r\n");
+        CloseMainWindow();
+    }
+    EXPECT_TRUE(m_prompts.boxes.empty());
+}
+
+TEST_F(CommandLine, UnreadableFileSaysSoAndTheProgramRunsEmpty) {
+    StartWith(L"\"" + m_folder.Path(L"missing.txt") + L"\"");
+    ASSERT_EQ(m_prompts.boxes.size(), 1u);
+    EXPECT_EQ(m_prompts.boxes[0].text, Cp936("文本导入错误"));
+    EXPECT_TRUE(IsWindow(Main().m_hWnd));
+    EXPECT_EQ(Text(IDC_CHARACTERS), "");
+    EXPECT_EQ(Text(IDC_CODES), "");
 }
 
 }  // namespace

@@ -163,7 +163,7 @@ const CategoryCase kCategoryCases[] = {
     {"GreekLetters", IDC_PALETTE_GREEK, 48, Bytes(0xA6, 0xA1), Bytes(0xA6, 0xD8)},
 };
 
-TEST_F(Palette, IsAFixedWindowCaptionedWithItsName) {
+TEST_F(Palette, IsAFixedWindowCaptionedWithItsNameThatTakesNoDrops) {
     HWND palette = PaletteWindow();
     EXPECT_EQ(CWnd::FromHandlePermanent(palette)->GetWindowText(), Cp936("常用字符"));
     LONG style = GetWindowLongW(palette, GWL_STYLE);
@@ -171,6 +171,7 @@ TEST_F(Palette, IsAFixedWindowCaptionedWithItsName) {
                        WS_MINIMIZEBOX | WS_MAXIMIZEBOX),
               WS_POPUP | WS_CAPTION | WS_SYSMENU);
     EXPECT_EQ(GetWindow(palette, GW_OWNER), Main().m_hWnd);
+    EXPECT_FALSE(GetWindowLongW(palette, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
 }
 
 TEST_F(Palette, EachCategoryListsItsPairsInOrder) {
