@@ -34,15 +34,14 @@ bool MayMoveSelection(UINT message) {
 
 bool CCharactersBox::OnMessage(Message& m) {
     if (!MayMoveSelection(m.message))
-        return CWnd::OnMessage(m);
+        return CEdit::OnMessage(m);
     // The box's own handling first, then a look at where it left the selection.
     Default();
     if (!m_hWnd)
         return true;  // the message closed the window
     DWORD start = 0;
     DWORD end = 0;
-    ::SendMessageW(m_hWnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                   reinterpret_cast<LPARAM>(&end));
+    GetSel(start, end);
     if (start != m_start || end != m_end) {
         m_start = start;
         m_end = end;

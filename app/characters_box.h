@@ -5,12 +5,12 @@
 // move it (keys, mouse, the program's EM_SETSEL or a new text) and tells the
 // parent with a WM_COMMAND of kSelectionChange.
 
-#include "win/wnd.h"
+#include "win/controls.h"
 
 // A notification code of its own, clear of the edit box's EN_ codes.
 constexpr WORD kSelectionChange = 0x7A00;
 
-class CCharactersBox : public CWnd {
+class CCharactersBox : public CEdit {
 protected:
     bool OnMessage(Message& m) override;
 

@@ -1,7 +1,9 @@
 #include "app/code_app.h"
 
 #include "app/code_dialog.h"
+#include "app/command_line.h"
 #include "res/resource.h"
+#include "win/strings.h"
 #include "win/text_view.h"
 
 CCodeApp& TheCodeApp() {
@@ -10,17 +12,21 @@ CCodeApp& TheCodeApp() {
 
 BOOL CCodeApp::InitInstance() {
     Enable3dControls();
-    // Template 102 names the codes box's class, so it must exist first.
-    if (!RegisterTextView(m_hInstance))
-        return FALSE;
     m_mainDialog = new CCodeDialog(nullptr);
     // Both before the window exists, so its own initialisation finds itself as
     // the main window.
     m_pMainWnd = m_mainDialog;
-    if (!m_mainDialog->Create(IDD_MAIN, nullptr)) {
+    // Template 102 names the codes box's class, so it must exist first.
+    if (!RegisterTextView(m_hInstance) || !m_mainDialog->Create(IDD_MAIN, nullptr)) {
         m_pMainWnd = nullptr;
+        AfxMessageBox(LoadText(IDS_START_FAILED), MB_OK | MB_ICONSTOP);
         return FALSE;
     }
+    // "Open with" and a path typed after the program's name: imported as a
+    // drop would be, once the window shows.
+    std::wstring path = PathArgument(m_commandLine);
+    if (!path.empty())
+        m_mainDialog->ImportFile(path);
     return TRUE;
 }
 

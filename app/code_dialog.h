@@ -6,14 +6,19 @@
 #include "app/characters_box.h"
 #include "app/code_selection.h"
 #include "render/codes.h"
+#include "win/controls.h"
 #include "win/dialog.h"
 
 class CCommonCharsDialog;
 
-class CCodeDialog : public CDialog {
+class CCodeDialog : public WithMessageMap<CCodeDialog, CDialog> {
 public:
     // Bytes of characters beyond which a conversion shows the hourglass.
     static constexpr size_t kLargeText = 100000;
+    // The largest character text an import or a paste takes, in bytes. Its
+    // codes, and both texts in the boxes, take many times as much: a larger
+    // one would not fit in the memory of a 32-bit program.
+    static constexpr size_t kMaxText = 64u << 20;
 
     explicit CCodeDialog(CWnd* parent = nullptr);
     ~CCodeDialog() override;
@@ -27,15 +32,22 @@ public:
     int m_radix = Decimal;
     CharacterText m_characterText;
     CodeText m_codeText;
+    CCharactersBox m_characters;
+    CEdit m_codes;
     HICON m_icon = nullptr;
     bool m_alwaysOnTop = true;
+    // kMaxText, lowered by tests.
+    size_t m_maxText = kMaxText;
 
     void DoDataExchange(CDataExchange& dx) override;
     BOOL OnInitDialog() override;
+    // Escape never throws the text away; the Exit item and the close box
+    // still close the window.
+    BOOL PreTranslateMessage(MSG* message) override;
     // Enter never closes the window.
     void OnOK() override {}
-    // Escape and the menu's exit item close the program as the close box does;
-    // a modeless dialog left to the default would only hide itself.
+    // The menu's exit item closes the program as the close box does; a
+    // modeless dialog left to the default would only hide itself.
     void OnCancel() override { OnClose(); }
 
     void OnSysCommand();
@@ -53,16 +65,22 @@ public:
     void OnPasteCharacters();
     void OnClearCharacters();
     void OnImportText();
+    // Imports the file as the Import command does, with the same messages.
+    void ImportFile(const std::wstring& path);
+    void OnDropFiles();
     void OnExportCodes();
     void OnHelpBox();
     void OnCommonCharacters();
     void OnAboutBox();
 
-protected:
-    bool OnMessage(Message& m) override;
+    static MessageMap<CCodeDialog> Map();
 
 private:
-    static const MessageMapEntry<CCodeDialog> kMessageMap[];
+    // Shows `text` as the whole character text with its codes. Everything is
+    // built before anything is replaced, so a text too large to hold leaves
+    // both boxes and their fields as they were, and says so.
+    void ReplaceCharacters(CharacterText text);
+    void ReportTooLarge();
 
     // Where each character's codes stand, from the engine, for the code text
     // it was rendered with; the palette's appending makes it stale.
@@ -70,7 +88,6 @@ private:
     bool IndexIsCurrent() const { return m_codeUnits && m_indexedCodes == m_codeText.size(); }
     void MirrorSelection(bool always);
 
-    CCharactersBox m_charactersBox;
     CodeIndex m_codeIndex;
     std::unique_ptr<CodeUnits> m_codeUnits;
     size_t m_indexedCodes = 0;

@@ -1,8 +1,8 @@
 // The codes box follows the characters box: the codes of the selected
 // characters are selected and scrolled into view, and a double-click on a
-// code group selects its character.
+// code group selects its character. Each character of the text is one UTF-16
+// unit in the characters box, so the box's offsets are character indices.
 #include "app/code_dialog.h"
-#include "res/resource.h"
 #include "win/controls.h"
 
 void CCodeDialog::IndexCodes() {
@@ -20,22 +20,19 @@ void CCodeDialog::OnCharactersSelection() {
 void CCodeDialog::MirrorSelection(bool always) {
     DWORD start = 0;
     DWORD end = 0;
-    SendDlgItemMessageW(m_hWnd, IDC_CHARACTERS, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                        reinterpret_cast<LPARAM>(&end));
+    m_characters.GetSel(start, end);
     if (!always && IndexIsCurrent() && start == m_mirrored.start && end == m_mirrored.end)
         return;
     m_mirrored = {start, end};
     if (!IndexIsCurrent())
         IndexCodes();
-    TextRange codes = CodesOfCharacters(m_codeIndex, *m_codeUnits, m_codeText.size(), start, end);
-
-    HWND view = GetDlgItem(IDC_CODES);
+    TextRange codes = CodesOfCharacters(m_codeText, m_codeIndex, *m_codeUnits, start, end);
     // Into view: the start, and the end too when both fit.
-    ::SendMessageW(view, EM_SETSEL, codes.end, static_cast<LPARAM>(codes.end));
-    ::SendMessageW(view, EM_SCROLLCARET, 0, 0);
-    ::SendMessageW(view, EM_SETSEL, codes.start, static_cast<LPARAM>(codes.start));
-    ::SendMessageW(view, EM_SCROLLCARET, 0, 0);
-    ::SendMessageW(view, EM_SETSEL, codes.start, static_cast<LPARAM>(codes.end));
+    m_codes.SetSel(codes.end, codes.end);
+    m_codes.ScrollCaret();
+    m_codes.SetSel(codes.start, codes.start);
+    m_codes.ScrollCaret();
+    m_codes.SetSel(codes.start, codes.end);
 }
 
 void CCodeDialog::OnCodesDoubleClick() {
@@ -44,10 +41,8 @@ void CCodeDialog::OnCodesDoubleClick() {
         IndexCodes();
     if (m_codeIndex.empty())
         return;
-    size_t character = CharacterOfCode(m_codeIndex, *m_codeUnits, notice->dwItemSpec);
-    // Each character of the text is one unit in the box.
-    HWND box = GetDlgItem(IDC_CHARACTERS);
-    ::SendMessageW(box, EM_SETSEL, character, static_cast<LPARAM>(character + 1));
-    ::SendMessageW(box, EM_SCROLLCARET, 0, 0);
-    ::SetFocus(box);
+    size_t character = CharacterOfCode(m_codeText, m_codeIndex, *m_codeUnits, notice->dwItemSpec);
+    m_characters.SetSel(character, character + 1);
+    m_characters.ScrollCaret();
+    ::SetFocus(m_characters.m_hWnd);
 }

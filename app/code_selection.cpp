@@ -8,7 +8,7 @@ namespace {
 constexpr std::size_t kCheckpointBytes = 4096;
 }
 
-CodeUnits::CodeUnits(const CodeText& codes) : m_codes(codes) {
+CodeUnits::CodeUnits(const CodeText& codes) {
     m_checkpoints.reserve(codes.size() / kCheckpointBytes + 1);
     std::size_t unit = 0;
     std::size_t next = 0;
@@ -30,31 +30,32 @@ const CodeUnits::Checkpoint& CodeUnits::Before(std::size_t value, bool byUnit) c
     return after == m_checkpoints.begin() ? m_checkpoints.front() : *(after - 1);
 }
 
-std::size_t CodeUnits::UnitOf(std::size_t byte) const {
+std::size_t CodeUnits::UnitOf(const CodeText& codes, std::size_t byte) const {
     const Checkpoint& from = Before(byte, false);
     std::size_t unit = from.unit;
-    for (std::size_t at = from.byte; at < byte && at < m_codes.size(); ++unit)
-        at += CharacterLength(m_codes.data(), m_codes.size(), at);
+    for (std::size_t at = from.byte; at < byte && at < codes.size(); ++unit)
+        at += CharacterLength(codes.data(), codes.size(), at);
     return unit;
 }
 
-std::size_t CodeUnits::ByteOf(std::size_t unit) const {
+std::size_t CodeUnits::ByteOf(const CodeText& codes, std::size_t unit) const {
     const Checkpoint& from = Before(unit, true);
     std::size_t byte = from.byte;
-    for (std::size_t at = from.unit; at < unit && byte < m_codes.size(); ++at)
-        byte += CharacterLength(m_codes.data(), m_codes.size(), byte);
-    return std::min(byte, m_codes.size());
+    for (std::size_t at = from.unit; at < unit && byte < codes.size(); ++at)
+        byte += CharacterLength(codes.data(), codes.size(), byte);
+    return std::min(byte, codes.size());
 }
 
-TextRange CodesOfCharacters(const CodeIndex& index, const CodeUnits& units, std::size_t codesSize,
+TextRange CodesOfCharacters(const CodeText& codes, const CodeIndex& index, const CodeUnits& units,
                             std::size_t start, std::size_t end) {
+    const std::size_t codesSize = codes.size();
     start = std::min(start, index.size());
     end = std::min(std::max(start, end), index.size());
     std::size_t first = 0;
     std::size_t last = 0;
     if (start == end) {
         if (start == index.size()) {
-            std::size_t unit = units.UnitOf(codesSize);
+            std::size_t unit = units.UnitOf(codes, codesSize);
             return {unit, unit};
         }
         first = index[start].begin;
@@ -65,13 +66,14 @@ TextRange CodesOfCharacters(const CodeIndex& index, const CodeUnits& units, std:
     }
     first = std::min(first, codesSize);
     last = std::min(std::max(first, last), codesSize);
-    return {units.UnitOf(first), units.UnitOf(last)};
+    return {units.UnitOf(codes, first), units.UnitOf(codes, last)};
 }
 
-std::size_t CharacterOfCode(const CodeIndex& index, const CodeUnits& units, std::size_t unit) {
+std::size_t CharacterOfCode(const CodeText& codes, const CodeIndex& index, const CodeUnits& units,
+                            std::size_t unit) {
     if (index.empty())
         return 0;
-    std::size_t byte = units.ByteOf(unit);
+    std::size_t byte = units.ByteOf(codes, unit);
     auto after = std::upper_bound(index.begin(), index.end(), byte,
                                   [](std::size_t b, const CodeGroup& g) { return b < g.begin; });
     return after == index.begin() ? 0 : static_cast<std::size_t>(after - index.begin()) - 1;

@@ -15,12 +15,13 @@ struct TextRange {
 };
 
 // Unit offsets of a code text's bytes, found from checkpoints a few kilobytes
-// apart, so a lookup in megabytes of codes reads only a few kilobytes.
+// apart, so a lookup in megabytes of codes reads only a few kilobytes. Each
+// lookup is handed the code text the checkpoints were made from.
 class CodeUnits {
 public:
     explicit CodeUnits(const CodeText& codes);
-    std::size_t UnitOf(std::size_t byte) const;
-    std::size_t ByteOf(std::size_t unit) const;
+    std::size_t UnitOf(const CodeText& codes, std::size_t byte) const;
+    std::size_t ByteOf(const CodeText& codes, std::size_t unit) const;
 
 private:
     struct Checkpoint {
@@ -29,7 +30,6 @@ private:
     };
     const Checkpoint& Before(std::size_t value, bool byUnit) const;
 
-    const CodeText& m_codes;
     std::vector<Checkpoint> m_checkpoints;
 };
 
@@ -37,9 +37,10 @@ private:
 // first one's code group to the last character of the last one's, without the
 // spaces between groups at either end. A caret (start == end) takes the group
 // of the character after it, and at the end of the text the end of the codes.
-TextRange CodesOfCharacters(const CodeIndex& index, const CodeUnits& units, std::size_t codesSize,
+TextRange CodesOfCharacters(const CodeText& codes, const CodeIndex& index, const CodeUnits& units,
                             std::size_t start, std::size_t end);
 
 // The character whose piece holds the code unit `unit`; on a space between
 // pieces, the one before it.
-std::size_t CharacterOfCode(const CodeIndex& index, const CodeUnits& units, std::size_t unit);
+std::size_t CharacterOfCode(const CodeText& codes, const CodeIndex& index, const CodeUnits& units,
+                            std::size_t unit);

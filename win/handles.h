@@ -47,6 +47,9 @@ struct RegistryKeyTraits {
 struct GlobalMemoryTraits {
     static void Close(HGLOBAL handle) { GlobalFree(handle); }
 };
+struct KernelObjectTraits {
+    static void Close(HANDLE handle) { CloseHandle(handle); }
+};
 struct ModuleTraits {
     static void Close(HMODULE handle) { FreeLibrary(handle); }
 };
@@ -57,6 +60,8 @@ using IconHandle = UniqueHandle<HICON, IconTraits>;  // icons and cursor copies 
 using RegistryKey = UniqueHandle<HKEY, RegistryKeyTraits>;
 using GlobalMemory = UniqueHandle<HGLOBAL, GlobalMemoryTraits>;
 using ModuleHandle = UniqueHandle<HMODULE, ModuleTraits>;
+// Processes, threads and the like; not files, whose invalid value is not null.
+using KernelHandle = UniqueHandle<HANDLE, KernelObjectTraits>;
 
 // The clipboard, open for as long as this object lives.
 class ClipboardSession {

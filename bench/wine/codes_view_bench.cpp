@@ -133,7 +133,7 @@ public:
         SetWindowTextW(codes, L"");
         PaintNow(codes);
         start = Now();
-        SetEditText(codes, codeText);
+        m_main.m_codes.SetText(codeText);
         PaintNow(codes);
         double view = Milliseconds(start);
 

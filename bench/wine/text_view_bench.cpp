@@ -64,7 +64,8 @@ double PaintNow(HWND view) {
     return Milliseconds(start);
 }
 
-void Run(HWND view, const Form& form, size_t defaultBytes) {
+void Run(CEdit& edit, const Form& form, size_t defaultBytes) {
+    HWND view = edit.m_hWnd;
     size_t bytes = form.characterBytes ? form.characterBytes : defaultBytes;
     std::string characters = Reflow(MixedText(bytes), form.lineBytes);
     CodeText codes;
@@ -88,11 +89,11 @@ void Run(HWND view, const Form& form, size_t defaultBytes) {
     // The main window replaces only the span that differs.
     std::string appended = codes + "01010101 ";
     start = Now();
-    SetEditText(view, appended);
+    edit.SetText(appended);
     double append = Milliseconds(start);
     std::string prepended = "01010101 " + codes;
     start = Now();
-    SetEditText(view, prepended);
+    edit.SetText(prepended);
     double prepend = Milliseconds(start);
     std::vector<double> moves;
     for (int i = 1; i <= 20; ++i) {
@@ -124,7 +125,7 @@ int wmain(int argc, wchar_t** argv) {
     HWND view = CreateWindowExW(WS_EX_STATICEDGE, kTextViewClass, L"",
                                 WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP, 0, 0, 324, 143,
                                 frame, nullptr, instance, nullptr);
-    SendMessageW(view, WM_SETFONT, reinterpret_cast<WPARAM>(BoxFont()), FALSE);
+    SendMessageW(view, WM_SETFONT, reinterpret_cast<WPARAM>(BoxFont().get()), FALSE);
     Pump();
 
     const Form forms[] = {
@@ -134,8 +135,11 @@ int wmain(int argc, wchar_t** argv) {
         {"GBK hex, one paragraph", Gbk, Hex, 0, -1},
         {"UTF-16 binary", Utf16, Binary, 0, 0},
     };
+    // Driven as the main window drives its codes box.
+    CEdit edit;
+    edit.SubclassWindow(view);
     for (const Form& form : forms) {
-        Run(view, form, bytes);
+        Run(edit, form, bytes);
         Pump();
     }
     DestroyWindow(frame);

@@ -186,7 +186,7 @@ TEST_F(CodesView, FollowsCodesAppendedWithoutAConversion) {
     Main().m_characterText += Cp936("汉");
     Main().m_codeText += "BABA ";
     Main().SetDlgItemText(IDC_CHARACTERS, Main().m_characterText);
-    SetEditText(Codes(), Main().m_codeText);
+    Main().m_codes.SetText(Main().m_codeText);
     SelectCharacters(2, 3);
     EXPECT_EQ(SelectedCodes(), "BABA");
 }

@@ -82,7 +82,7 @@ protected:
         ASSERT_TRUE(m_view);
         m_other = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 200, 100,
                                   20, m_parent, nullptr, instance, nullptr);
-        Send(WM_SETFONT, reinterpret_cast<WPARAM>(BoxFont()), TRUE);
+        Send(WM_SETFONT, reinterpret_cast<WPARAM>(BoxFont().get()), TRUE);
         PumpMessages();
     }
     void TearDown() override {
@@ -108,7 +108,7 @@ protected:
     // The width of `sample` in the view's font.
     int WidthOf(const std::wstring& sample) {
         ClientDC dc(m_view);
-        HGDIOBJ old = SelectObject(dc.get(), BoxFont());
+        HGDIOBJ old = SelectObject(dc.get(), BoxFont().get());
         int width = 0;
         for (wchar_t c : sample) {
             INT advance = 0;
@@ -120,7 +120,7 @@ protected:
     }
     int LineHeight() {
         ClientDC dc(m_view);
-        HGDIOBJ old = SelectObject(dc.get(), BoxFont());
+        HGDIOBJ old = SelectObject(dc.get(), BoxFont().get());
         TEXTMETRICW metrics{};
         GetTextMetricsW(dc.get(), &metrics);
         SelectObject(dc.get(), old);
@@ -246,7 +246,7 @@ TEST_F(TextView, ReplacingWrapsAsAFreshViewWould) {
     FitTo(L"abcdefgh");
     HWND fresh = CreateWindowExW(0, kTextViewClass, L"", WS_CHILD | WS_VSCROLL, 0, 0, 324, 132,
                                  m_parent, nullptr, GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(fresh, WM_SETFONT, reinterpret_cast<WPARAM>(BoxFont()), FALSE);
+    SendMessageW(fresh, WM_SETFONT, reinterpret_cast<WPARAM>(BoxFont().get()), FALSE);
     RECT format{2, 0, 2 + WidthOf(L"abcdefgh"), 8 * LineHeight()};
     SendMessageW(fresh, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&format));
 
@@ -283,14 +283,14 @@ TEST_F(TextView, ResizingAndAFontChangeWrapAgain) {
     EXPECT_GT(narrow, wide);
 
     LOGFONTW large{};
-    GetObjectW(BoxFont(), sizeof(large), &large);
+    GetObjectW(BoxFont().get(), sizeof(large), &large);
     large.lfHeight *= 2;
     large.lfWidth *= 2;
     FontHandle font(CreateFontIndirectW(&large));
     Send(WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
     EXPECT_EQ(Send(WM_GETFONT), reinterpret_cast<LRESULT>(font.get()));
     EXPECT_GT(Send(EM_GETLINECOUNT), narrow);
-    Send(WM_SETFONT, reinterpret_cast<WPARAM>(BoxFont()), FALSE);
+    Send(WM_SETFONT, reinterpret_cast<WPARAM>(BoxFont().get()), FALSE);
 }
 
 // --- Caret and selection keys ---------------------------------------------
