@@ -96,21 +96,14 @@ void CLinkLabel::FitToText() {
     if (!m_hWnd || !m_fitToText)
         return;
 
-    // Both rectangles in the parent's client coordinates (the screen's when
-    // there is no parent).
-    RECT window = GetWindowRect();
+    RECT window = GetWindowRectInParent();
     RECT client = GetClientRect();
-    MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
-    if (HWND parent = GetParent(m_hWnd)) {
-        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&window), 2);
-        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&client), 2);
-    }
 
     // Measured with the underlined font, so the text fits in both states.
     std::wstring text = Widen(GetWindowText());
     SIZE extent{};
     {
-        ClientDC dc(m_hWnd);
+        ClientDC dc(*this);
         HGDIOBJ previous =
             m_fontUnderlined.get() ? SelectObject(dc.get(), m_fontUnderlined) : nullptr;
         GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent);
@@ -209,9 +202,7 @@ void CLinkLabel::OnMouseMove() {
 
 void CLinkLabel::OnTimer() {
     // Whatever the timer's id: the label has only the one.
-    DWORD position = GetMessagePos();
-    POINT pointer{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
-    ScreenToClient(m_hWnd, &pointer);
+    POINT pointer = MessagePointInClient();
     RECT client = GetClientRect();
     if (!PtInRect(&client, pointer)) {
         m_pointerInside = FALSE;

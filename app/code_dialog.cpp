@@ -92,7 +92,7 @@ BOOL CCodeDialog::OnInitDialog() {
 
 BOOL CCodeDialog::PreTranslateMessage(MSG* message) {
     // A multi-line box would pass Escape on as a close request.
-    if (message->message == WM_KEYDOWN && message->wParam == VK_ESCAPE)
+    if (IsKeyDown(*message, VK_ESCAPE))
         return TRUE;
     return CDialog::PreTranslateMessage(message);
 }
@@ -122,7 +122,7 @@ void CCodeDialog::OnPaint() {
         Default();
         return;
     }
-    CPaintDC dc(m_hWnd);
+    CPaintDC dc(*this);
     SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.get()), 0);
     int iconWidth = GetSystemMetrics(SM_CXICON);
     int iconHeight = GetSystemMetrics(SM_CYICON);

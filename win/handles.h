@@ -99,10 +99,13 @@ private:
     void* m_data;
 };
 
-// A window's device context, released with this object.
+class CWnd;
+
+// A window's device context (the screen's for null), released with this object.
 class ClientDC {
 public:
     explicit ClientDC(HWND window) : m_window(window), m_dc(GetDC(window)) {}
+    explicit ClientDC(const CWnd& window);
     ~ClientDC() {
         if (m_dc)
             ReleaseDC(m_window, m_dc);
@@ -120,6 +123,7 @@ private:
 class CPaintDC {
 public:
     explicit CPaintDC(HWND window) : m_window(window) { m_dc = BeginPaint(window, &m_paint); }
+    explicit CPaintDC(const CWnd& window);
     ~CPaintDC() { EndPaint(m_window, &m_paint); }
     CPaintDC(const CPaintDC&) = delete;
     CPaintDC& operator=(const CPaintDC&) = delete;

@@ -148,6 +148,20 @@ RECT CWnd::GetClientRect() const {
     return rect;
 }
 
+RECT CWnd::GetWindowRectInParent() const {
+    RECT rect = GetWindowRect();
+    if (HWND parent = GetParent(m_hWnd))
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+POINT CWnd::MessagePointInClient() const {
+    DWORD position = GetMessagePos();
+    POINT point{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+    ::ScreenToClient(m_hWnd, &point);
+    return point;
+}
+
 RECT CWnd::GetDlgItemRect(int id) const {
     RECT rect{};
     ::GetWindowRect(GetDlgItem(id), &rect);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "win/handles.h"
+
 // The message being handled. Handlers take no arguments and read it from here.
 struct Message {
     UINT message;
@@ -99,6 +101,10 @@ public:
     // Screen coordinates.
     RECT GetWindowRect() const;
     RECT GetClientRect() const;
+    // In the parent's client coordinates; the screen's without a parent.
+    RECT GetWindowRectInParent() const;
+    // Where the pointer was at the current message, in client coordinates.
+    POINT MessagePointInClient() const;
     RECT GetDlgItemRect(int id) const;
     // Moves and sizes the window; `rect` in its parent's client coordinates.
     void MoveWindow(const RECT& rect);
@@ -201,3 +207,10 @@ protected:
 
 // A static text control.
 class CStatic : public CWnd {};
+
+inline ClientDC::ClientDC(const CWnd& window) : ClientDC(window.m_hWnd) {}
+inline CPaintDC::CPaintDC(const CWnd& window) : CPaintDC(window.m_hWnd) {}
+
+inline bool IsKeyDown(const MSG& message, UINT key) {
+    return message.message == WM_KEYDOWN && message.wParam == key;
+}
