@@ -45,9 +45,7 @@ bool CCharactersBox::OnMessage(Message& m) {
     if (start != m_start || end != m_end) {
         m_start = start;
         m_end = end;
-        ::SendMessageW(::GetParent(m_hWnd), WM_COMMAND,
-                       MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID()), kSelectionChange),
-                       reinterpret_cast<LPARAM>(m_hWnd));
+        NotifyParent(kSelectionChange);
     }
     return true;
 }

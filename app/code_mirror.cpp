@@ -36,13 +36,13 @@ void CCodeDialog::MirrorSelection(bool always) {
 }
 
 void CCodeDialog::OnCodesDoubleClick() {
-    const auto* notice = reinterpret_cast<const NMMOUSE*>(CurrentMessage().lParam);
+    const NMMOUSE& notice = CurrentMessage().Notification<NMMOUSE>();
     if (!IndexIsCurrent())
         IndexCodes();
     if (m_codeIndex.empty())
         return;
-    size_t character = CharacterOfCode(m_codeText, m_codeIndex, *m_codeUnits, notice->dwItemSpec);
+    size_t character = CharacterOfCode(m_codeText, m_codeIndex, *m_codeUnits, notice.dwItemSpec);
     m_characters.SetSel(character, character + 1);
     m_characters.ScrollCaret();
-    ::SetFocus(m_characters.m_hWnd);
+    m_characters.SetFocus();
 }

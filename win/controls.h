@@ -25,7 +25,9 @@ public:
     void GetSel(DWORD& start, DWORD& end) const {
         SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     }
-    void SetSel(size_t start, size_t end) { SendMessage(EM_SETSEL, start, static_cast<LPARAM>(end)); }
+    void SetSel(size_t start, size_t end) {
+        SendMessage(EM_SETSEL, start, static_cast<LPARAM>(end));
+    }
     void ScrollCaret() { SendMessage(EM_SCROLLCARET); }
     // The left margin in the low word, the right one in the high word.
     DWORD GetMargins() const { return static_cast<DWORD>(SendMessage(EM_GETMARGINS)); }
