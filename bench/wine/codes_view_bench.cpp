@@ -31,15 +31,6 @@
 
 namespace {
 
-void PaintNow(HWND window) {
-    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // The mixed text with its own line breaks (`lineBytes` < 0), in one
 // paragraph (0), or with a break every `lineBytes` bytes between characters.
 std::string Lines(std::size_t size, int lineBytes) {
@@ -64,14 +55,6 @@ std::string Lines(std::size_t size, int lineBytes) {
         }
     }
     return out;
-}
-
-// The first `count` characters of `text`.
-std::string FirstCharacters(const std::string& text, std::size_t count) {
-    std::size_t end = 0;
-    for (std::size_t n = 0; n < count && end < text.size(); ++n)
-        end += CharacterLength(text.data(), text.size(), end);
-    return text.substr(0, end);
 }
 
 void PutOnClipboard(HWND owner, const std::string& cp936) {
@@ -164,15 +147,7 @@ public:
         LRESULT at = atEnd ? GetWindowTextLengthW(box) : 0;
         SendMessageW(box, EM_SETSEL, at, at);
         Pump();
-        const wchar_t typed[] = L"a\u4E2D";
-        std::vector<double> times;
-        for (int i = 0; i < count; ++i) {
-            double start = Now();
-            SendMessageW(box, WM_CHAR, typed[i % 2], 1);
-            PaintNow(m_main.m_hWnd);
-            times.push_back(Milliseconds(start));
-            Pump();
-        }
+        std::vector<double> times = TimeKeystrokes(box, m_main.m_hWnd, count);
         std::printf(
             "%s: a keystroke at the %s of %zu KiB (%d characters): median %.1f ms, "
             "worst %.1f ms (%d keys; target %.0f ms)\n",
@@ -248,7 +223,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (Wanted(chosen, L"keys30k")) {
         bench.Form(QuWei, Decimal);
-        std::string text = FirstCharacters(Lines(64 * 1024, -1), 30000);
+        std::string text = MixedCharacters(30000);
         bench.Keystrokes("keys30k", text, true, 20, 20);
         bench.Keystrokes("keys30k", text, false, 20, 20);
     }

@@ -56,7 +56,7 @@ std::string Reflow(const std::string& text, int lineBytes) {
     return out;
 }
 
-double PaintNow(HWND view) {
+double RepaintTime(HWND view) {
     double start = Now();
     InvalidateRect(view, nullptr, FALSE);
     UpdateWindow(view);
@@ -76,10 +76,10 @@ void Run(CEdit& edit, const Form& form, size_t defaultBytes) {
     double start = Now();
     SendMessageW(view, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
     double set = Milliseconds(start);
-    double paintTop = PaintNow(view);
+    double paintTop = RepaintTime(view);
     LRESULT lines = SendMessageW(view, EM_GETLINECOUNT, 0, 0);
     SendMessageW(view, EM_LINESCROLL, 0, lines / 2);
-    double paintMiddle = PaintNow(view);
+    double paintMiddle = RepaintTime(view);
     std::printf(
         "%-28s %8zu KiB of text, %6zu KiB of codes, %7ld lines: set %6.1f ms, "
         "paint top %4.1f ms, middle %4.1f ms\n",
@@ -101,7 +101,7 @@ void Run(CEdit& edit, const Form& form, size_t defaultBytes) {
         start = Now();
         SendMessageW(view, EM_SETSEL, at, static_cast<LPARAM>(at + 12));
         SendMessageW(view, EM_SCROLLCARET, 0, 0);
-        PaintNow(view);
+        RepaintTime(view);
         moves.push_back(Milliseconds(start));
     }
     std::sort(moves.begin(), moves.end());

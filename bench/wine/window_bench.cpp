@@ -1,5 +1,6 @@
 #include "bench/wine/window_bench.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -52,4 +53,26 @@ void Pump() {
             DispatchMessageW(&message);
         }
     }
+}
+
+void PaintNow(HWND window) {
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+std::vector<double> TimeKeystrokes(HWND box, HWND window, int count) {
+    const wchar_t typed[] = L"a\u4E2D";
+    std::vector<double> times;
+    for (int i = 0; i < count; ++i) {
+        double start = Now();
+        SendMessageW(box, WM_CHAR, typed[i % 2], 1);
+        PaintNow(window);
+        times.push_back(Milliseconds(start));
+        Pump();
+    }
+    return times;
 }

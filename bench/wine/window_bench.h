@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "app/code_app.h"
 
 // The benchmark's application object.
@@ -29,3 +31,12 @@ inline double Milliseconds(double since) {
 
 // Dispatches everything waiting, as the program's loop would.
 void Pump();
+
+// Paints whatever is waiting, the boxes included, as the loop would next.
+void PaintNow(HWND window);
+
+double Median(std::vector<double> values);
+
+// Types `count` characters into `box` (a letter, then a Chinese character, and
+// so on), each timed until `window` is painted, in milliseconds.
+std::vector<double> TimeKeystrokes(HWND box, HWND window, int count);
