@@ -13,43 +13,16 @@
 #include <vector>
 
 #include "win/handles.h"
+#include "win/text_layout.h"
 #include "win/text_view_accessible.h"
 
 namespace {
 
 constexpr UINT_PTR kDragScrollTimer = 1;
 constexpr UINT kDragScrollMilliseconds = 50;
-constexpr size_t kNoPosition = static_cast<size_t>(-1);
 
 bool IsBlank(wchar_t c) {
     return c == L' ' || c == L'\t';
-}
-
-// Characters between which a line may break without a space: ideographs,
-// kana, hangul and the full-width forms.
-bool IsWide(wchar_t c) {
-    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
-           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-           (c >= 0xFFE0 && c <= 0xFFE6);
-}
-
-// Closing punctuation never starts a line, opening punctuation never ends one.
-bool NeverStartsLine(wchar_t c) {
-    return std::wstring_view(
-               L"\u3001\u3002\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F\uFF01\uFF09\u300D"
-               L"\u300F\u3011\u300B\u3009\u2019\u201D\uFF3D\uFF5D\u3015")
-               .find(c) != std::wstring_view::npos;
-}
-bool NeverEndsLine(wchar_t c) {
-    return std::wstring_view(L"\uFF08\u300C\u300E\u3010\u300A\u3008\u2018\u201C\uFF3B\uFF5B\u3014")
-               .find(c) != std::wstring_view::npos;
-}
-
-bool MayBreakBetween(wchar_t before, wchar_t after) {
-    if (IS_LOW_SURROGATE(after) || NeverStartsLine(after) || NeverEndsLine(before))
-        return false;
-    return IsWide(before) || IsWide(after);
 }
 
 bool KeyDown(int key) {
@@ -69,13 +42,6 @@ private:
     HDC m_dc;
 };
 
-// One line on screen: [start, end) are its characters, line break excluded.
-// A wrapped line ends where the next begins, its closing spaces included.
-struct Line {
-    size_t start;
-    size_t end;
-};
-
 class TextView {
 public:
     explicit TextView(HWND window) : m_window(window) {}
@@ -83,26 +49,22 @@ public:
 
 private:
     // Text and layout.
+    const std::wstring& Text() const { return m_layout.Text(); }
     void SetText(std::wstring text);
     void Replace(size_t from, size_t to, std::wstring_view with);
-    void Rewrap(size_t restart, size_t from, size_t to, size_t inserted, long long delta);
-    struct Wrapped {
-        Line line;
-        size_t next;  // where the following line starts
-        bool last;    // the text ends on this line
-    };
-    Wrapped WrapLine(size_t start);
-    void LayOutAll();
-    int Advance(size_t index, int x);
-    int CharWidth(wchar_t c);
+    // After the layout changed: the view stays within the lines.
+    void Relaid();
     void SetFont(HFONT font, bool redraw);
+    // After the rectangle, the margins or the font changed: wraps to the new width.
+    void Reformat();
     void UpdateFormatRect();
     int FormatWidth() const { return std::max<int>(0, m_format.right - m_format.left); }
-    size_t LineOf(size_t position, bool atLineEnd = false) const;
-    size_t CaretLine() const { return LineOf(m_caret, m_caretAtLineEnd); }
-    bool IsWrapped(size_t line) const {
-        return line + 1 < m_lines.size() && m_lines[line].end == m_lines[line + 1].start;
+    size_t LineOf(size_t position, bool atLineEnd = false) const {
+        return m_layout.LineOf(position, atLineEnd);
     }
+    size_t CaretLine() const { return LineOf(m_caret, m_caretAtLineEnd); }
+    bool IsWrapped(size_t line) const { return m_layout.IsWrapped(line); }
+    int Advance(size_t index, int x) { return m_layout.Advance(index, x); }
     int XOf(size_t line, size_t position);
     size_t PositionAtX(size_t line, int x, bool* atLineEnd);
     size_t PositionAtPoint(int x, int y, bool* atLineEnd);
@@ -152,13 +114,10 @@ private:
     LRESULT GetObject(WPARAM wParam, LPARAM lParam);
 
     HWND m_window;
-    std::wstring m_text;
-    std::vector<Line> m_lines{{0, 0}};
+    TextLayout m_layout;
     HFONT m_font = nullptr;
     MeasuringDC m_measure;
-    std::vector<int16_t> m_widths;  // advance per UTF-16 unit, -1 until measured
     int m_lineHeight = 16;
-    int m_tabWidth = 64;
     RECT m_format{};
     WORD m_leftMargin = 0;
     WORD m_rightMargin = 0;
@@ -178,175 +137,35 @@ private:
     bool m_dragging = false;
 };
 
-int TextView::CharWidth(wchar_t c) {
-    if (m_widths.empty())
-        m_widths.assign(0x10000, -1);
-    int16_t& width = m_widths[c];
-    if (width < 0) {
-        // Measure the whole block of 256 at once: texts keep to few blocks.
-        UINT first = c & 0xFF00u;
-        INT block[256];
-        if (!GetCharWidth32W(m_measure.get(), first, first + 255, block))
-            std::fill(std::begin(block), std::end(block), m_tabWidth / 8);
-        for (int i = 0; i < 256; ++i)
-            m_widths[first + i] = static_cast<int16_t>(std::max(0, block[i]));
-    }
-    return width;
-}
-
-int TextView::Advance(size_t index, int x) {
-    wchar_t c = m_text[index];
-    if (c == L'\t')
-        return m_tabWidth - x % m_tabWidth;
-    if (IS_HIGH_SURROGATE(c) && index + 1 < m_text.size() && IS_LOW_SURROGATE(m_text[index + 1])) {
-        SIZE size{};
-        GetTextExtentPoint32W(m_measure.get(), &m_text[index], 2, &size);
-        return size.cx;
-    }
-    if (IS_LOW_SURROGATE(c) && index > 0 && IS_HIGH_SURROGATE(m_text[index - 1]))
-        return 0;
-    return CharWidth(c);
-}
-
-// Greedy wrapping: a line takes characters while they fit, then ends after the
-// last blank or between the last two wide characters, or at the edge when the
-// word alone is longer than the line. Blanks at the end hang past the edge.
-// Each character is looked at at most twice, so a text lays out in linear time.
-TextView::Wrapped TextView::WrapLine(size_t start) {
-    const size_t length = m_text.size();
-    const int limit = FormatWidth();
-    int x = 0;
-    size_t breakAt = kNoPosition;
-    for (size_t i = start; i < length; ++i) {
-        wchar_t c = m_text[i];
-        if (c == L'\n')
-            return {{start, i}, i + 1, false};
-        if (c == L'\r' && i + 1 < length && m_text[i + 1] == L'\n')
-            return {{start, i}, i + 2, false};
-        if (IsBlank(c)) {
-            x += Advance(i, x);
-            breakAt = i + 1;
-            continue;
-        }
-        if (i > start && MayBreakBetween(m_text[i - 1], c))
-            breakAt = i;
-        int width = Advance(i, x);
-        if (x + width > limit && i > start && !IS_LOW_SURROGATE(c)) {
-            size_t end = breakAt != kNoPosition ? breakAt : i;
-            return {{start, end}, end, false};
-        }
-        x += width;
-    }
-    return {{start, length}, length, true};
-}
-
-// The lines change only once all are made: a text too large to lay out leaves
-// the old ones.
-void TextView::LayOutAll() {
-    std::vector<Line> lines;
-    size_t position = 0;
-    for (;;) {
-        Wrapped wrapped = WrapLine(position);
-        lines.push_back(wrapped.line);
-        if (wrapped.last)
-            break;
-        position = wrapped.next;
-    }
-    m_lines.swap(lines);
-    m_topLine = std::min(m_topLine, MaxTopLine());
-}
-
 void TextView::SetText(std::wstring text) {
-    m_text.swap(text);
-    try {
-        LayOutAll();
-    } catch (...) {
-        m_text.swap(text);
-        throw;
-    }
+    m_layout.SetText(std::move(text));
     m_anchor = m_caret = 0;
     m_caretAtLineEnd = false;
     m_desiredX = -1;
     m_topLine = 0;
-    LayOutAll();
-    UpdateScrollBar();
+    Relaid();
     UpdateCaret();
-    InvalidateRect(m_window, nullptr, FALSE);
 }
 
-// Replaces [from, to) and wraps again from two lines before the change (the
-// line before may have looked at the changed characters) until a new line
-// starts where an old one did past the change: from there on nothing differs.
+// A text too large to hold leaves the view as it was: the layout throws
+// before anything here changes.
 void TextView::Replace(size_t from, size_t to, std::wstring_view with) {
-    size_t changedLine = LineOf(from);
-    size_t restart = changedLine >= 2 ? changedLine - 2 : 0;
-    const long long delta = static_cast<long long>(with.size()) - static_cast<long long>(to - from);
-    // A text too large to hold leaves the view as it was.
-    std::wstring removed = m_text.substr(from, to - from);
-    m_text.replace(from, to - from, with);
-    try {
-        Rewrap(restart, from, to, with.size(), delta);
-    } catch (...) {
-        m_text.replace(from, with.size(), removed);
-        throw;
-    }
+    m_layout.Replace(from, to, with);
     m_anchor = m_caret = from + with.size();
     m_caretAtLineEnd = false;
     m_desiredX = -1;
-    UpdateScrollBar();
+    Relaid();
     ScrollCaretIntoView();
+}
+
+void TextView::Relaid() {
+    m_topLine = std::min(m_topLine, MaxTopLine());
+    UpdateScrollBar();
     InvalidateRect(m_window, nullptr, FALSE);
 }
 
-void TextView::Rewrap(size_t restart, size_t from, size_t to, size_t inserted, long long delta) {
-    const size_t changeEnd = from + inserted;
-
-    std::vector<Line> fresh;
-    size_t old = static_cast<size_t>(
-        std::lower_bound(m_lines.begin(), m_lines.end(), to,
-                         [](const Line& line, size_t at) { return line.start < at; }) -
-        m_lines.begin());
-    old = std::max(old, restart + 1);
-    size_t position = m_lines[restart].start;
-    for (;;) {
-        Wrapped wrapped = WrapLine(position);
-        fresh.push_back(wrapped.line);
-        if (wrapped.last) {
-            old = m_lines.size();
-            break;
-        }
-        position = wrapped.next;
-        if (position < changeEnd)
-            continue;
-        while (old < m_lines.size() && static_cast<long long>(m_lines[old].start) + delta <
-                                           static_cast<long long>(position))
-            ++old;
-        if (old < m_lines.size() &&
-            static_cast<long long>(m_lines[old].start) + delta == static_cast<long long>(position))
-            break;
-    }
-    std::vector<Line> lines;
-    lines.reserve(restart + fresh.size() + (m_lines.size() - old));
-    lines.insert(lines.end(), m_lines.begin(), m_lines.begin() + static_cast<ptrdiff_t>(restart));
-    lines.insert(lines.end(), fresh.begin(), fresh.end());
-    for (size_t i = old; i < m_lines.size(); ++i)
-        lines.push_back({static_cast<size_t>(static_cast<long long>(m_lines[i].start) + delta),
-                         static_cast<size_t>(static_cast<long long>(m_lines[i].end) + delta)});
-    m_lines.swap(lines);
-    m_topLine = std::min(m_topLine, MaxTopLine());
-}
-
-size_t TextView::LineOf(size_t position, bool atLineEnd) const {
-    auto after = std::upper_bound(m_lines.begin(), m_lines.end(), position,
-                                  [](size_t at, const Line& line) { return at < line.start; });
-    size_t line = after == m_lines.begin() ? 0 : static_cast<size_t>(after - m_lines.begin()) - 1;
-    if (atLineEnd && line > 0 && m_lines[line].start == position && IsWrapped(line - 1))
-        --line;
-    return line;
-}
-
 int TextView::XOf(size_t line, size_t position) {
-    const Line& l = m_lines[line];
+    const TextLine& l = m_layout.Line(line);
     int x = 0;
     for (size_t i = l.start; i < std::min(position, l.end); ++i) x += Advance(i, x);
     return m_format.left + x;
@@ -355,13 +174,13 @@ int TextView::XOf(size_t line, size_t position) {
 // The position nearest to `x` on `line`: before a character when `x` is in its
 // left half. Beyond a wrapped line's end the caret stays at that line's end.
 size_t TextView::PositionAtX(size_t line, int x, bool* atLineEnd) {
-    const Line& l = m_lines[line];
+    const TextLine& l = m_layout.Line(line);
     int left = m_format.left;
     *atLineEnd = false;
     for (size_t i = l.start; i < l.end; ++i) {
         int width = Advance(i, left - m_format.left);
         if (x < left + width / 2)
-            return IS_LOW_SURROGATE(m_text[i]) && i > l.start ? i - 1 : i;
+            return IS_LOW_SURROGATE(Text()[i]) && i > l.start ? i - 1 : i;
         left += width;
         if (left > m_format.right + width && x < left)
             return i;
@@ -373,7 +192,7 @@ size_t TextView::PositionAtX(size_t line, int x, bool* atLineEnd) {
 size_t TextView::CharacterAtPoint(int x, int y) {
     bool atLineEnd = false;
     size_t line = LineOf(PositionAtPoint(x, y, &atLineEnd), atLineEnd);
-    const Line& l = m_lines[line];
+    const TextLine& l = m_layout.Line(line);
     int left = m_format.left;
     for (size_t i = l.start; i < l.end; ++i) {
         left += Advance(i, left - m_format.left);
@@ -388,17 +207,17 @@ size_t TextView::PositionAtPoint(int x, int y, bool* atLineEnd) {
                         ? (y - m_format.top) / m_lineHeight
                         : -(((m_format.top - y) + m_lineHeight - 1) / m_lineHeight);
     long long line = static_cast<long long>(m_topLine) + row;
-    line = std::clamp<long long>(line, 0, static_cast<long long>(m_lines.size()) - 1);
+    line = std::clamp<long long>(line, 0, static_cast<long long>(m_layout.LineCount()) - 1);
     return PositionAtX(static_cast<size_t>(line), x, atLineEnd);
 }
 
 size_t TextView::NextPosition(size_t position) const {
-    if (position >= m_text.size())
-        return m_text.size();
-    if (m_text[position] == L'\r' && position + 1 < m_text.size() && m_text[position + 1] == L'\n')
+    if (position >= Text().size())
+        return Text().size();
+    if (Text()[position] == L'\r' && position + 1 < Text().size() && Text()[position + 1] == L'\n')
         return position + 2;
-    if (IS_HIGH_SURROGATE(m_text[position]) && position + 1 < m_text.size() &&
-        IS_LOW_SURROGATE(m_text[position + 1]))
+    if (IS_HIGH_SURROGATE(Text()[position]) && position + 1 < Text().size() &&
+        IS_LOW_SURROGATE(Text()[position + 1]))
         return position + 2;
     return position + 1;
 }
@@ -406,10 +225,10 @@ size_t TextView::NextPosition(size_t position) const {
 size_t TextView::PreviousPosition(size_t position) const {
     if (position == 0)
         return 0;
-    if (position >= 2 && m_text[position - 1] == L'\n' && m_text[position - 2] == L'\r')
+    if (position >= 2 && Text()[position - 1] == L'\n' && Text()[position - 2] == L'\r')
         return position - 2;
-    if (position >= 2 && IS_LOW_SURROGATE(m_text[position - 1]) &&
-        IS_HIGH_SURROGATE(m_text[position - 2]))
+    if (position >= 2 && IS_LOW_SURROGATE(Text()[position - 1]) &&
+        IS_HIGH_SURROGATE(Text()[position - 2]))
         return position - 2;
     return position - 1;
 }
@@ -422,23 +241,23 @@ bool IsSeparator(wchar_t c) {
 
 size_t TextView::NextWord(size_t position) const {
     size_t i = position;
-    while (i < m_text.size() && !IsSeparator(m_text[i])) ++i;
-    while (i < m_text.size() && IsSeparator(m_text[i])) ++i;
+    while (i < Text().size() && !IsSeparator(Text()[i])) ++i;
+    while (i < Text().size() && IsSeparator(Text()[i])) ++i;
     return i;
 }
 
 size_t TextView::PreviousWord(size_t position) const {
     size_t i = position;
-    while (i > 0 && IsSeparator(m_text[i - 1])) --i;
-    while (i > 0 && !IsSeparator(m_text[i - 1])) --i;
+    while (i > 0 && IsSeparator(Text()[i - 1])) --i;
+    while (i > 0 && !IsSeparator(Text()[i - 1])) --i;
     return i;
 }
 
 void TextView::WordAt(size_t position, size_t* start, size_t* end) const {
-    size_t i = std::min(position, m_text.size());
-    if (i == m_text.size() || IsSeparator(m_text[i])) {
+    size_t i = std::min(position, Text().size());
+    if (i == Text().size() || IsSeparator(Text()[i])) {
         // On a blank: the word before it, if the blank follows one at once.
-        if (i > 0 && !IsSeparator(m_text[i - 1]))
+        if (i > 0 && !IsSeparator(Text()[i - 1]))
             --i;
         else {
             *start = *end = position;
@@ -446,16 +265,16 @@ void TextView::WordAt(size_t position, size_t* start, size_t* end) const {
         }
     }
     size_t first = i;
-    while (first > 0 && !IsSeparator(m_text[first - 1])) --first;
+    while (first > 0 && !IsSeparator(Text()[first - 1])) --first;
     size_t last = i;
-    while (last < m_text.size() && !IsSeparator(m_text[last])) ++last;
+    while (last < Text().size() && !IsSeparator(Text()[last])) ++last;
     *start = first;
     *end = last;
 }
 
 void TextView::Select(size_t anchor, size_t caret, bool atLineEnd) {
-    m_anchor = std::min(anchor, m_text.size());
-    m_caret = std::min(caret, m_text.size());
+    m_anchor = std::min(anchor, Text().size());
+    m_caret = std::min(caret, Text().size());
     m_caretAtLineEnd = atLineEnd;
     InvalidateRect(m_window, nullptr, FALSE);
     UpdateCaret();
@@ -472,7 +291,7 @@ int TextView::VisibleLines() const {
 
 size_t TextView::MaxTopLine() const {
     size_t visible = static_cast<size_t>(VisibleLines());
-    return m_lines.size() > visible ? m_lines.size() - visible : 0;
+    return m_layout.LineCount() > visible ? m_layout.LineCount() - visible : 0;
 }
 
 void TextView::UpdateScrollBar() {
@@ -494,7 +313,7 @@ void TextView::SyncScrollBar() {
     info.cbSize = sizeof(info);
     info.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
     info.nMin = 0;
-    info.nMax = static_cast<int>(m_lines.size()) - 1;
+    info.nMax = static_cast<int>(m_layout.LineCount()) - 1;
     info.nPage = static_cast<UINT>(VisibleLines());
     info.nPos = static_cast<int>(m_topLine);
     if (m_scrollBarShown && info.nMax == m_shownScroll.nMax && info.nPage == m_shownScroll.nPage &&
@@ -540,6 +359,13 @@ void TextView::UpdateCaret() {
     SetCaretPos(x, y);
 }
 
+void TextView::Reformat() {
+    UpdateFormatRect();
+    m_layout.SetWidth(FormatWidth());
+    Relaid();
+    UpdateCaret();
+}
+
 void TextView::UpdateFormatRect() {
     if (!m_formatFixed) {
         GetClientRect(m_window, &m_format);
@@ -558,19 +384,27 @@ void TextView::SetFont(HFONT font, bool redraw) {
     m_font = font;
     HFONT used = font ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
     SelectObject(m_measure.get(), used);
-    m_widths.clear();
     TEXTMETRICW metrics{};
     GetTextMetricsW(m_measure.get(), &metrics);
     m_lineHeight = std::max<int>(1, metrics.tmHeight);
-    // Tab stops every eight average characters, as an edit box has them.
-    m_tabWidth = std::max<int>(1, 8 * metrics.tmAveCharWidth);
+    HDC measure = m_measure.get();
+    m_layout.SetMeasures(
+        [measure](unsigned first, int* widths) {
+            GetCharWidth32W(measure, first, first + 255, widths);
+        },
+        [measure](wchar_t high, wchar_t low) {
+            const wchar_t pair[] = {high, low};
+            SIZE size{};
+            GetTextExtentPoint32W(measure, pair, 2, &size);
+            return static_cast<int>(size.cx);
+        },
+        // Tab stops every eight average characters, as an edit box has them.
+        8 * metrics.tmAveCharWidth);
     // An edit box's default margins: half an average character for outline
     // fonts, none for bitmap fonts.
     bool outline = (metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) != 0;
     m_leftMargin = m_rightMargin = outline ? static_cast<WORD>(metrics.tmAveCharWidth / 2) : 0;
-    UpdateFormatRect();
-    LayOutAll();
-    UpdateScrollBar();
+    Reformat();
     if (m_focused) {
         CreateCaret(m_window, nullptr, 1, m_lineHeight);
         ShowCaret(m_window);
@@ -666,8 +500,9 @@ void TextView::OnKeyDown(UINT key) {
                 step = key == VK_PRIOR ? -VisibleLines() : VisibleLines();
                 ScrollBy(step);
             }
-            long long target = std::clamp<long long>(static_cast<long long>(line) + step, 0,
-                                                     static_cast<long long>(m_lines.size()) - 1);
+            long long target =
+                std::clamp<long long>(static_cast<long long>(line) + step, 0,
+                                      static_cast<long long>(m_layout.LineCount()) - 1);
             bool atLineEnd = false;
             size_t position = PositionAtX(static_cast<size_t>(target), m_desiredX, &atLineEnd);
             int keepX = m_desiredX;
@@ -677,18 +512,18 @@ void TextView::OnKeyDown(UINT key) {
         }
         case VK_HOME:
             m_desiredX = -1;
-            MoveCaret(control ? 0 : m_lines[line].start, shift);
+            MoveCaret(control ? 0 : m_layout.Line(line).start, shift);
             break;
         case VK_END:
             m_desiredX = -1;
             if (control)
-                MoveCaret(m_text.size(), shift);
+                MoveCaret(Text().size(), shift);
             else
-                MoveCaret(m_lines[line].end, shift, IsWrapped(line));
+                MoveCaret(m_layout.Line(line).end, shift, IsWrapped(line));
             break;
         case 'A':
             if (control && !shift)
-                Select(0, m_text.size());
+                Select(0, Text().size());
             break;
         case 'C':
             if (control && !shift)
@@ -787,7 +622,7 @@ void TextView::Copy() {
         if (!lock.data())
             return;
         auto* target = static_cast<wchar_t*>(lock.data());
-        m_text.copy(target, length, start);
+        Text().copy(target, length, start);
         target[length] = L'\0';
     }
     // Other programs take the 8-bit text that the system makes of this.
@@ -817,7 +652,7 @@ void TextView::OnContextMenu(int x, int y) {
     for (int i = 0; i < count; ++i) {
         UINT id = GetMenuItemID(popup, i);
         bool enabled = (id == WM_COPY && m_anchor != m_caret) ||
-                       (id == EM_SETSEL && SelectionEnd() - SelectionStart() < m_text.size());
+                       (id == EM_SETSEL && SelectionEnd() - SelectionStart() < Text().size());
         EnableMenuItem(popup, static_cast<UINT>(i),
                        MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
     }
@@ -837,7 +672,7 @@ void TextView::OnContextMenu(int x, int y) {
     if (chosen == WM_COPY)
         Copy();
     else if (chosen == EM_SETSEL)
-        Select(0, m_text.size());
+        Select(0, Text().size());
 }
 
 void TextView::Notify(WORD code) {
@@ -881,7 +716,7 @@ void TextView::Paint(HDC dc, const RECT& area) {
     for (int row = firstRow;; ++row) {
         int y = m_format.top + row * m_lineHeight;
         size_t line = m_topLine + static_cast<size_t>(row);
-        if (y >= area.bottom || y >= m_format.bottom || line >= m_lines.size())
+        if (y >= area.bottom || y >= m_format.bottom || line >= m_layout.LineCount())
             break;
         PaintLine(dc, line, y, text, selectionText, selectionBack);
     }
@@ -891,7 +726,7 @@ void TextView::Paint(HDC dc, const RECT& area) {
 
 void TextView::PaintLine(HDC dc, size_t line, int y, COLORREF text, COLORREF selectionText,
                          COLORREF selectionBack) {
-    const Line& l = m_lines[line];
+    const TextLine& l = m_layout.Line(line);
     // The characters up to the right edge; blanks that hang past it are not drawn.
     std::wstring glyphs;
     std::vector<INT> advances;
@@ -899,7 +734,7 @@ void TextView::PaintLine(HDC dc, size_t line, int y, COLORREF text, COLORREF sel
     size_t end = l.start;
     for (; end < l.end && x <= FormatWidth(); ++end) {
         int width = Advance(end, x);
-        wchar_t c = m_text[end];
+        wchar_t c = Text()[end];
         glyphs.push_back(c == L'\t' ? L' ' : c);
         advances.push_back(width);
         x += width;
@@ -927,8 +762,8 @@ void TextView::PaintLine(HDC dc, size_t line, int y, COLORREF text, COLORREF sel
     segment(selectionEnd, end, false);
     // A selected line break shows as a sliver, as in an edit box.
     if (SelectionStart() <= l.end && SelectionEnd() > l.end && !IsWrapped(line) &&
-        l.end < m_text.size()) {
-        RECT band{left, y, left + std::max(2, m_tabWidth / 16), y + m_lineHeight};
+        l.end < Text().size()) {
+        RECT band{left, y, left + std::max(2, m_layout.TabWidth() / 16), y + m_lineHeight};
         SetBkColor(dc, selectionBack);
         ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &band, nullptr, 0, nullptr);
     }
@@ -954,28 +789,20 @@ LRESULT TextView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 SetText(create->lpszName);
             return 0;
         }
-        case WM_SIZE: {
-            int oldWidth = FormatWidth();
-            UpdateFormatRect();
-            if (FormatWidth() != oldWidth)
-                LayOutAll();
-            m_topLine = std::min(m_topLine, MaxTopLine());
-            UpdateScrollBar();
-            UpdateCaret();
-            InvalidateRect(m_window, nullptr, FALSE);
+        case WM_SIZE:
+            Reformat();
             return 0;
-        }
         case WM_SETTEXT:
             SetText(lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"");
             return TRUE;
         case WM_GETTEXTLENGTH:
-            return static_cast<LRESULT>(m_text.size());
+            return static_cast<LRESULT>(Text().size());
         case WM_GETTEXT: {
             if (wParam == 0 || !lParam)
                 return 0;
-            size_t count = std::min<size_t>(m_text.size(), wParam - 1);
+            size_t count = std::min<size_t>(Text().size(), wParam - 1);
             auto* buffer = reinterpret_cast<wchar_t*>(lParam);
-            m_text.copy(buffer, count);
+            Text().copy(buffer, count);
             buffer[count] = L'\0';
             return static_cast<LRESULT>(count);
         }
@@ -1105,7 +932,7 @@ LRESULT TextView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case EM_SETSEL: {
             long long start = static_cast<long long>(static_cast<INT_PTR>(wParam));
             long long end = static_cast<long long>(static_cast<LONG_PTR>(lParam));
-            const long long length = static_cast<long long>(m_text.size());
+            const long long length = static_cast<long long>(Text().size());
             m_desiredX = -1;
             if (start < 0) {
                 Select(m_caret, m_caret, m_caretAtLineEnd);
@@ -1139,27 +966,27 @@ LRESULT TextView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case EM_GETFIRSTVISIBLELINE:
             return static_cast<LRESULT>(m_topLine);
         case EM_GETLINECOUNT:
-            return static_cast<LRESULT>(m_lines.size());
+            return static_cast<LRESULT>(m_layout.LineCount());
         case EM_LINEINDEX: {
             long long line = static_cast<long long>(static_cast<INT_PTR>(wParam));
             if (line < 0)
                 line = static_cast<long long>(CaretLine());
-            if (line >= static_cast<long long>(m_lines.size()))
+            if (line >= static_cast<long long>(m_layout.LineCount()))
                 return -1;
-            return static_cast<LRESULT>(m_lines[static_cast<size_t>(line)].start);
+            return static_cast<LRESULT>(m_layout.Line(static_cast<size_t>(line)).start);
         }
         case EM_LINELENGTH: {
             long long index = static_cast<long long>(static_cast<INT_PTR>(wParam));
             if (index < 0) {
                 // The characters left unselected on the lines the selection touches.
-                const Line& first = m_lines[LineOf(SelectionStart())];
-                const Line& last = m_lines[LineOf(SelectionEnd())];
+                const TextLine& first = m_layout.Line(LineOf(SelectionStart()));
+                const TextLine& last = m_layout.Line(LineOf(SelectionEnd()));
                 return static_cast<LRESULT>((SelectionStart() - first.start) +
                                             (last.end - std::min(last.end, SelectionEnd())));
             }
-            if (index > static_cast<long long>(m_text.size()))
+            if (index > static_cast<long long>(Text().size()))
                 return 0;
-            const Line& line = m_lines[LineOf(static_cast<size_t>(index))];
+            const TextLine& line = m_layout.Line(LineOf(static_cast<size_t>(index)));
             return static_cast<LRESULT>(line.end - line.start);
         }
         case EM_LINEFROMCHAR: {
@@ -1168,10 +995,10 @@ LRESULT TextView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 return static_cast<LRESULT>(m_anchor != m_caret ? LineOf(SelectionStart())
                                                                 : CaretLine());
             return static_cast<LRESULT>(
-                LineOf(std::min(static_cast<size_t>(index), m_text.size())));
+                LineOf(std::min(static_cast<size_t>(index), Text().size())));
         }
         case EM_POSFROMCHAR: {
-            if (wParam >= m_text.size())
+            if (wParam >= Text().size())
                 return -1;
             size_t line = LineOf(wParam);
             long long row = static_cast<long long>(line) - static_cast<long long>(m_topLine);
@@ -1197,13 +1024,8 @@ LRESULT TextView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 m_formatFixed = true;
             } else {
                 m_formatFixed = false;
-                UpdateFormatRect();
             }
-            LayOutAll();
-            UpdateScrollBar();
-            UpdateCaret();
-            if (message == EM_SETRECT)
-                InvalidateRect(m_window, nullptr, FALSE);
+            Reformat();
             return 0;
         }
         case EM_GETMARGINS:
@@ -1213,11 +1035,7 @@ LRESULT TextView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 m_leftMargin = LOWORD(lParam) == EC_USEFONTINFO ? 0 : LOWORD(lParam);
             if (wParam & EC_RIGHTMARGIN)
                 m_rightMargin = HIWORD(lParam) == EC_USEFONTINFO ? 0 : HIWORD(lParam);
-            UpdateFormatRect();
-            LayOutAll();
-            UpdateScrollBar();
-            UpdateCaret();
-            InvalidateRect(m_window, nullptr, FALSE);
+            Reformat();
             return 0;
         case WM_GETOBJECT:
             return GetObject(wParam, lParam);

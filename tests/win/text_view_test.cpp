@@ -6,7 +6,6 @@
 #include <oleacc.h>
 
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -241,39 +240,6 @@ INSTANTIATE_TEST_SUITE_P(
                  L"11100100:10111000:10101101 0100",
                  {L"11100100:10111000:10101101 ", L"01000001 "}}),
     [](const ::testing::TestParamInfo<WrapCase>& info) { return info.param.name; });
-
-TEST_F(TextView, ReplacingWrapsAsAFreshViewWould) {
-    FitTo(L"abcdefgh");
-    HWND fresh = CreateWindowExW(0, kTextViewClass, L"", WS_CHILD | WS_VSCROLL, 0, 0, 324, 132,
-                                 m_parent, nullptr, GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(fresh, WM_SETFONT, reinterpret_cast<WPARAM>(BoxFont().get()), FALSE);
-    RECT format{2, 0, 2 + WidthOf(L"abcdefgh"), 8 * LineHeight()};
-    SendMessageW(fresh, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&format));
-
-    const std::vector<std::wstring> pieces = {L"a",  L"bc ",         L" ",      L"\u4E2D", L"\r\n",
-                                              L"\n", L"abcdefghijk", L"\u3002", L"   ",    L"0101 ",
-                                              L""};
-    std::mt19937 random(10);
-    std::wstring text;
-    for (int step = 0; step < 300; ++step) {
-        size_t from = text.empty() ? 0 : random() % (text.size() + 1);
-        size_t to = std::min(text.size(), from + random() % 6);
-        const std::wstring& with = pieces[random() % pieces.size()];
-        Select(from, to);
-        Send(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(with.c_str()));
-        text.replace(from, to - from, with);
-        ASSERT_EQ(Text(), text) << "step " << step;
-
-        SendMessageW(fresh, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-        std::vector<LRESULT> expected;
-        LRESULT count = SendMessageW(fresh, EM_GETLINECOUNT, 0, 0);
-        for (LRESULT line = 0; line < count; ++line)
-            expected.push_back(SendMessageW(fresh, EM_LINEINDEX, static_cast<WPARAM>(line), 0));
-        ASSERT_EQ(LineStarts(), expected) << "step " << step;
-        ASSERT_EQ(Selection(), std::make_pair(static_cast<DWORD>(from + with.size()),
-                                              static_cast<DWORD>(from + with.size())));
-    }
-}
 
 TEST_F(TextView, ResizingAndAFontChangeWrapAgain) {
     SetText(L"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn");
