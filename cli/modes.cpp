@@ -27,10 +27,13 @@ int WriteFailed(const Streams& streams) {
     return Fail(streams, "cannot write: " + SystemError());
 }
 
-// Raw bytes in, code text out, in blocks that stay in cache.
+// Raw bytes in, code text out, in blocks that stay in cache: about 2 MiB of
+// room for the codes, and input blocks as large as that allows, which saves
+// system calls.
 int RenderBytes(const Options& options, const Streams& streams) {
-    constexpr std::size_t kBlock = 1 << 14;
     CodeStream stream(options.type, options.radix);
+    const std::size_t roomPerByte = stream.Room(1) - stream.Room(0);
+    const std::size_t kBlock = roomPerByte > 0 ? (std::size_t{1} << 21) / roomPerByte : 1 << 16;
     std::vector<char> text(kBlock);
     std::vector<char> codes(stream.Room(kBlock) + 1);
     for (;;) {

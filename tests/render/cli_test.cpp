@@ -15,6 +15,7 @@
 #include "render/codepage.h"
 #include "render/codes.h"
 #include "render/conversion_table.h"
+#include "tests/render/test_support.h"
 
 namespace {
 
@@ -23,13 +24,6 @@ struct Result {
     std::string out;
     std::string err;
 };
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class Cli : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "render/conversion_table.h"
+#include "tests/render/test_support.h"
 
 namespace {
 
@@ -71,17 +72,10 @@ TEST(Conversions, MatchWindowsForEveryCharacter) {
     EXPECT_EQ(lone, 126);
 }
 
-// The fixture's lines that are not comments, split at the first space.
-std::map<unsigned, std::string> ReadFixture(const char* path) {
+std::map<unsigned, std::string> ReadMap(const std::string& name) {
     std::map<unsigned, std::string> entries;
-    std::ifstream fixture(path);
-    EXPECT_TRUE(fixture) << path;
-    std::string line;
-    while (std::getline(fixture, line)) {
-        if (!line.empty() && line[0] != '#') {
-            entries[std::stoul(line.substr(0, line.find(' ')), nullptr, 16)] =
-                line.substr(line.find(' ') + 1);
-        }
+    for (const auto& entry : ReadFixture(name)) {
+        entries.insert(entry);
     }
     return entries;
 }
@@ -101,7 +95,7 @@ std::string Hex(const std::string& bytes) {
 // U+200B have no code page 936 form and must be refused, not dropped.
 TEST(Conversions, EncodeEveryBmpUnitAsWindows) {
     const std::map<unsigned, std::string> windows =
-        ReadFixture(ZENTAB_FIXTURES "/utf16_to_cp936.txt");
+        ReadMap("utf16_to_cp936.txt");
     ASSERT_GT(windows.size(), 20000u);
     int mismatches = 0;
     for (unsigned unit = 0; unit <= 0xFFFF; ++unit) {
@@ -143,7 +137,7 @@ TEST(Conversions, RefusalNamesTheUnit) {
 
 TEST(Conversions, Big5PairsAsWindows) {
     const std::map<unsigned, std::string> windows =
-        ReadFixture(ZENTAB_FIXTURES "/cp950_to_utf16.txt");
+        ReadMap("cp950_to_utf16.txt");
     ASSERT_EQ(windows.size(), 95u * 157u);
     int mismatches = 0;
     for (const auto& entry : windows) {

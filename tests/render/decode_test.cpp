@@ -16,16 +16,9 @@
 #include "render/codes.h"
 #include "render/conversion_table.h"
 #include "render/lead_byte.h"
+#include "tests/render/test_support.h"
 
 namespace {
-
-const char* const kTypeNames[] = {"Ascii", "QuWei",   "Gb2312", "Big5",
-                                  "Gbk",   "Unicode", "Utf8",   "Utf16"};
-const char* const kRadixNames[] = {"Binary", "Octal", "Decimal", "Hex"};
-
-std::string Name(int type, int radix) {
-    return std::string(kTypeNames[type]) + " " + kRadixNames[radix];
-}
 
 Decoded Decode(const std::string& group, int type, int radix, std::string& character) {
     character = "untouched";
@@ -70,7 +63,7 @@ TEST(DecodeCode, WorkedLookups) {
         {"8140", Gbk, Hex, "\x81\x40"},                 // 丂, outside GB 2312
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.group) + " in " + Name(c.type, c.radix));
+        SCOPED_TRACE(std::string(c.group) + " in " + FormName(c.type, c.radix));
         std::string character;
         EXPECT_EQ(Decode(c.group, c.type, c.radix, character), Decoded::Character);
         EXPECT_EQ(character, c.character);
@@ -175,7 +168,7 @@ TEST(DecodeCode, RoundTripInEveryForm) {
     std::mt19937 random(11);
     for (int type = Ascii; type <= Utf16; ++type) {
         for (int radix = Binary; radix <= Hex; ++radix) {
-            SCOPED_TRACE(Name(type, radix));
+            SCOPED_TRACE(FormName(type, radix));
             for (int round = 0; round < 20; ++round) {
                 const std::string text = CoveredText(type, random, 50);
                 std::string codes, decoded, character;
@@ -196,28 +189,6 @@ TEST(DecodeCode, RoundTripInEveryForm) {
             }
         }
     }
-}
-
-std::vector<std::pair<unsigned, std::string>> ReadFixture(const std::string& name) {
-    std::vector<std::pair<unsigned, std::string>> entries;
-    std::ifstream fixture(ZENTAB_FIXTURES "/" + name);
-    EXPECT_TRUE(fixture) << name;
-    std::string line;
-    while (std::getline(fixture, line)) {
-        if (!line.empty() && line[0] != '#') {
-            entries.emplace_back(std::stoul(line.substr(0, line.find(' ')), nullptr, 16),
-                                 line.substr(line.find(' ') + 1));
-        }
-    }
-    return entries;
-}
-
-std::string Bytes(const std::string& hex) {
-    std::string bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        bytes += static_cast<char>(std::stoul(hex.substr(i, 2), nullptr, 16));
-    }
-    return bytes;
 }
 
 // BIG-5 codes decode through code page 950 and back to code page 936: the

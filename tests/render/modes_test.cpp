@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/render/test_support.h"
+
 namespace {
 
 struct Outcome {
@@ -20,13 +22,6 @@ struct Outcome {
     std::string out;
     std::string err;
 };
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // Files in the working directory: the test runs under Wine too.
 Outcome RunMode(Mode mode, int type, int radix, bool utf8, const std::string& input) {
@@ -114,32 +109,10 @@ TEST(Table, Utf8InAndOut) {
         << bad.err;
 }
 
-std::vector<std::pair<unsigned, std::string>> ReadFixture(const std::string& name) {
-    std::vector<std::pair<unsigned, std::string>> entries;
-    std::ifstream fixture(ZENTAB_FIXTURES "/" + name);
-    EXPECT_TRUE(fixture) << name;
-    std::string line;
-    while (std::getline(fixture, line)) {
-        if (!line.empty() && line[0] != '#') {
-            entries.emplace_back(std::stoul(line.substr(0, line.find(' ')), nullptr, 16),
-                                 line.substr(line.find(' ') + 1));
-        }
-    }
-    return entries;
-}
-
 std::string Format(const char* format, unsigned a, unsigned b = 0, unsigned c = 0) {
     char text[32];
     std::snprintf(text, sizeof text, format, a, b, c);
     return text;
-}
-
-std::string Bytes(const std::string& hex) {
-    std::string bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        bytes += static_cast<char>(std::stoul(hex.substr(i, 2), nullptr, 16));
-    }
-    return bytes;
 }
 
 // The rows of every pair, against the units and BIG-5 bytes that Windows
