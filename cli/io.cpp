@@ -24,6 +24,73 @@ bool Sink::Write(const char* text, std::size_t size) {
     return !failed_;
 }
 
+BackgroundWriter::BackgroundWriter(std::FILE* file, bool background) : file_(file) {
+    if (background) {
+        thread_ = std::thread([this] { Run(); });
+    }
+}
+
+BackgroundWriter::~BackgroundWriter() {
+    if (!thread_.joinable()) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        done_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+bool BackgroundWriter::Write(const char* block, std::size_t size) {
+    if (!thread_.joinable()) {
+        errno = 0;
+        if (!failed_ && std::fwrite(block, 1, size, file_) != size) {
+            failed_ = true;
+            error_ = SystemError();
+        }
+        return !failed_;
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return block_ == nullptr; });
+    if (failed_) {
+        return false;
+    }
+    block_ = block;
+    size_ = size;
+    changed_.notify_all();
+    return true;
+}
+
+bool BackgroundWriter::Finish() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return block_ == nullptr; });
+    return !failed_;
+}
+
+void BackgroundWriter::Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return block_ != nullptr || done_; });
+        if (block_ == nullptr) {
+            return;
+        }
+        const char* block = block_;
+        const std::size_t size = size_;
+        lock.unlock();
+        errno = 0;
+        const bool written = failed_ || std::fwrite(block, 1, size, file_) == size;
+        const std::string error = written ? std::string() : SystemError();
+        lock.lock();
+        if (!written) {
+            failed_ = true;
+            error_ = error;
+        }
+        block_ = nullptr;
+        changed_.notify_all();
+    }
+}
+
 namespace {
 
 std::string Where(const Position& position) {

@@ -2,9 +2,12 @@
 // The command line's input and output, block by block, so that any size of
 // text runs in bounded memory.
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdio>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/utf8.h"
@@ -25,6 +28,39 @@ private:
     std::u16string wide_;
     std::string bytes_;
     bool failed_ = false;
+};
+
+// Writes blocks on a thread of its own, so that making the next block and
+// writing this one overlap: the system's work of storing the bytes is as large
+// as the program's of making them. Without `background` it writes at once.
+class BackgroundWriter {
+public:
+    BackgroundWriter(std::FILE* file, bool background);
+    ~BackgroundWriter();
+    BackgroundWriter(const BackgroundWriter&) = delete;
+    BackgroundWriter& operator=(const BackgroundWriter&) = delete;
+
+    // Waits until the block handed over before is written, then hands over
+    // this one, which must stay untouched until the next call or Finish.
+    // False once a write has failed.
+    bool Write(const char* block, std::size_t size);
+    // Waits until everything is written; false if any write failed.
+    bool Finish();
+    // Why a write failed.
+    const std::string& Error() const { return error_; }
+
+private:
+    void Run();
+
+    std::FILE* file_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    const char* block_ = nullptr;  // handed over, not yet written
+    std::size_t size_ = 0;
+    bool done_ = false;
+    bool failed_ = false;
+    std::string error_;
+    std::thread thread_;
 };
 
 // Reads the input as code page 936 text, block by block: the bytes as they

@@ -27,32 +27,42 @@ int WriteFailed(const Streams& streams) {
     return Fail(streams, "cannot write: " + SystemError());
 }
 
-// Raw bytes in, code text out, in blocks that stay in cache: about 2 MiB of
+// Raw bytes in, code text out, in blocks that stay in cache: about 1 MiB of
 // room for the codes, and input blocks as large as that allows, which saves
-// system calls.
+// system calls. One block is written while the next is rendered, except in
+// binary: its codes are some twelve times the text, and the system copies
+// them slower from another core's cache than the overlap saves (measured).
 int RenderBytes(const Options& options, const Streams& streams) {
     CodeStream stream(options.type, options.radix);
     const std::size_t roomPerByte = stream.Room(1) - stream.Room(0);
-    const std::size_t kBlock = roomPerByte > 0 ? (std::size_t{1} << 21) / roomPerByte : 1 << 16;
-    std::vector<char> text(kBlock);
-    std::vector<char> codes(stream.Room(kBlock) + 1);
-    for (;;) {
+    const std::size_t block = roomPerByte > 0 ? (std::size_t{1} << 20) / roomPerByte : 1 << 16;
+    std::vector<char> text(block);
+    std::vector<char> codes[2] = {std::vector<char>(stream.Room(block) + 1),
+                                  std::vector<char>(stream.Room(block) + 1)};
+    BackgroundWriter writer(streams.out, options.radix != Binary);
+    for (int current = 0;; current ^= 1) {
         errno = 0;
-        const std::size_t got = std::fread(text.data(), 1, kBlock, streams.in);
+        const std::size_t got = std::fread(text.data(), 1, block, streams.in);
         if (std::ferror(streams.in)) {
+            writer.Finish();
             return Fail(streams, std::string("cannot read ") + streams.name + ": " + SystemError());
         }
-        char* end = got < kBlock ? stream.Finish(stream.Write(text.data(), got, codes.data()))
-                                 : stream.Write(text.data(), got, codes.data());
-        const std::size_t size = static_cast<std::size_t>(end - codes.data());
-        errno = 0;
-        if (streams.out && std::fwrite(codes.data(), 1, size, streams.out) != size) {
-            return WriteFailed(streams);
+        char* const out = codes[current].data();
+        char* end = stream.Write(text.data(), got, out);
+        if (got < block) {
+            end = stream.Finish(end);
         }
-        if (got < kBlock) {
-            return 0;
+        if (!writer.Write(out, static_cast<std::size_t>(end - out))) {
+            break;
+        }
+        if (got < block) {
+            break;
         }
     }
+    if (!writer.Finish()) {
+        return Fail(streams, "cannot write: " + writer.Error());
+    }
+    return 0;
 }
 
 int RenderText(const Options& options, const Streams& streams) {
