@@ -124,75 +124,48 @@ void AppendCharacterCell(std::string& row, const char* bytes, std::size_t count)
     }
 }
 
-// One row per character with its group in all eight types, rendered by one
-// stream per type whose index cuts out each character's group.
+// One row per character with its group in all eight types.
 class Table {
 public:
-    explicit Table(int radix) {
-        for (int type = 0; type < 8; ++type) {
-            streams_.emplace_back(type, radix);
-        }
-    }
+    explicit Table(int radix) : radix_(radix) {}
 
-    // Rows for the next piece of text, split anywhere; an empty piece ends it.
+    // Rows for the next piece of text, split anywhere; `end` ends the text.
     void Rows(const std::string& text, bool end, std::string& rows) {
-        for (int type = 0; type < 8; ++type) {
-            base_[type] += codes_[type].size();
-            codes_[type].clear();
-            index_[type].clear();
-            if (end) {
-                streams_[type].Finish(codes_[type], &index_[type]);
-            } else {
-                streams_[type].Write(text.data(), text.size(), codes_[type], &index_[type]);
-            }
-        }
         std::size_t i = 0;
-        std::size_t character = 0;
-        char bytes[2];
         if (lead_ >= 0 && (end || !text.empty())) {
-            bytes[0] = static_cast<char>(lead_);
-            bytes[1] = end ? '\0' : text[0];
-            Row(bytes, end ? 1 : 2, character++, rows);
+            const char bytes[2] = {static_cast<char>(lead_), end ? '\0' : text[0]};
+            Row(bytes, end ? 1 : 2, rows);
             lead_ = -1;
             i = end ? 0 : 1;
         }
         while (i < text.size()) {
-            if (IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 == text.size()) {
+            const bool lead = IsLeadByte(static_cast<unsigned char>(text[i]));
+            if (lead && i + 1 == text.size()) {
                 lead_ = static_cast<unsigned char>(text[i]);
                 break;
             }
-            const std::size_t count = IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
-            Row(text.data() + i, count, character++, rows);
-            i += count;
+            Row(text.data() + i, lead ? 2 : 1, rows);
+            i += lead ? 2 : 1;
         }
     }
 
 private:
-    void Row(const char* bytes, std::size_t count, std::size_t character, std::string& rows) {
+    void Row(const char* bytes, std::size_t count, std::string& rows) const {
         AppendCharacterCell(rows, bytes, count);
         for (int type = 0; type < 8; ++type) {
             rows += '\t';
-            const CodeGroup& group = index_[type][character];
-            // Groups of the types that copy are four digits or more; a piece
-            // of one or two bytes is the character itself.
-            const bool copies = type == QuWei || type == Gb2312 || type == Big5 || type == Gbk;
-            if (!(copies && group.end - group.begin <= 2)) {
-                rows.append(codes_[type], group.begin - base_[type], group.end - group.begin);
-            }
+            rows += CodeGroupOf(bytes, count, type, radix_);
         }
         rows += '\n';
     }
 
-    std::vector<CodeStream> streams_;
-    CodeText codes_[8];
-    CodeIndex index_[8];
-    std::size_t base_[8] = {};  // code bytes of earlier pieces, where the index counts from
-    int lead_ = -1;             // a lead byte whose trail is in the next piece
+    int radix_;
+    int lead_ = -1;  // a lead byte whose trail is in the next piece
 };
 
 int TableMode(const Options& options, const Streams& streams) {
-    // Small blocks: each character's rows and groups are many times its size.
-    TextReader reader(streams.in, options.utf8, 1 << 12);
+    // Small blocks: each character's row is many times its size.
+    TextReader reader(streams.in, options.utf8, 1 << 14);
     Sink sink(streams.out, options.utf8);
     Table table(options.radix);
     std::string text, rows = "char\tascii\tquwei\tgb2312\tbig5\tgbk\tunicode\tutf8\tutf16\n";

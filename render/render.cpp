@@ -407,6 +407,28 @@ void CodeStream::Finish(CodeText& output, CodeIndex* index) {
     output.append(buffer, static_cast<std::size_t>(end - buffer));
 }
 
+std::string_view CodeGroupOf(const char* character, std::size_t size, int codeType, int radix) {
+    const FormTable* form = FormOf(codeType, radix);
+    if (!form || size < 1 || size > 2) {
+        return {};
+    }
+    const std::size_t w = static_cast<std::size_t>(form->width);
+    const unsigned first = static_cast<unsigned char>(character[0]);
+    const bool lead = IsLeadByte(static_cast<unsigned char>(first));
+    if (size == 2 && !lead) {
+        return {};
+    }
+    const char* entry =
+        !lead      ? &form->single[first * w]
+        : size == 1 ? &form->lone[(first - 0x81) * w]
+                    : &form->pairs[((first - 0x81) << 8 | static_cast<unsigned char>(character[1])) * w];
+    const unsigned flags = static_cast<unsigned char>(entry[w - 1]);
+    if (flags & FormTable::kCopied) {
+        return {};
+    }
+    return {entry, (flags & FormTable::kLength) - 1};
+}
+
 namespace {
 
 void Render(const char* text, std::size_t size, CodeText& output, int codeType, int radix,

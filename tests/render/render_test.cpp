@@ -283,7 +283,8 @@ TEST(CodeIndex, GroupsByHand) {
 }
 
 // In every form, each group is that character's rendering alone without its
-// closing space, or the character itself, and only spaces lie between.
+// closing space, or the character itself, and only spaces lie between; the
+// group alone is what CodeGroupOf gives.
 TEST(CodeIndex, MatchesTheCodeTextInEveryForm) {
     const std::vector<std::string> characters = Characters(kMixed);
     for (int type = Ascii; type <= Utf16; ++type) {
@@ -307,6 +308,11 @@ TEST(CodeIndex, MatchesTheCodeTextInEveryForm) {
                     alone.pop_back();
                 }
                 EXPECT_EQ(got.codes.substr(group.begin, group.end - group.begin), alone)
+                    << "character " << i;
+                // The group alone, as the table of codes shows it.
+                const bool copied = alone == characters[i];
+                EXPECT_EQ(CodeGroupOf(characters[i].data(), characters[i].size(), type, radix),
+                          copied ? "" : alone)
                     << "character " << i;
                 at = group.end;
             }
