@@ -2,7 +2,7 @@
 # standard streams would turn CR LF into LF on input, LF into CR LF on output,
 # and stop reading at Ctrl-Z. Its table and decode modes must write the same
 # bytes as the native build.
-#   cmake -DEXE=zentab-codes.exe -DRUN=tools/wine-run -DWORK=dir -P cli_binary_mode.cmake
+#   cmake -DEXE=zentab-codes.exe -DRUN=tools/wine-run -DWORK=dir -DVERSION=1.1.0 -P cli_binary_mode.cmake
 string(ASCII 13 cr)
 string(ASCII 26 ctrl_z)
 string(ASCII 9 tab)
@@ -42,4 +42,4 @@ check("--decode;--type;big5;--radix;hex" "A4A4 A440" "d6d0d2bb")
 set(header "char${tab}ascii${tab}quwei${tab}gb2312${tab}big5${tab}gbk${tab}unicode${tab}utf8${tab}utf16\n")
 check_text("--table;--radix;hex" "A${cr}"
   "${header}A${tab}41${tab}${tab}${tab}${tab}${tab}0041${tab}41${tab}4100\n\\r${tab}0D${tab}${tab}${tab}${tab}${tab}000D${tab}0D${tab}0D00\n")
-check_text("--version" "" "zentab-codes 1.1.0\n")
+check_text("--version" "" "zentab-codes ${VERSION}\n")
