@@ -5,21 +5,21 @@
 #include "win/controls.h"
 #include "win/dialog.h"
 
-class CAboutDialog : public CDialog {
+class CAboutDialog : public WithMessageMap<CAboutDialog, CDialog> {
 public:
     CAboutDialog();
 
     CLinkLabel m_contactLink;
+    CStatic m_title;
     // Deleted with the dialog object, after the window that used it is gone.
     CFont m_titleFont;
+
+    static MessageMap<CAboutDialog> Map();
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;
     BOOL OnInitDialog() override;
-    bool OnMessage(Message& m) override;
 
 private:
     void OnCtlColor();
-
-    static const MessageMapEntry<CAboutDialog> kMessageMap[];
 };

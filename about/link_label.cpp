@@ -9,45 +9,40 @@ constexpr UINT kTipToolId = 1;
 // The hand-shaped link cursor of the system's help viewer.
 constexpr WORD kHelpViewerLinkCursor = 106;
 
-void InvalidateAll(HWND window) {
-    InvalidateRect(window, nullptr, TRUE);
-}
-
-void SendFont(HWND window, const CFont& font) {
-    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
-}
-
 }  // namespace
 
-const MessageMapEntry<CLinkLabel> CLinkLabel::kMessageMap[] = {
-    {Reflected(WM_CTLCOLORSTATIC), 0, 0, &CLinkLabel::OnCtlColor},
-    {WM_SETCURSOR, 0, 0, &CLinkLabel::OnSetCursor},
-    {WM_MOUSEMOVE, 0, 0, &CLinkLabel::OnMouseMove},
-    {WM_TIMER, 0, 0, &CLinkLabel::OnTimer},
-    {Reflected(WM_COMMAND), kAnyId, STN_CLICKED, &CLinkLabel::OnClicked},
-    {WM_ERASEBKGND, 0, 0, &CLinkLabel::OnEraseBkgnd},
-};
-
-bool CLinkLabel::OnMessage(Message& m) {
-    return DispatchMessageMap(*this, kMessageMap, m) || CStatic::OnMessage(m);
+MessageMap<CLinkLabel> CLinkLabel::Map() {
+    static const MessageMapEntry<CLinkLabel> rows[] = {
+        {Reflected(WM_CTLCOLORSTATIC), 0, 0, &CLinkLabel::OnCtlColor},
+        {WM_SETCURSOR, 0, 0, &CLinkLabel::OnSetCursor},
+        {WM_MOUSEMOVE, 0, 0, &CLinkLabel::OnMouseMove},
+        {WM_TIMER, 0, 0, &CLinkLabel::OnTimer},
+        {Reflected(WM_COMMAND), kAnyId, STN_CLICKED, &CLinkLabel::OnClicked},
+        {WM_ERASEBKGND, 0, 0, &CLinkLabel::OnEraseBkgnd},
+    };
+    return rows;
 }
 
 CLinkLabel::~CLinkLabel() {
-    // While the window still lives it may be using one of the fonts.
-    if (m_hWnd)
-        DestroyWindow();
+    // A control that outlives the label gets its own font back, as the
+    // label's fonts go with it.
+    if (m_hWnd) {
+        KillTimer(m_hoverTimerId);
+        SetFont(m_originalFont);
+    }
 }
 
 void CLinkLabel::PreSubclassWindow() {
     // Without SS_NOTIFY a static control reports no clicks to its parent.
-    SetWindowLongW(m_hWnd, GWL_STYLE, GetWindowLongW(m_hWnd, GWL_STYLE) | SS_NOTIFY);
+    AddStyle(SS_NOTIFY);
 
     if (m_url.empty())
         m_url = GetWindowText();
     if (GetWindowText().empty())
         SetWindowText(m_url);
 
-    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessage(WM_GETFONT));
+    m_originalFont = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+    HGDIOBJ font = m_originalFont;
     if (!font)
         font = GetStockObject(DEFAULT_GUI_FONT);
     if (!font)
@@ -65,8 +60,7 @@ void CLinkLabel::PreSubclassWindow() {
     LoadLinkCursor();
     SetUnderlineMode(UnderlineOnHover);
 
-    RECT client;
-    GetClientRect(m_hWnd, &client);
+    RECT client = GetClientRect();
     if (m_tip.Create(this, 0))
         m_tip.AddTool(this, m_url, client, kTipToolId);
 
@@ -85,15 +79,15 @@ void CLinkLabel::SetLinkUrl(std::string url) {
 void CLinkLabel::MarkVisited(BOOL visited) {
     m_linkVisited = visited;
     if (m_hWnd)
-        InvalidateAll(m_hWnd);
+        Invalidate();
 }
 
 void CLinkLabel::SetUnderlineMode(int mode) {
     if (mode == m_underlineMode)
         return;
     if (m_hWnd) {
-        SendFont(m_hWnd, mode == UnderlineAlways ? m_fontUnderlined : m_fontPlain);
-        InvalidateAll(m_hWnd);
+        SetFont(mode == UnderlineAlways ? m_fontUnderlined : m_fontPlain);
+        Invalidate();
     }
     m_underlineMode = mode;
 }
@@ -102,23 +96,14 @@ void CLinkLabel::FitToText() {
     if (!m_hWnd || !m_fitToText)
         return;
 
-    // Both rectangles in the parent's client coordinates (the screen's when
-    // there is no parent).
-    RECT window;
-    RECT client;
-    GetWindowRect(m_hWnd, &window);
-    GetClientRect(m_hWnd, &client);
-    MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
-    if (HWND parent = GetParent(m_hWnd)) {
-        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&window), 2);
-        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&client), 2);
-    }
+    RECT window = GetWindowRectInParent();
+    RECT client = GetClientRect();
 
     // Measured with the underlined font, so the text fits in both states.
     std::wstring text = Widen(GetWindowText());
     SIZE extent{};
     {
-        ClientDC dc(m_hWnd);
+        ClientDC dc(*this);
         HGDIOBJ previous =
             m_fontUnderlined.get() ? SelectObject(dc.get(), m_fontUnderlined) : nullptr;
         GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent);
@@ -131,7 +116,7 @@ void CLinkLabel::FitToText() {
     const LONG width = extent.cx + windowWidth - (client.right - client.left);
     const LONG height = extent.cy + windowHeight - (client.bottom - client.top);
 
-    const LONG style = GetWindowLongW(m_hWnd, GWL_STYLE);
+    const DWORD style = GetStyle();
     if (style & SS_CENTERIMAGE) {
         const LONG d = (windowHeight - height) / 2;
         window.top += d;
@@ -148,8 +133,7 @@ void CLinkLabel::FitToText() {
     } else {
         window.right = window.left + width;
     }
-    SetWindowPos(nullptr, window.left, window.top, window.right - window.left,
-                 window.bottom - window.top, SWP_NOZORDER);
+    MoveWindow(window);
 }
 
 void CLinkLabel::LoadLinkCursor() {
@@ -175,7 +159,7 @@ void CLinkLabel::LoadLinkCursor() {
 
 BOOL CLinkLabel::DestroyWindow() {
     if (m_hWnd)
-        KillTimer(m_hWnd, m_hoverTimerId);
+        KillTimer(m_hoverTimerId);
     return CStatic::DestroyWindow();
 }
 
@@ -183,12 +167,12 @@ BOOL CLinkLabel::PreTranslateMessage(MSG* message) {
     // The tool is not subclassed by the tooltip, so it sees the mouse only
     // through this relay.
     if (m_tip.m_hWnd)
-        m_tip.SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(message));
+        m_tip.RelayEvent(message);
     return CStatic::PreTranslateMessage(message);
 }
 
 void CLinkLabel::OnCtlColor() {
-    HDC dc = reinterpret_cast<HDC>(CurrentMessage().wParam);
+    HDC dc = CurrentMessage().Dc();
     SetTextColor(dc, m_pointerInside ? m_hoverColor : m_linkVisited ? m_visitedColor : m_linkColor);
     SetBkMode(dc, TRANSPARENT);
     // The background is painted in WM_ERASEBKGND, so the text goes over it.
@@ -208,29 +192,26 @@ void CLinkLabel::OnMouseMove() {
     if (!m_pointerInside) {
         m_pointerInside = TRUE;
         if (m_underlineMode == UnderlineOnHover)
-            SendFont(m_hWnd, m_fontUnderlined);
-        InvalidateAll(m_hWnd);
+            SetFont(m_fontUnderlined);
+        Invalidate();
         // The label never captures the mouse; this poll finds where hovering ends.
-        SetTimer(m_hWnd, m_hoverTimerId, kHoverPollMilliseconds, nullptr);
+        SetTimer(m_hoverTimerId, kHoverPollMilliseconds);
     }
     Default();
 }
 
 void CLinkLabel::OnTimer() {
     // Whatever the timer's id: the label has only the one.
-    DWORD position = GetMessagePos();
-    POINT pointer{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
-    ScreenToClient(m_hWnd, &pointer);
-    RECT client;
-    GetClientRect(m_hWnd, &client);
+    POINT pointer = MessagePointInClient();
+    RECT client = GetClientRect();
     if (!PtInRect(&client, pointer)) {
         m_pointerInside = FALSE;
-        KillTimer(m_hWnd, m_hoverTimerId);
+        KillTimer(m_hoverTimerId);
         if (m_underlineMode != UnderlineAlways)
-            SendFont(m_hWnd, m_fontPlain);
+            SetFont(m_fontPlain);
         // With a margin below, so no trace of the underline stays.
         client.bottom += 10;
-        InvalidateRect(m_hWnd, &client, TRUE);
+        Invalidate(&client);
     }
     Default();
 }
@@ -249,9 +230,8 @@ void CLinkLabel::OnClicked() {
 }
 
 void CLinkLabel::OnEraseBkgnd() {
-    HDC dc = reinterpret_cast<HDC>(CurrentMessage().wParam);
-    RECT client;
-    GetClientRect(m_hWnd, &client);
+    HDC dc = CurrentMessage().Dc();
+    RECT client = GetClientRect();
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
     SetMessageResult(TRUE);
 }

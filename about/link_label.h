@@ -11,7 +11,7 @@
 #include "win/handles.h"
 #include "win/wnd.h"
 
-class CLinkLabel : public CStatic {
+class CLinkLabel : public WithMessageMap<CLinkLabel, CStatic> {
 public:
     // Any value other than these behaves as UnderlineNever.
     enum UnderlineMode { UnderlineOnHover = -1, UnderlineNever = 0, UnderlineAlways = 1 };
@@ -50,13 +50,15 @@ public:
     std::string m_url;
     CFont m_fontUnderlined;
     CFont m_fontPlain;
-    IconHandle m_linkCursor;  // a private copy, so it outlives the module it came from
+    HFONT m_originalFont = nullptr;  // the control's, given back when the label goes first
+    IconHandle m_linkCursor;         // a private copy, so it outlives the module it came from
     CToolTipCtrl m_tip;
     UINT m_hoverTimerId = 100;
 
+    static MessageMap<CLinkLabel> Map();
+
 protected:
     void PreSubclassWindow() override;
-    bool OnMessage(Message& m) override;
 
 private:
     void OnCtlColor();
@@ -65,6 +67,4 @@ private:
     void OnTimer();
     void OnClicked();
     void OnEraseBkgnd();
-
-    static const MessageMapEntry<CLinkLabel> kMessageMap[];
 };

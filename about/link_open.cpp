@@ -4,11 +4,14 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
-#include <cstdio>
 #include <string_view>
 
 #include "about/link_label.h"
+#include "render/lead_byte.h"
+#include "res/resource.h"
 #include "win/app.h"
+#include "win/handles.h"
+#include "win/strings.h"
 #include "win/text.h"
 
 namespace {
@@ -18,6 +21,8 @@ namespace {
 // command that was cut short.
 constexpr size_t kMaxRegistryDefault = 259;
 constexpr size_t kMaxCommandLine = 519;
+// The highest error code with a reason of its own.
+constexpr int kLastOpenError = SE_ERR_DLLNOTFOUND;
 
 // A match at a character boundary of code page 936 text only, so the trail
 // byte of a two-byte character never starts one.
@@ -25,8 +30,7 @@ size_t FindCharacters(const std::string& text, std::string_view needle) {
     for (size_t i = 0; i < text.size();) {
         if (text.compare(i, needle.size(), needle) == 0)
             return i;
-        unsigned char byte = static_cast<unsigned char>(text[i]);
-        i += (byte >= 0x81 && byte <= 0xFE && i + 1 < text.size()) ? 2 : 1;
+        i += CharacterLength(text.data(), text.size(), i);
     }
     return std::string::npos;
 }
@@ -56,43 +60,9 @@ int RunCommandLine(const std::string& commandLine, int showCommand) {
         DWORD error = GetLastError();
         return error < 32 ? static_cast<int>(error) : ERROR_BAD_FORMAT;
     }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    KernelHandle thread(process.hThread);
+    KernelHandle started(process.hProcess);
     return 33;
-}
-
-const char* OpenErrorText(int error) {
-    switch (error) {
-        case 0:
-            return "The operating system is out\nof memory or resources.";
-        case SE_ERR_FNF:
-            return "The specified file was not found.";
-        case SE_ERR_PNF:
-            return "The specified path was not found.";
-        case SE_ERR_ACCESSDENIED:
-            return "The operating system denied\naccess to the specified file.";
-        case SE_ERR_OOM:
-            return "There was not enough memory to complete the operation.";
-        case ERROR_BAD_FORMAT:
-            return "The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image).";
-        case SE_ERR_SHARE:
-            return "A sharing violation occurred. ";
-        case SE_ERR_ASSOCINCOMPLETE:
-            return "The filename association is\nincomplete or invalid.";
-        case SE_ERR_DDETIMEOUT:
-            return "The DDE transaction could not\nbe completed because the request timed out.";
-        case SE_ERR_DDEFAIL:
-            return "The DDE transaction failed.";
-        case SE_ERR_DDEBUSY:
-            return "The DDE transaction could not\nbe completed because other DDE transactions\n"
-                   "were being processed.";
-        case SE_ERR_NOASSOC:
-            return "There is no application associated\nwith the given filename extension.";
-        case SE_ERR_DLLNOTFOUND:
-            return "The specified dynamic-link library was not found.";
-        default:
-            return nullptr;
-    }
 }
 
 }  // namespace
@@ -150,13 +120,11 @@ LONG CLinkLabel::ReadRegistryDefault(HKEY root, const std::string& subKey, std::
 }
 
 void CLinkLabel::ShowOpenError(int error) {
-    std::string message = "Unable to open hyperlink:\n\n";
-    if (const char* text = OpenErrorText(error)) {
-        message += text;
-    } else {
-        char unknown[48];
-        std::snprintf(unknown, sizeof(unknown), "Unknown Error (%d) occurred.", error);
-        message += unknown;
-    }
-    AfxMessageBox(message, MB_ICONEXCLAMATION | MB_OK);
+    // The reasons are strings of their own, numbered by the error code.
+    std::wstring reason;
+    if (error >= 0 && error <= kLastOpenError)
+        reason = LoadText(IDS_LINK_OPEN_ERROR + error);
+    if (reason.empty())
+        reason = FormatText(IDS_LINK_UNKNOWN_ERROR, std::to_wstring(error));
+    AfxMessageBox(LoadText(IDS_LINK_OPEN_FAILED) + reason, MB_ICONEXCLAMATION | MB_OK);
 }

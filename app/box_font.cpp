@@ -1,7 +1,5 @@
 #include "app/box_font.h"
 
-#include "win/controls.h"
-
 namespace {
 
 // Whether the font has a glyph for 中; raster faces such as Fixedsys have none
@@ -15,24 +13,34 @@ bool ShowsChinese(HFONT font) {
     return found != GDI_ERROR && glyph != 0xFFFF;
 }
 
-HFONT CreateBoxFont() {
-    HFONT fixedsys = CreateFontW(15, 10, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                 DEFAULT_PITCH | FF_SWISS, L"Fixedsys");
-    if (fixedsys && ShowsChinese(fixedsys))
-        return fixedsys;
-    if (fixedsys)
-        DeleteObject(fixedsys);
-    return CreateFontW(15, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       FIXED_PITCH | FF_MODERN, L"\u65B0\u5B8B\u4F53" /* 新宋体 */);
+LOGFONTW FontOf(int height, int width, BYTE charSet, BYTE pitchAndFamily, const wchar_t* face) {
+    LOGFONTW font{};
+    font.lfHeight = height;
+    font.lfWidth = width;
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = charSet;
+    font.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    font.lfQuality = DEFAULT_QUALITY;
+    font.lfPitchAndFamily = pitchAndFamily;
+    lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
+    return font;
+}
+
+void CreateBoxFont(CFont& font) {
+    if (font.CreateFontIndirect(
+            FontOf(15, 10, DEFAULT_CHARSET, DEFAULT_PITCH | FF_SWISS, L"Fixedsys")) &&
+        ShowsChinese(font))
+        return;
+    font.CreateFontIndirect(
+        FontOf(15, 0, GB2312_CHARSET, FIXED_PITCH | FF_MODERN, L"\u65B0\u5B8B\u4F53" /* 新宋体 */));
 }
 
 }  // namespace
 
-HFONT BoxFont() {
+const CFont& BoxFont() {
     static CFont font;
     if (!font.get())
-        font.Attach(CreateBoxFont());
-    return font.get();
+        CreateBoxFont(font);
+    return font;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <windows.h>
+#include "win/controls.h"
 
 // The fixed-pitch font of both boxes, one for the program's lifetime.
-HFONT BoxFont();
+const CFont& BoxFont();

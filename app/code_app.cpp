@@ -1,7 +1,9 @@
 #include "app/code_app.h"
 
 #include "app/code_dialog.h"
+#include "app/command_line.h"
 #include "res/resource.h"
+#include "win/strings.h"
 
 CCodeApp& TheCodeApp() {
     return *static_cast<CCodeApp*>(AfxGetApp());
@@ -15,8 +17,14 @@ BOOL CCodeApp::InitInstance() {
     m_pMainWnd = m_mainDialog;
     if (!m_mainDialog->Create(IDD_MAIN, nullptr)) {
         m_pMainWnd = nullptr;
+        AfxMessageBox(LoadText(IDS_START_FAILED), MB_OK | MB_ICONSTOP);
         return FALSE;
     }
+    // "Open with" and a path typed after the program's name: imported as a
+    // drop would be, once the window shows.
+    std::wstring path = PathArgument(m_commandLine);
+    if (!path.empty())
+        m_mainDialog->ImportFile(path);
     return TRUE;
 }
 

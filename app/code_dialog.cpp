@@ -1,6 +1,8 @@
 #include "app/code_dialog.h"
 
+#include <new>
 #include <optional>
+#include <stdexcept>
 
 #include "about/about_dialog.h"
 #include "app/box_font.h"
@@ -8,49 +10,38 @@
 #include "palette/common_chars_dialog.h"
 #include "res/resource.h"
 #include "win/app.h"
-#include "win/controls.h"
 #include "win/handles.h"
+#include "win/strings.h"
 #include "win/text.h"
 
-const MessageMapEntry<CCodeDialog> CCodeDialog::kMessageMap[] = {
-    {WM_SYSCOMMAND, 0, 0, &CCodeDialog::OnSysCommand},
-    {WM_PAINT, 0, 0, &CCodeDialog::OnPaint},
-    {WM_QUERYDRAGICON, 0, 0, &CCodeDialog::OnQueryDragIcon},
-    {WM_CLOSE, 0, 0, &CCodeDialog::OnClose},
-    {WM_COMMAND, IDC_CHARACTERS, EN_CHANGE, &CCodeDialog::OnConvert},
-    {WM_COMMAND, IDC_TYPE_ASCII, BN_CLICKED, &CCodeDialog::OnConvert},
-    {WM_COMMAND, IDC_TYPE_QUWEI, BN_CLICKED, &CCodeDialog::OnConvert},
-    {WM_COMMAND, IDC_TYPE_GB2312, BN_CLICKED, &CCodeDialog::OnConvert},
-    {WM_COMMAND, IDC_TYPE_BIG5, BN_CLICKED, &CCodeDialog::OnConvert},
-    {WM_COMMAND, IDC_TYPE_GBK, BN_CLICKED, &CCodeDialog::OnConvert},
-    {WM_COMMAND, IDC_TYPE_UNICODE, BN_CLICKED, &CCodeDialog::OnConvert},
-    {WM_COMMAND, IDC_TYPE_UTF8, BN_CLICKED, &CCodeDialog::OnConvert},
-    {WM_COMMAND, IDC_TYPE_UTF16, BN_CLICKED, &CCodeDialog::OnConvert},
-    {WM_COMMAND, IDC_RADIX_BINARY, BN_CLICKED, &CCodeDialog::OnConvert},
-    {WM_COMMAND, IDC_RADIX_OCTAL, BN_CLICKED, &CCodeDialog::OnConvert},
-    {WM_COMMAND, IDC_RADIX_DECIMAL, BN_CLICKED, &CCodeDialog::OnConvert},
-    {WM_COMMAND, IDC_RADIX_HEX, BN_CLICKED, &CCodeDialog::OnConvert},
-    {WM_COMMAND, IDC_MENU_BUTTON, BN_CLICKED, &CCodeDialog::OnMenuButton},
-    {WM_COMMAND, ID_COPY_CODES, 0, &CCodeDialog::OnCopyCodes},
-    {WM_COMMAND, ID_PASTE_CHARACTERS, 0, &CCodeDialog::OnPasteCharacters},
-    {WM_COMMAND, ID_CLEAR_CHARACTERS, 0, &CCodeDialog::OnClearCharacters},
-    {WM_COMMAND, ID_IMPORT_TEXT, 0, &CCodeDialog::OnImportText},
-    {WM_COMMAND, ID_EXPORT_CODES, 0, &CCodeDialog::OnExportCodes},
-    {WM_COMMAND, ID_HELP_BOX, 0, &CCodeDialog::OnHelpBox},
-    {WM_COMMAND, ID_COMMON_CHARACTERS, 0, &CCodeDialog::OnCommonCharacters},
-    {WM_COMMAND, ID_APP_ABOUT_BOX, 0, &CCodeDialog::OnAboutBox},
-};
-
-bool CCodeDialog::OnMessage(Message& m) {
-    return DispatchMessageMap(*this, kMessageMap, m) || CDialog::OnMessage(m);
+MessageMap<CCodeDialog> CCodeDialog::Map() {
+    static const MessageMapEntry<CCodeDialog> rows[] = {
+        {WM_SYSCOMMAND, 0, 0, &CCodeDialog::OnSysCommand},
+        {WM_PAINT, 0, 0, &CCodeDialog::OnPaint},
+        {WM_QUERYDRAGICON, 0, 0, &CCodeDialog::OnQueryDragIcon},
+        {WM_CLOSE, 0, 0, &CCodeDialog::OnClose},
+        {WM_DROPFILES, 0, 0, &CCodeDialog::OnDropFiles},
+        {WM_COMMAND, IDC_CHARACTERS, EN_CHANGE, &CCodeDialog::OnConvert},
+        {WM_COMMAND, {IDC_TYPE_ASCII, IDC_RADIX_HEX}, BN_CLICKED, &CCodeDialog::OnConvert},
+        {WM_COMMAND, IDC_MENU_BUTTON, BN_CLICKED, &CCodeDialog::OnMenuButton},
+        {WM_COMMAND, ID_COPY_CODES, 0, &CCodeDialog::OnCopyCodes},
+        {WM_COMMAND, ID_PASTE_CHARACTERS, 0, &CCodeDialog::OnPasteCharacters},
+        {WM_COMMAND, ID_CLEAR_CHARACTERS, 0, &CCodeDialog::OnClearCharacters},
+        {WM_COMMAND, ID_IMPORT_TEXT, 0, &CCodeDialog::OnImportText},
+        {WM_COMMAND, ID_EXPORT_CODES, 0, &CCodeDialog::OnExportCodes},
+        {WM_COMMAND, ID_HELP_BOX, 0, &CCodeDialog::OnHelpBox},
+        {WM_COMMAND, ID_COMMON_CHARACTERS, 0, &CCodeDialog::OnCommonCharacters},
+        {WM_COMMAND, ID_APP_ABOUT_BOX, 0, &CCodeDialog::OnAboutBox},
+    };
+    return rows;
 }
 
-CCodeDialog::CCodeDialog(CWnd* parent) : CDialog(IDD_MAIN, parent) {
+CCodeDialog::CCodeDialog(CWnd* parent) : WithMessageMap(IDD_MAIN, parent) {
     Settings settings{m_codeType, m_radix};
     LoadSettings(settings);
     m_codeType = settings.codeType;
     m_radix = settings.radix;
-    m_icon = LoadIconW(AfxGetApp()->m_hInstance, MAKEINTRESOURCEW(IDI_APP));
+    m_icon = AfxGetApp()->LoadIcon(IDI_APP);
 }
 
 CCodeDialog::~CCodeDialog() = default;
@@ -61,6 +52,8 @@ void CCodeDialog::RenderCodes(const CharacterText& input, CodeText& output, int 
 }
 
 void CCodeDialog::DoDataExchange(CDataExchange& dx) {
+    DDX_Control(dx, IDC_CHARACTERS, m_characters);
+    DDX_Control(dx, IDC_CODES, m_codes);
     DDX_Radio(dx, IDC_TYPE_ASCII, m_codeType);
     DDX_Radio(dx, IDC_RADIX_BINARY, m_radix);
     DDX_Text(dx, IDC_CHARACTERS, m_characterText);
@@ -70,48 +63,46 @@ void CCodeDialog::DoDataExchange(CDataExchange& dx) {
 BOOL CCodeDialog::OnInitDialog() {
     CDialog::OnInitDialog();
 
-    std::wstring alwaysOnTop = Widen(LoadStringResource(IDS_ALWAYS_ON_TOP_ITEM));
-    std::wstring about = Widen(LoadStringResource(IDS_ABOUT_ITEM));
-    std::wstring help = Widen(LoadStringResource(IDS_HELP_ITEM));
-    if (HMENU menu = GetSystemMenu(m_hWnd, FALSE)) {
-        DeleteMenu(menu, SC_MAXIMIZE, MF_BYCOMMAND);
-        DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
-        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-        AppendMenuW(menu, MF_STRING, IDM_HELP_BOX, help.c_str());
-        AppendMenuW(menu, MF_STRING, IDM_ABOUT_BOX, about.c_str());
-        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-        AppendMenuW(menu, MF_STRING, IDM_ALWAYS_ON_TOP, alwaysOnTop.c_str());
-        CheckMenuItem(menu, IDM_ALWAYS_ON_TOP, MF_BYCOMMAND | MF_CHECKED);
+    if (CMenuHandle menu = GetSystemMenu(*this)) {
+        menu.DeleteItem(SC_MAXIMIZE);
+        menu.DeleteItem(SC_SIZE);
+        menu.AppendSeparator();
+        menu.AppendItem(IDM_HELP_BOX, LoadStringResource(IDS_HELP_ITEM));
+        menu.AppendItem(IDM_ABOUT_BOX, LoadStringResource(IDS_ABOUT_ITEM));
+        menu.AppendSeparator();
+        menu.AppendItem(IDM_ALWAYS_ON_TOP, LoadStringResource(IDS_ALWAYS_ON_TOP_ITEM));
+        menu.CheckItem(IDM_ALWAYS_ON_TOP, true);
     }
+    SetIcon(m_icon);
 
-    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
-    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_icon));
-
-    HFONT font = BoxFont();
-    SendDlgItemMessageW(m_hWnd, IDC_CHARACTERS, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    SendDlgItemMessageW(m_hWnd, IDC_CODES, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    // The edit boxes' default limit would cut a typed or pasted text at 32K.
-    SendDlgItemMessageW(m_hWnd, IDC_CHARACTERS, EM_SETLIMITTEXT, 0, 0);
-    SendDlgItemMessageW(m_hWnd, IDC_CODES, EM_SETLIMITTEXT, 0, 0);
-
+    for (CEdit* box : {&m_characters, &m_codes}) {
+        box->SetFont(BoxFont());
+        // The default limit would cut a typed or pasted text at 32K.
+        box->SetLimit(0);
+    }
     if (CWnd* main = AfxGetMainWnd())
-        ::SetWindowPos(main->m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+        main->SetAlwaysOnTop(true);
+    AcceptFiles();
     return TRUE;
 }
 
+BOOL CCodeDialog::PreTranslateMessage(MSG* message) {
+    // A multi-line box would pass Escape on as a close request.
+    if (IsKeyDown(*message, VK_ESCAPE))
+        return TRUE;
+    return CDialog::PreTranslateMessage(message);
+}
+
 void CCodeDialog::OnSysCommand() {
-    switch (CurrentMessage().wParam & 0xFFF0) {
+    switch (CurrentMessage().SysCommand()) {
         case IDM_ABOUT_BOX:
             OnAboutBox();
             break;
         case IDM_ALWAYS_ON_TOP: {
-            HMENU menu = GetSystemMenu(m_hWnd, FALSE);
-            CheckMenuItem(menu, IDM_ALWAYS_ON_TOP,
-                          MF_BYCOMMAND | (m_alwaysOnTop ? MF_UNCHECKED : MF_CHECKED));
-            HWND main = AfxGetMainWnd() ? AfxGetMainWnd()->m_hWnd : m_hWnd;
-            ::SetWindowPos(main, m_alwaysOnTop ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0,
-                           SWP_NOSIZE | SWP_NOMOVE);
             m_alwaysOnTop = !m_alwaysOnTop;
+            GetSystemMenu(*this).CheckItem(IDM_ALWAYS_ON_TOP, m_alwaysOnTop);
+            CWnd* main = AfxGetMainWnd() ? AfxGetMainWnd() : this;
+            main->SetAlwaysOnTop(m_alwaysOnTop);
             break;
         }
         case IDM_HELP_BOX:
@@ -123,16 +114,15 @@ void CCodeDialog::OnSysCommand() {
 }
 
 void CCodeDialog::OnPaint() {
-    if (!IsIconic(m_hWnd)) {
+    if (!IsIconic()) {
         Default();
         return;
     }
-    CPaintDC dc(m_hWnd);
+    CPaintDC dc(*this);
     SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.get()), 0);
     int iconWidth = GetSystemMetrics(SM_CXICON);
     int iconHeight = GetSystemMetrics(SM_CYICON);
-    RECT client;
-    GetClientRect(m_hWnd, &client);
+    RECT client = GetClientRect();
     int x = (client.right - client.left - iconWidth + 1) / 2;
     int y = (client.bottom - client.top - iconHeight + 1) / 2;
     DrawIcon(dc.get(), x, y, m_icon);
@@ -157,11 +147,45 @@ void CCodeDialog::OnConvert() {
     RenderCodes(m_characterText, m_codeText, m_codeType, m_radix);
     // A keystroke changes only a few codes; replacing just those keeps the
     // box from laying out the whole code text again.
-    SetEditText(GetDlgItem(IDC_CODES), m_codeText);
+    m_codes.SetText(m_codeText);
+}
+
+void CCodeDialog::ReplaceCharacters(CharacterText text) {
+    CDataExchange dx{this, true};
+    DDX_Radio(dx, IDC_TYPE_ASCII, m_codeType);
+    DDX_Radio(dx, IDC_RADIX_BINARY, m_radix);
+    WaitCursor wait;
+    std::wstring shownCharacters;
+    std::wstring shownCodes;
+    CodeText codes;
+    try {
+        // The codes of the text as the box will hold it, as a conversion
+        // after an edit would give them.
+        shownCharacters = Widen(text);
+        text = Narrow(shownCharacters);
+        RenderCodes(text, codes, m_codeType, m_radix);
+        shownCodes = Widen(codes);
+    } catch (const std::bad_alloc&) {
+        ReportTooLarge();
+        return;
+    } catch (const std::length_error&) {
+        ReportTooLarge();
+        return;
+    }
+    m_characterText = std::move(text);
+    m_codeText = std::move(codes);
+    // Replaces the whole text; setting it raises no change notification.
+    m_characters.SetWindowText(shownCharacters);
+    m_codes.SetText(shownCodes);
+}
+
+void CCodeDialog::ReportTooLarge() {
+    AfxMessageBox(LoadText(IDS_TEXT_TOO_LARGE), MB_OK | MB_ICONSTOP);
 }
 
 void CCodeDialog::OnHelpBox() {
-    MessageBox(LoadStringResource(IDS_HELP_TEXT), FromUtf8("帮助"), MB_OK | MB_ICONINFORMATION);
+    MessageBox(LoadStringResource(IDS_HELP_TEXT), LoadStringResource(IDS_HELP_CAPTION),
+               MB_OK | MB_ICONINFORMATION);
 }
 
 void CCodeDialog::OnCommonCharacters() {

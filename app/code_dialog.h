@@ -2,14 +2,19 @@
 // The main window: the characters box, the codes box, the code type and radix.
 
 #include "render/codes.h"
+#include "win/controls.h"
 #include "win/dialog.h"
 
 class CCommonCharsDialog;
 
-class CCodeDialog : public CDialog {
+class CCodeDialog : public WithMessageMap<CCodeDialog, CDialog> {
 public:
     // Bytes of characters beyond which a conversion shows the hourglass.
     static constexpr size_t kLargeText = 100000;
+    // The largest character text an import or a paste takes, in bytes. Its
+    // codes, and both texts in the boxes, take many times as much: a larger
+    // one would not fit in the memory of a 32-bit program.
+    static constexpr size_t kMaxText = 64u << 20;
 
     explicit CCodeDialog(CWnd* parent = nullptr);
     ~CCodeDialog() override;
@@ -23,15 +28,22 @@ public:
     int m_radix = Decimal;
     CharacterText m_characterText;
     CodeText m_codeText;
+    CEdit m_characters;
+    CEdit m_codes;
     HICON m_icon = nullptr;
     bool m_alwaysOnTop = true;
+    // kMaxText, lowered by tests.
+    size_t m_maxText = kMaxText;
 
     void DoDataExchange(CDataExchange& dx) override;
     BOOL OnInitDialog() override;
+    // Escape never throws the text away; the Exit item and the close box
+    // still close the window.
+    BOOL PreTranslateMessage(MSG* message) override;
     // Enter never closes the window.
     void OnOK() override {}
-    // Escape and the menu's exit item close the program as the close box does;
-    // a modeless dialog left to the default would only hide itself.
+    // The menu's exit item closes the program as the close box does; a
+    // modeless dialog left to the default would only hide itself.
     void OnCancel() override { OnClose(); }
 
     void OnSysCommand();
@@ -45,14 +57,20 @@ public:
     void OnPasteCharacters();
     void OnClearCharacters();
     void OnImportText();
+    // Imports the file as the Import command does, with the same messages.
+    void ImportFile(const std::wstring& path);
+    void OnDropFiles();
     void OnExportCodes();
     void OnHelpBox();
     void OnCommonCharacters();
     void OnAboutBox();
 
-protected:
-    bool OnMessage(Message& m) override;
+    static MessageMap<CCodeDialog> Map();
 
 private:
-    static const MessageMapEntry<CCodeDialog> kMessageMap[];
+    // Shows `text` as the whole character text with its codes. Everything is
+    // built before anything is replaced, so a text too large to hold leaves
+    // both boxes and their fields as they were, and says so.
+    void ReplaceCharacters(CharacterText text);
+    void ReportTooLarge();
 };

@@ -3,6 +3,7 @@
 
 #include <string>
 
-// The chosen path (code page 936) lower-cased, letters A to Z only, with
-// ".txt" appended unless it already ends in "txt".
-std::string ExportPath(const std::string& chosen);
+// The chosen path with its file name lower-cased, letters A to Z only, and
+// ".txt" appended unless the name already ends in "txt". The folder stays as
+// chosen: on a file system that tells letter case apart it is another folder.
+std::wstring ExportPath(const std::wstring& chosen);

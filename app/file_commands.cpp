@@ -1,8 +1,6 @@
-// Import a text file into the characters box; export the codes to a file.
-#include <windows.h>
-// After windows.h, which it needs.
-#include <commdlg.h>
-
+// Import a text file into the characters box, chosen in the Open dialog or
+// dropped on the window; export the codes to a file.
+#include <new>
 #include <vector>
 
 #include "app/code_dialog.h"
@@ -12,26 +10,21 @@
 #include "win/app.h"
 #include "win/file.h"
 #include "win/file_dialog.h"
-#include "win/handles.h"
-#include "win/text.h"
+#include "win/strings.h"
 
 namespace {
 
-constexpr DWORD kFileDialogFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+constexpr DWORD kFileDialogOptions = CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt;
 constexpr DWORD kReadChunk = 1u << 20;
 
-void ReportFileError(const char* utf8Before, const std::string& path, const char* utf8After,
-                     DWORD error) {
-    AfxMessageBox(
-        FromUtf8(utf8Before) + path + FromUtf8(utf8After) + "\n" + DescribeSystemError(error),
-        MB_OK | MB_ICONSTOP);
+void ReportFileError(UINT textId, const std::wstring& path, DWORD error) {
+    AfxMessageBox(FormatText(textId, path) + L"\n" + DescribeSystemError(error),
+                  MB_OK | MB_ICONSTOP);
 }
 
 // Reads the whole file as lines of text; false after a read error.
-bool ReadTextLines(CFile& file, CharacterText& text) {
-    unsigned long long length = file.GetLength();
-    if (length < (1ull << 30))
-        text.reserve(static_cast<size_t>(length + length / 16 + 2));
+bool ReadTextLines(CFile& file, unsigned long long length, CharacterText& text) {
+    text.reserve(static_cast<size_t>(length + length / 16 + 2));
     TextModeLines lines(text);
     std::vector<char> buffer(kReadChunk);
     DWORD read = 0;
@@ -47,50 +40,72 @@ bool ReadTextLines(CFile& file, CharacterText& text) {
 }  // namespace
 
 void CCodeDialog::OnImportText() {
-    CFileDialog dialog(true, FromUtf8("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*||"),
-                       kFileDialogFlags);
+    CFileDialog dialog(true, LoadStringResource(IDS_IMPORT_FILTER), kFileDialogOptions);
     if (dialog.DoModal() != IDOK)
         return;
 
-    std::string path = dialog.GetPathName();
+    ImportFile(dialog.GetPathName());
+}
+
+void CCodeDialog::ImportFile(const std::wstring& path) {
     CFile file;
-    if (!file.Open(path, CFile::modeRead)) {
-        AfxMessageBox(FromUtf8("文本导入错误"));
+    // A folder opens on some systems, and then fails to read.
+    if (!FileExists(path) || !file.Open(path, CFile::modeRead)) {
+        AfxMessageBox(LoadText(IDS_IMPORT_ERROR));
+        return;
+    }
+    unsigned long long length = file.GetLength();
+    if (length > m_maxText) {
+        ReportTooLarge();
         return;
     }
     // Built aside, so a failed read leaves the box and the field as they were.
     CharacterText text;
-    if (!ReadTextLines(file, text)) {
-        ReportFileError("读取文件“", path, "”时出错。", file.Error());
+    try {
+        if (!ReadTextLines(file, length, text)) {
+            ReportFileError(IDS_READ_ERROR, path, file.Error());
+            return;
+        }
+    } catch (const std::bad_alloc&) {
+        ReportTooLarge();
         return;
     }
     file.Close();
-    m_characterText = std::move(text);
-    WaitCursor wait;
-    SetDlgItemText(IDC_CHARACTERS, m_characterText);
-    OnConvert();
+    // Line ends may have grown it.
+    if (text.size() > m_maxText) {
+        ReportTooLarge();
+        return;
+    }
+    ReplaceCharacters(std::move(text));
+}
+
+void CCodeDialog::OnDropFiles() {
+    // Of several files dropped at once, the first.
+    std::vector<std::wstring> paths = TakeDroppedFiles();
+    if (!paths.empty())
+        ImportFile(paths.front());
 }
 
 void CCodeDialog::OnExportCodes() {
-    CFileDialog dialog(false, FromUtf8("文本文件(*.txt)|*.txt||"), kFileDialogFlags);
+    CFileDialog dialog(false, LoadStringResource(IDS_EXPORT_FILTER), kFileDialogOptions);
     if (dialog.DoModal() != IDOK)
         return;
     UpdateData(true);
 
-    std::string chosen = dialog.GetPathName();
-    std::string path = ExportPath(chosen);
+    const std::wstring& chosen = dialog.GetPathName();
+    std::wstring path = ExportPath(chosen);
     // The dialog asked only about the name as typed, not the longer one.
     if (path.size() != chosen.size() && FileExists(path)) {
-        std::string question = FromUtf8("“") + path + FromUtf8("”已存在。\n要替换它吗？");
-        if (AfxMessageBox(question, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+        if (AfxMessageBox(FormatText(IDS_REPLACE_QUESTION, path),
+                          MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
             return;
     }
 
     CFile file;
     if (!file.Open(path, CFile::modeCreate | CFile::modeWrite)) {
-        ReportFileError("无法创建文件“", path, "”。", file.Error());
+        ReportFileError(IDS_CREATE_ERROR, path, file.Error());
         return;
     }
     if (!file.Write(m_codeText.data(), m_codeText.size()) || !file.Close())
-        ReportFileError("写入文件“", path, "”时出错。", file.Error());
+        ReportFileError(IDS_WRITE_ERROR, path, file.Error());
 }

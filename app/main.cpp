@@ -6,6 +6,6 @@
 // The one application object exists before the entry point runs.
 CCodeApp theApp;
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    return AfxWinMain();
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
+    return AfxWinMain(commandLine);
 }

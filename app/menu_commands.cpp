@@ -5,22 +5,20 @@
 #include "win/controls.h"
 
 void CCodeDialog::OnMenuButton() {
-    RECT button{};
-    ::GetWindowRect(GetDlgItem(IDC_MENU_BUTTON), &button);
-    POINT cursor{};
-    ::GetCursorPos(&cursor);
-    POINT at = MenuPosition(button, cursor);
+    RECT button = GetDlgItemRect(IDC_MENU_BUTTON);
+    POINT cursor = CursorPosition();
+    ScreenPoint at = MenuPosition(ScreenRect{button.left, button.top, button.right, button.bottom},
+                                  ScreenPoint{cursor.x, cursor.y});
 
     CMenu menu;
     if (!menu.LoadMenu(IDR_COMMAND_MENU))
         return;
-    // Modal: the chosen item arrives as this window's command before it returns.
-    ::TrackPopupMenu(menu.GetSubMenu(0), TPM_RIGHTBUTTON, at.x, at.y, 0, m_hWnd, nullptr);
+    menu.GetSubMenu(0).TrackPopup(POINT{at.x, at.y}, *this);
 }
 
 void CCodeDialog::OnClearCharacters() {
     m_characterText.clear();
     m_codeText.clear();
-    SetDlgItemText(IDC_CHARACTERS, m_characterText);
-    SetDlgItemText(IDC_CODES, m_codeText);
+    m_characters.SetWindowText(m_characterText);
+    m_codes.SetWindowText(m_codeText);
 }

@@ -1,9 +1,19 @@
 #pragma once
 // Where the command menu opens for a press of the menu button.
 
-#include <windows.h>
+struct ScreenPoint {
+    long x;
+    long y;
+};
+
+struct ScreenRect {
+    long left;
+    long top;
+    long right;
+    long bottom;
+};
 
 // At the cursor when it lies within the button, edges included, so a click
 // opens the menu where it was clicked; otherwise (a key press) at the
 // button's centre.
-POINT MenuPosition(const RECT& button, POINT cursor);
+ScreenPoint MenuPosition(const ScreenRect& button, ScreenPoint cursor);

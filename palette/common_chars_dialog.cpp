@@ -20,20 +20,19 @@ void ClearPaletteReference(CCommonCharsDialog* palette) {
 
 }  // namespace
 
-const MessageMapEntry<CCommonCharsDialog> CCommonCharsDialog::kMessageMap[] = {
-    {WM_CLOSE, 0, 0, &CCommonCharsDialog::OnClose},
-    {WM_COMMAND, IDC_PALETTE_PUNCTUATION, BN_CLICKED, &CCommonCharsDialog::OnCategoryButton},
-    {WM_COMMAND, IDC_PALETTE_NUMBER_FORMS, BN_CLICKED, &CCommonCharsDialog::OnCategoryButton},
-    {WM_COMMAND, IDC_PALETTE_BOX_DRAWING, BN_CLICKED, &CCommonCharsDialog::OnCategoryButton},
-    {WM_COMMAND, IDC_PALETTE_GREEK, BN_CLICKED, &CCommonCharsDialog::OnCategoryButton},
-    {WM_COMMAND, IDC_PALETTE_LIST, LBN_DBLCLK, &CCommonCharsDialog::InsertSelected},
-};
-
-bool CCommonCharsDialog::OnMessage(Message& m) {
-    return DispatchMessageMap(*this, kMessageMap, m) || CDialog::OnMessage(m);
+MessageMap<CCommonCharsDialog> CCommonCharsDialog::Map() {
+    static const MessageMapEntry<CCommonCharsDialog> rows[] = {
+        {WM_CLOSE, 0, 0, &CCommonCharsDialog::OnClose},
+        {WM_COMMAND,
+         {IDC_PALETTE_PUNCTUATION, IDC_PALETTE_GREEK},
+         BN_CLICKED,
+         &CCommonCharsDialog::OnCategoryButton},
+        {WM_COMMAND, IDC_PALETTE_LIST, LBN_DBLCLK, &CCommonCharsDialog::InsertSelected},
+    };
+    return rows;
 }
 
-CCommonCharsDialog::CCommonCharsDialog(CWnd* parent) : CDialog(IDD_COMMON_CHARS, parent) {}
+CCommonCharsDialog::CCommonCharsDialog(CWnd* parent) : WithMessageMap(IDD_COMMON_CHARS, parent) {}
 
 void CCommonCharsDialog::DoDataExchange(CDataExchange& dx) {
     DDX_Control(dx, IDC_PALETTE_LIST, m_list);
@@ -42,6 +41,8 @@ void CCommonCharsDialog::DoDataExchange(CDataExchange& dx) {
 
 BOOL CCommonCharsDialog::OnInitDialog() {
     CDialog::OnInitDialog();
+    // The template's position would cover the main window's characters box;
+    // beside the main window, the text stays in view while symbols are picked.
     PlaceBesideOwner();
     FillCategory(Punctuation);
     // The focus goes to the first tab stop, the list.
@@ -49,19 +50,13 @@ BOOL CCommonCharsDialog::OnInitDialog() {
 }
 
 void CCommonCharsDialog::FillCategory(PaletteCategory category) {
-    // Redrawn once at the end: repainting the list after every item made a
-    // category take seconds to appear.
-    m_list.SendMessage(WM_SETREDRAW, FALSE);
-    m_list.ResetContent();
     // The list is a Unicode control; each item is its pair converted, and
     // converts back to exactly that pair.
-    for (const CharacterText& item : ItemsOf(category)) m_list.AddString(item);
-    m_list.SendMessage(WM_SETREDRAW, TRUE);
-    RedrawWindow(m_list.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    m_list.SetItems(ItemsOf(category));
 }
 
 void CCommonCharsDialog::OnCategoryButton() {
-    UINT id = LOWORD(CurrentMessage().wParam);
+    UINT id = CurrentMessage().CommandId();
     for (std::size_t i = 0; i < std::size(kCategoryButtons); ++i) {
         if (kCategoryButtons[i] == id)
             FillCategory(static_cast<PaletteCategory>(i));
@@ -86,11 +81,11 @@ void CCommonCharsDialog::InsertSelected() {
     main->m_codeText += codes;
     // Setting a multi-line box raises no change notification, so the codes
     // box is set here rather than by the main window's conversion.
-    main->SetDlgItemText(IDC_CHARACTERS, main->m_characterText);
+    main->m_characters.SetWindowText(main->m_characterText);
     // The codes only grow at their end: replacing just the new part keeps the
     // box from laying out the whole code text again. (Not so for the
     // characters box, where an edit would raise a change notification.)
-    SetEditText(main->GetDlgItem(IDC_CODES), main->m_codeText);
+    main->m_codes.SetText(main->m_codeText);
 }
 
 void CCommonCharsDialog::OnClose() {
@@ -104,32 +99,4 @@ void CCommonCharsDialog::PostNcDestroy() {
     // reference to a palette that no longer exists.
     ClearPaletteReference(this);
     delete this;
-}
-
-void CCommonCharsDialog::PlaceBesideOwner() {
-    // The template's position would cover the main window's characters box;
-    // beside the main window, the text stays in view while symbols are picked.
-    HWND owner = GetWindow(m_hWnd, GW_OWNER);
-    if (!owner)
-        return;
-    RECT ownerRect, rect;
-    GetWindowRect(owner, &ownerRect);
-    GetWindowRect(m_hWnd, &rect);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof(monitor);
-    if (!GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor))
-        return;
-    const RECT& work = monitor.rcWork;
-    int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    int x = ownerRect.right;
-    if (x + width > work.right)
-        x = ownerRect.left - width;
-    if (x < work.left)
-        return;
-    int y = ownerRect.top;
-    if (y + height > work.bottom)
-        y = work.bottom - height;
-    if (y < work.top)
-        y = work.top;
-    SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -6,7 +6,7 @@
 #include "win/controls.h"
 #include "win/dialog.h"
 
-class CCommonCharsDialog : public CDialog {
+class CCommonCharsDialog : public WithMessageMap<CCommonCharsDialog, CDialog> {
 public:
     explicit CCommonCharsDialog(CWnd* parent = nullptr);
 
@@ -25,14 +25,12 @@ public:
     void InsertSelected();
     void OnClose();
 
+    static MessageMap<CCommonCharsDialog> Map();
+
 protected:
-    bool OnMessage(Message& m) override;
     // The object lives exactly as long as its window.
     void PostNcDestroy() override;
 
 private:
     void OnCategoryButton();
-    void PlaceBesideOwner();
-
-    static const MessageMapEntry<CCommonCharsDialog> kMessageMap[];
 };

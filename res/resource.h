@@ -13,6 +13,20 @@
 #define IDS_ALWAYS_ON_TOP_ITEM 19
 #define IDS_HELP_ITEM 20
 #define IDS_HELP_TEXT 55555
+#define IDS_HELP_CAPTION 21
+#define IDS_TEXT_TOO_LARGE 22
+#define IDS_START_FAILED 23
+#define IDS_IMPORT_FILTER 24
+#define IDS_EXPORT_FILTER 25
+#define IDS_IMPORT_ERROR 26
+#define IDS_READ_ERROR 27
+#define IDS_CREATE_ERROR 28
+#define IDS_WRITE_ERROR 29
+#define IDS_REPLACE_QUESTION 30
+#define IDS_LINK_OPEN_FAILED 31
+#define IDS_LINK_UNKNOWN_ERROR 32
+// The reasons a link did not open: this id plus the error code, 0 to 32.
+#define IDS_LINK_OPEN_ERROR 300
 
 // Main window controls.
 #define IDC_TYPE_ASCII 1000

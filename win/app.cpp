@@ -25,13 +25,14 @@ std::string ProgramName() {
 
 }  // namespace
 
-CWinApp::CWinApp() : m_hInstance(GetModuleHandleW(nullptr)), m_appName(ProgramName()) {
+CWinApp::CWinApp()
+    : m_hInstance(GetModuleHandleW(nullptr)), m_appName(ProgramName()), m_previous(g_app) {
     g_app = this;
 }
 
 CWinApp::~CWinApp() {
     if (g_app == this)
-        g_app = nullptr;
+        g_app = m_previous;
 }
 
 CWinApp* AfxGetApp() {
@@ -47,18 +48,19 @@ void CWinApp::Enable3dControls() {
     InitCommonControlsEx(&controls);
 }
 
+HICON CWinApp::LoadIcon(UINT id) const {
+    return ::LoadIconW(m_hInstance, MAKEINTRESOURCEW(id));
+}
+
 void CWinApp::AddDialog(HWND dialog) {
     if (std::find(m_dialogs.begin(), m_dialogs.end(), dialog) == m_dialogs.end())
         m_dialogs.push_back(dialog);
 }
 
-void CWinApp::RemoveDialog(HWND dialog) {
-    m_dialogs.erase(std::remove(m_dialogs.begin(), m_dialogs.end(), dialog), m_dialogs.end());
-}
-
-void CWinApp::OnWindowGone(CWnd* window) {
+void CWinApp::OnWindowGone(CWnd* object, HWND window) {
+    m_dialogs.erase(std::remove(m_dialogs.begin(), m_dialogs.end(), window), m_dialogs.end());
     // Destroying the main window ends the program.
-    if (window == m_pMainWnd) {
+    if (object == m_pMainWnd) {
         m_pMainWnd = nullptr;
         PostQuitMessage(0);
     }
@@ -79,31 +81,40 @@ BOOL CWinApp::PreTranslateMessage(MSG* message) {
     return FALSE;
 }
 
-int CWinApp::Run() {
+int RunMessageLoop(HWND window) {
+    CWinApp* app = AfxGetApp();
     MSG message;
-    BOOL got;
-    while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
+    for (;;) {
+        BOOL got = GetMessageW(&message, window, 0, 0);
+        if (got == 0)
+            return static_cast<int>(message.wParam);
         if (got == -1)
-            break;
-        if (!PreTranslateMessage(&message)) {
+            return -1;
+        if (!app || !app->PreTranslateMessage(&message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
     }
-    m_exitCode = static_cast<int>(message.wParam);
+}
+
+int CWinApp::Run() {
+    m_exitCode = RunMessageLoop();
     return ExitInstance();
 }
 
-int AfxWinMain() {
+int AfxWinMain(const wchar_t* commandLine) {
     CWinApp* app = AfxGetApp();
     if (!app)
         return -1;
-    if (!app->InitInstance())
-        return app->ExitInstance();
+    app->m_commandLine = commandLine ? commandLine : L"";
+    if (!app->InitInstance()) {
+        int code = app->ExitInstance();
+        return code != 0 ? code : 1;
+    }
     return app->Run();
 }
 
-int AfxMessageBox(const std::string& text, UINT type) {
+int AfxMessageBox(const std::wstring& text, UINT type) {
     // As the framework does: an OK box without an icon gets the exclamation mark.
     if ((type & MB_ICONMASK) == 0) {
         UINT buttons = type & MB_TYPEMASK;
@@ -116,5 +127,9 @@ int AfxMessageBox(const std::string& text, UINT type) {
     if (active)
         owner = active;
     CWinApp* app = AfxGetApp();
-    return Prompts().MessageBox(owner, text, app ? app->m_appName : std::string(), type);
+    return Prompts().MessageBox(owner, text, Widen(app ? app->m_appName : std::string()), type);
+}
+
+int AfxMessageBox(const std::string& cp936, UINT type) {
+    return AfxMessageBox(Widen(cp936), type);
 }

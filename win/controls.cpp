@@ -1,13 +1,38 @@
 #include "win/controls.h"
 
-#include <algorithm>
-
 #include "win/app.h"
+#include "win/edit_diff.h"
 #include "win/text.h"
+
+void CEdit::SetText(const std::wstring& text) {
+    std::wstring shown = WindowText(m_hWnd);
+    EditSpan span = DifferingSpan(shown, text);
+    if (span.Changes()) {
+        std::wstring middle(span.replacement);
+        SendMessage(EM_SETSEL, span.from, span.to);
+        SendMessage(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(middle.c_str()));
+    }
+    SendMessage(EM_SETSEL, 0, 0);
+    SendMessage(EM_SCROLLCARET);
+    SendMessage(EM_SETMODIFY, FALSE);
+}
+
+void CEdit::SetText(const std::string& cp936) {
+    SetText(Widen(cp936));
+}
 
 int CListBox::AddString(const std::string& text) {
     return static_cast<int>(
         SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(text).c_str())));
+}
+
+void CListBox::SetItems(const std::vector<std::string>& items) {
+    // Repainting the list after every item made a long list take seconds to appear.
+    SendMessage(WM_SETREDRAW, FALSE);
+    ResetContent();
+    for (const std::string& item : items) AddString(item);
+    SendMessage(WM_SETREDRAW, TRUE);
+    RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
 }
 
 std::string CListBox::GetText(int index) const {
@@ -22,54 +47,39 @@ std::string CListBox::GetText(int index) const {
     return Narrow(text);
 }
 
-CToolTipCtrl::~CToolTipCtrl() {
-    // The tooltip may already have gone with its owner window.
-    if (m_hWnd) {
-        HWND window = m_hWnd;
-        Detach();
-        if (IsWindow(window))
-            ::DestroyWindow(window);
-    }
-}
-
 bool CToolTipCtrl::Create(CWnd* parent, DWORD style) {
-    HWND window = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | style, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent->m_hWnd,
-                                  nullptr, AfxGetApp()->m_hInstance, nullptr);
-    if (!window)
-        return false;
-    Attach(window);
-    return true;
+    return CreateOwnedWindow(TOOLTIPS_CLASSW, WS_POPUP | style, parent->m_hWnd);
 }
 
-bool CToolTipCtrl::AddTool(CWnd* window, const std::string& text, const RECT& rect, UINT id) {
-    std::wstring wide = Widen(text);
+namespace {
+
+TOOLINFOW ToolOf(CWnd* window, UINT id, wchar_t* text) {
     TOOLINFOW tool{};
     tool.cbSize = sizeof(tool);
     tool.hwnd = window->m_hWnd;
     tool.uId = id;
+    tool.lpszText = text;
+    return tool;
+}
+
+}  // namespace
+
+bool CToolTipCtrl::AddTool(CWnd* window, const std::string& text, const RECT& rect, UINT id) {
+    std::wstring wide = Widen(text);
+    TOOLINFOW tool = ToolOf(window, id, wide.data());
     tool.rect = rect;
-    tool.lpszText = wide.data();
     return SendMessage(TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
 }
 
 void CToolTipCtrl::UpdateTipText(const std::string& text, CWnd* window, UINT id) {
     std::wstring wide = Widen(text);
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof(tool);
-    tool.hwnd = window->m_hWnd;
-    tool.uId = id;
-    tool.lpszText = wide.data();
+    TOOLINFOW tool = ToolOf(window, id, wide.data());
     SendMessage(TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 std::string CToolTipCtrl::GetToolText(CWnd* window, UINT id) const {
     wchar_t buffer[1024] = {};
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof(tool);
-    tool.hwnd = window->m_hWnd;
-    tool.uId = id;
-    tool.lpszText = buffer;
+    TOOLINFOW tool = ToolOf(window, id, buffer);
     SendMessage(TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
     return Narrow(buffer);
 }
@@ -93,42 +103,29 @@ bool CFont::CreatePointFont(int pointSize, const wchar_t* face) {
     return CreateFontIndirect(font);
 }
 
+void CMenuHandle::AppendItem(UINT id, const std::string& text) {
+    AppendMenuW(m_menu, MF_STRING, id, Widen(text).c_str());
+}
+
+void CMenuHandle::CheckItem(UINT id, bool checked) {
+    CheckMenuItem(m_menu, id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void CMenuHandle::TrackPopup(POINT at, const CWnd& owner) const {
+    TrackPopupMenu(m_menu, TPM_RIGHTBUTTON, at.x, at.y, 0, owner.m_hWnd, nullptr);
+}
+
 bool CMenu::LoadMenu(UINT id) {
     m_menu.reset(::LoadMenuW(AfxGetApp()->m_hInstance, MAKEINTRESOURCEW(id)));
     return static_cast<bool>(m_menu);
 }
 
-std::string LoadStringResource(UINT id) {
-    const wchar_t* text = nullptr;
-    // With a zero length, LoadStringW hands back a pointer into the resource itself.
-    int length = LoadStringW(AfxGetApp()->m_hInstance, id, reinterpret_cast<LPWSTR>(&text), 0);
-    return length > 0 ? Narrow(std::wstring_view(text, static_cast<size_t>(length)))
-                      : std::string();
+CMenuHandle GetSystemMenu(const CWnd& window) {
+    return CMenuHandle(::GetSystemMenu(window.m_hWnd, FALSE));
 }
 
-void SetEditText(HWND edit, const std::string& text) {
-    std::wstring wanted = Widen(text);
-    std::wstring shown(static_cast<size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
-    shown.resize(
-        static_cast<size_t>(GetWindowTextW(edit, shown.data(), static_cast<int>(shown.size()))));
-
-    size_t limit = std::min(shown.size(), wanted.size());
-    size_t prefix = 0;
-    while (prefix < limit && shown[prefix] == wanted[prefix]) ++prefix;
-    size_t suffix = 0;
-    while (suffix < limit - prefix &&
-           shown[shown.size() - 1 - suffix] == wanted[wanted.size() - 1 - suffix])
-        ++suffix;
-    // Never split a line break: the box keeps CR LF together as one line end.
-    while (prefix > 0 && shown[prefix - 1] == L'\r') --prefix;
-    while (suffix > 0 && shown[shown.size() - suffix] == L'\n') --suffix;
-
-    if (prefix != shown.size() || prefix != wanted.size()) {
-        std::wstring middle = wanted.substr(prefix, wanted.size() - prefix - suffix);
-        SendMessageW(edit, EM_SETSEL, prefix, shown.size() - suffix);
-        SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(middle.c_str()));
-    }
-    SendMessageW(edit, EM_SETSEL, 0, 0);
-    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
-    SendMessageW(edit, EM_SETMODIFY, FALSE, 0);
+POINT CursorPosition() {
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    return cursor;
 }

@@ -6,13 +6,28 @@
 #include <commctrl.h>
 
 #include <string>
+#include <vector>
 
 #include "win/handles.h"
 #include "win/wnd.h"
 
+class CEdit : public CWnd {
+public:
+    // Gives the box `text` as its whole text, as WM_SETTEXT does: caret at
+    // the start, view at the top. Only the span that differs from the box's
+    // text is replaced, because an edit box lays out again every line it is
+    // handed, which takes seconds for a long word-wrapped text.
+    void SetText(const std::wstring& text);
+    void SetText(const std::string& cp936);
+    // The most characters the box takes; 0 for as many as the system allows.
+    void SetLimit(UINT characters) { SendMessage(EM_SETLIMITTEXT, characters); }
+};
+
 class CListBox : public CWnd {
 public:
     int AddString(const std::string& text);
+    // Replaces every item, redrawing the list once at the end.
+    void SetItems(const std::vector<std::string>& items);
     void ResetContent() { SendMessage(LB_RESETCONTENT); }
     int GetCurSel() const { return static_cast<int>(SendMessage(LB_GETCURSEL)); }
     // The item's text in code page 936; empty for an index out of range.
@@ -21,11 +36,15 @@ public:
 
 class CToolTipCtrl : public CWnd {
 public:
-    ~CToolTipCtrl() override;
+    // The tooltip goes with its owner's window, or with this object.
     bool Create(CWnd* parent, DWORD style = 0);
     bool AddTool(CWnd* window, const std::string& text, const RECT& rect, UINT id);
     void UpdateTipText(const std::string& text, CWnd* window, UINT id);
     std::string GetToolText(CWnd* window, UINT id) const;
+    // Hands it a mouse message of a tool that it does not subclass.
+    void RelayEvent(MSG* message) {
+        SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(message));
+    }
 };
 
 class CFont {
@@ -35,29 +54,45 @@ public:
     bool CreateFontIndirect(const LOGFONTW& font);
     // `pointSize` in tenths of a point, at the screen's resolution.
     bool CreatePointFont(int pointSize, const wchar_t* face);
-    void Attach(HFONT font) { m_font.reset(font); }
     void DeleteObject() { m_font.reset(); }
 
 private:
     FontHandle m_font;
 };
 
+// A menu that another owns, such as a window's system menu or a popup of a
+// loaded menu. Items are named by their command ids.
+class CMenuHandle {
+public:
+    explicit CMenuHandle(HMENU menu = nullptr) : m_menu(menu) {}
+    HMENU get() const { return m_menu; }
+    explicit operator bool() const { return m_menu != nullptr; }
+
+    void DeleteItem(UINT id) { DeleteMenu(m_menu, id, MF_BYCOMMAND); }
+    void AppendItem(UINT id, const std::string& text);
+    void AppendSeparator() { AppendMenuW(m_menu, MF_SEPARATOR, 0, nullptr); }
+    void CheckItem(UINT id, bool checked);
+    // Shows the menu at `at` (screen coordinates). Modal: the chosen item
+    // arrives as a command of `owner` before it returns.
+    void TrackPopup(POINT at, const CWnd& owner) const;
+
+private:
+    HMENU m_menu;
+};
+
 class CMenu {
 public:
     bool LoadMenu(UINT id);
-    HMENU GetSubMenu(int position) const { return ::GetSubMenu(m_menu.get(), position); }
+    CMenuHandle GetSubMenu(int position) const {
+        return CMenuHandle(::GetSubMenu(m_menu.get(), position));
+    }
     HMENU get() const { return m_menu.get(); }
-    void DestroyMenu() { m_menu.reset(); }
 
 private:
     MenuHandle m_menu;
 };
 
-// A string resource in code page 936.
-std::string LoadStringResource(UINT id);
-
-// Gives an edit box `text` (code page 936) as its whole text, as WM_SETTEXT
-// does: caret at the start, view at the top. Only the span that differs from
-// the box's text is replaced, because an edit box lays out again every line
-// it is handed, which takes seconds for a long word-wrapped text.
-void SetEditText(HWND edit, const std::string& text);
+// The window's system menu, which the window owns.
+CMenuHandle GetSystemMenu(const CWnd& window);
+// Where the mouse pointer is, in screen coordinates.
+POINT CursorPosition();

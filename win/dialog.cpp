@@ -8,29 +8,6 @@ bool IsRadioButton(HWND control) {
     return (SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) != 0;
 }
 
-HWND ControlOf(const Message& m) {
-    switch (m.message) {
-        case WM_COMMAND:
-            return reinterpret_cast<HWND>(m.lParam);
-        case WM_NOTIFY:
-            return reinterpret_cast<const NMHDR*>(m.lParam)->hwndFrom;
-        case WM_CTLCOLORMSGBOX:
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORLISTBOX:
-        case WM_CTLCOLORBTN:
-        case WM_CTLCOLORDLG:
-        case WM_CTLCOLORSCROLLBAR:
-        case WM_CTLCOLORSTATIC:
-            return reinterpret_cast<HWND>(m.lParam);
-        default:
-            return nullptr;
-    }
-}
-
-bool IsCtlColor(UINT message) {
-    return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC;
-}
-
 // These messages return their result directly from a dialog procedure; all
 // others return it through DWLP_MSGRESULT.
 bool ReturnsDirectly(UINT message) {
@@ -167,7 +144,7 @@ void CDialog::OnCancel() {
 }
 
 bool CDialog::ReflectToControl(Message& m) {
-    CWnd* control = FromHandlePermanent(ControlOf(m));
+    CWnd* control = FromHandlePermanent(m.Control());
     if (!control || control == this)
         return false;
     Message reflected{Reflected(m.message), m.wParam, m.lParam};
@@ -177,12 +154,8 @@ bool CDialog::ReflectToControl(Message& m) {
     return true;
 }
 
-HBRUSH CDialog::OnCtlColor() {
-    Message& m = *m_current;
-    Message query{m.message, m.wParam, m.lParam};
-    if (ReflectToControl(query))
-        return reinterpret_cast<HBRUSH>(query.result);
-    // Without a colour of the control's own, the system's colours and brush.
+HBRUSH CDialog::SystemCtlColor() {
+    const Message& m = *m_current;
     return reinterpret_cast<HBRUSH>(DefWindowProcW(m_hWnd, m.message, m.wParam, m.lParam));
 }
 
@@ -204,8 +177,6 @@ bool CDialog::OnMessage(Message& m) {
             }
             return false;
         default:
-            if (IsCtlColor(m.message))
-                return ReflectToControl(m);
             return false;
     }
 }
@@ -215,6 +186,8 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, L
         auto* self = reinterpret_cast<CDialog*>(lParam);
         SetWindowLongPtrW(window, DWLP_USER, lParam);
         self->Attach(window);
+        self->m_isDialog = true;
+        self->m_ownsWindow = true;
         AfxGetApp()->AddDialog(window);
     }
     auto* self = reinterpret_cast<CDialog*>(GetWindowLongPtrW(window, DWLP_USER));
@@ -222,16 +195,13 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, L
         return FALSE;
 
     Message m{message, wParam, lParam};
-    // A control's own handling of its notifications comes before the dialog's.
-    bool handled = ((message == WM_COMMAND || message == WM_NOTIFY) && self->ReflectToControl(m)) ||
-                   self->HandleMessage(m);
+    // The one place of reflection: a control's own handling of its commands,
+    // notifications and colours comes before the dialog's.
+    bool reflects = message == WM_COMMAND || message == WM_NOTIFY || IsCtlColor(message);
+    bool handled = (reflects && self->ReflectToControl(m)) || self->HandleMessage(m);
 
     if (message == WM_NCDESTROY) {
-        AfxGetApp()->RemoveDialog(window);
-        SetWindowLongPtrW(window, DWLP_USER, 0);
-        self->Detach();
-        self->OnNcDestroy();
-        self->ReleaseAfterDestroy();  // may delete the object
+        self->OnWindowDestroyed();  // may delete the object
         return handled;
     }
     if (!handled)

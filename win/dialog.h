@@ -37,8 +37,9 @@ public:
     virtual void OnCancel();
     virtual void DoDataExchange(CDataExchange&) {}
 
-    // The base colour handling: the control's own, reflected, when it has one.
-    HBRUSH OnCtlColor();
+    // The system's colours and brush for the current colour query, for a
+    // handler that changes only some of them.
+    HBRUSH SystemCtlColor();
 
 protected:
     bool OnMessage(Message& m) override;

@@ -2,20 +2,37 @@
 
 #include <algorithm>
 
-#include "win/text.h"
+#include "win/strings.h"
 
 bool CFile::Fail() {
     m_error = GetLastError();
     return false;
 }
 
-bool CFile::Open(const std::string& path, UINT flags) {
+std::wstring SystemPath(const std::wstring& path) {
+    if (path.size() < MAX_PATH || path.rfind(L"\\\\?\\", 0) == 0)
+        return path;
+    if (path.rfind(L"\\\\", 0) == 0)
+        return L"\\\\?\\UNC\\" + path.substr(2);
+    if (path.size() > 2 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/')) {
+        std::wstring prefixed = L"\\\\?\\" + path;
+        // Past the prefix the system no longer reads '/' as a separator.
+        for (wchar_t& c : prefixed) {
+            if (c == L'/')
+                c = L'\\';
+        }
+        return prefixed;
+    }
+    return path;
+}
+
+bool CFile::Open(const std::wstring& path, UINT flags) {
     Close();
     m_path = path;
     bool write = (flags & modeWrite) != 0;
     // Other programs may go on reading the file meanwhile.
     m_handle =
-        CreateFileW(Widen(path).c_str(), write ? GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ,
+        CreateFileW(SystemPath(path).c_str(), write ? GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ,
                     nullptr, (flags & modeCreate) ? CREATE_ALWAYS : OPEN_EXISTING,
                     write ? FILE_ATTRIBUTE_NORMAL : FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (m_handle == INVALID_HANDLE_VALUE)
@@ -65,12 +82,12 @@ bool CFile::Close() {
     return true;
 }
 
-bool FileExists(const std::string& path) {
-    DWORD attributes = GetFileAttributesW(Widen(path).c_str());
+bool FileExists(const std::wstring& path) {
+    DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::string DescribeSystemError(DWORD error) {
+std::wstring DescribeSystemError(DWORD error) {
     wchar_t* buffer = nullptr;
     DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -81,6 +98,6 @@ std::string DescribeSystemError(DWORD error) {
     while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
         text.pop_back();
     if (text.empty())
-        return FromUtf8("系统错误 ") + std::to_string(error);
-    return Narrow(text);
+        return FormatText(IDS_LAYER_SYSTEM_ERROR, std::to_wstring(error));
+    return text;
 }

@@ -18,8 +18,8 @@ public:
     CFile(const CFile&) = delete;
     CFile& operator=(const CFile&) = delete;
 
-    // `path` in code page 936. On failure Error() tells why.
-    bool Open(const std::string& path, UINT flags);
+    // On failure Error() tells why.
+    bool Open(const std::wstring& path, UINT flags);
     bool IsOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
     // Reads up to `size` bytes; `read` is 0 at the end of the file.
     bool Read(void* buffer, DWORD size, DWORD& read);
@@ -29,7 +29,7 @@ public:
     unsigned long long GetLength() const;
     bool Close();
 
-    const std::string& GetFilePath() const { return m_path; }
+    const std::wstring& GetFilePath() const { return m_path; }
     // The system error of the last failed operation.
     DWORD Error() const { return m_error; }
 
@@ -37,12 +37,16 @@ private:
     bool Fail();
 
     HANDLE m_handle = INVALID_HANDLE_VALUE;
-    std::string m_path;
+    std::wstring m_path;
     DWORD m_error = ERROR_SUCCESS;
 };
 
-// Whether a file (not a folder) exists under `path` (code page 936).
-bool FileExists(const std::string& path);
+// Whether a file (not a folder) exists under `path`.
+bool FileExists(const std::wstring& path);
 
-// The system's description of an error, in code page 936, without a line end.
-std::string DescribeSystemError(DWORD error);
+// `path` as the file functions take it at any length: one of MAX_PATH or
+// more gets the prefix that lifts the limit.
+std::wstring SystemPath(const std::wstring& path);
+
+// The system's description of an error, without a line end.
+std::wstring DescribeSystemError(DWORD error);

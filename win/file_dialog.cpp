@@ -2,12 +2,25 @@
 
 #include <commdlg.h>
 
+#include <vector>
+
 #include "win/app.h"
 #include "win/prompts.h"
+#include "win/strings.h"
 #include "win/text.h"
+#include "win/wnd.h"
 
-CFileDialog::CFileDialog(bool openFileDialog, const std::string& filter, DWORD flags, CWnd* parent)
-    : m_open(openFileDialog), m_filter(filter), m_flags(flags), m_parent(parent) {}
+static_assert(CFileDialog::kHideReadOnly == OFN_HIDEREADONLY &&
+              CFileDialog::kOverwritePrompt == OFN_OVERWRITEPROMPT);
+
+namespace {
+// The longest path the system takes, with its terminator.
+constexpr DWORD kPathUnits = 32768;
+}  // namespace
+
+CFileDialog::CFileDialog(bool openFileDialog, const std::string& filter, DWORD options,
+                         CWnd* parent)
+    : m_open(openFileDialog), m_filter(filter), m_options(options), m_parent(parent) {}
 
 INT_PTR CFileDialog::DoModal() {
     return Prompts().RunFileDialog(*this);
@@ -19,7 +32,7 @@ INT_PTR CFileDialog::RunSystemDialog() {
         if (c == L'|')
             c = L'\0';
     }
-    wchar_t path[MAX_PATH] = {};
+    std::vector<wchar_t> path(kPathUnits, L'\0');
     CWnd* owner = m_parent ? m_parent : AfxGetMainWnd();
 
     OPENFILENAMEW request{};
@@ -27,15 +40,22 @@ INT_PTR CFileDialog::RunSystemDialog() {
     request.hwndOwner = owner ? owner->m_hWnd : nullptr;
     request.lpstrFilter = filter.c_str();
     request.nFilterIndex = 1;
-    request.lpstrFile = path;
-    request.nMaxFile = MAX_PATH;
-    request.Flags = m_flags | OFN_EXPLORER | OFN_ENABLESIZING;
+    request.lpstrFile = path.data();
+    request.nMaxFile = kPathUnits;
+    request.Flags = m_options | OFN_EXPLORER | OFN_ENABLESIZING;
     if (m_open)
         request.Flags |= OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
 
     BOOL chosen = m_open ? GetOpenFileNameW(&request) : GetSaveFileNameW(&request);
-    if (!chosen)
+    if (!chosen) {
+        // Zero is the user's Cancel; anything else is the dialog's own failure.
+        if (DWORD error = CommDlgExtendedError()) {
+            wchar_t code[16];
+            wsprintfW(code, L"0x%04X", error);
+            AfxMessageBox(FormatText(IDS_LAYER_FILE_DIALOG_ERROR, code), MB_OK | MB_ICONSTOP);
+        }
         return IDCANCEL;
-    m_path = Narrow(path);
+    }
+    m_path = path.data();
     return IDOK;
 }

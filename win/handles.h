@@ -47,6 +47,9 @@ struct RegistryKeyTraits {
 struct GlobalMemoryTraits {
     static void Close(HGLOBAL handle) { GlobalFree(handle); }
 };
+struct KernelObjectTraits {
+    static void Close(HANDLE handle) { CloseHandle(handle); }
+};
 struct ModuleTraits {
     static void Close(HMODULE handle) { FreeLibrary(handle); }
 };
@@ -57,6 +60,8 @@ using IconHandle = UniqueHandle<HICON, IconTraits>;  // icons and cursor copies 
 using RegistryKey = UniqueHandle<HKEY, RegistryKeyTraits>;
 using GlobalMemory = UniqueHandle<HGLOBAL, GlobalMemoryTraits>;
 using ModuleHandle = UniqueHandle<HMODULE, ModuleTraits>;
+// Processes, threads and the like; not files, whose invalid value is not null.
+using KernelHandle = UniqueHandle<HANDLE, KernelObjectTraits>;
 
 // The clipboard, open for as long as this object lives.
 class ClipboardSession {
@@ -94,10 +99,13 @@ private:
     void* m_data;
 };
 
-// A window's device context, released with this object.
+class CWnd;
+
+// A window's device context (the screen's for null), released with this object.
 class ClientDC {
 public:
     explicit ClientDC(HWND window) : m_window(window), m_dc(GetDC(window)) {}
+    explicit ClientDC(const CWnd& window);
     ~ClientDC() {
         if (m_dc)
             ReleaseDC(m_window, m_dc);
@@ -115,6 +123,7 @@ private:
 class CPaintDC {
 public:
     explicit CPaintDC(HWND window) : m_window(window) { m_dc = BeginPaint(window, &m_paint); }
+    explicit CPaintDC(const CWnd& window);
     ~CPaintDC() { EndPaint(m_window, &m_paint); }
     CPaintDC(const CPaintDC&) = delete;
     CPaintDC& operator=(const CPaintDC&) = delete;

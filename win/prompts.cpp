@@ -1,7 +1,6 @@
 #include "win/prompts.h"
 
 #include "win/file_dialog.h"
-#include "win/text.h"
 
 namespace {
 CPrompts g_systemPrompts;
@@ -16,9 +15,9 @@ void SetPrompts(CPrompts* prompts) {
     g_prompts = prompts ? prompts : &g_systemPrompts;
 }
 
-int CPrompts::MessageBox(HWND owner, const std::string& text, const std::string& caption,
+int CPrompts::MessageBox(HWND owner, const std::wstring& text, const std::wstring& caption,
                          UINT type) {
-    return ::MessageBoxW(owner, Widen(text).c_str(), Widen(caption).c_str(), type);
+    return ::MessageBoxW(owner, text.c_str(), caption.c_str(), type);
 }
 
 INT_PTR CPrompts::RunFileDialog(CFileDialog& dialog) {

@@ -11,7 +11,7 @@ class CFileDialog;
 class CPrompts {
 public:
     virtual ~CPrompts() = default;
-    virtual int MessageBox(HWND owner, const std::string& text, const std::string& caption,
+    virtual int MessageBox(HWND owner, const std::wstring& text, const std::wstring& caption,
                            UINT type);
     // Returns IDOK with the dialog's path set, or IDCANCEL.
     virtual INT_PTR RunFileDialog(CFileDialog& dialog);

@@ -1,40 +1,44 @@
 #include "win/text.h"
 
-#include <windows.h>
-
 namespace {
 constexpr UINT kCodePage = 936;
 }
 
-std::wstring Widen(std::string_view cp936) {
-    if (cp936.empty())
+std::wstring ToWide(std::string_view bytes, UINT codePage) {
+    if (bytes.empty())
         return {};
-    int length =
-        MultiByteToWideChar(kCodePage, 0, cp936.data(), static_cast<int>(cp936.size()), nullptr, 0);
+    int size = static_cast<int>(bytes.size());
+    int length = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
     std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(kCodePage, 0, cp936.data(), static_cast<int>(cp936.size()), wide.data(),
-                        length);
+    MultiByteToWideChar(codePage, 0, bytes.data(), size, wide.data(), length);
     return wide;
 }
 
-std::string Narrow(std::wstring_view text) {
+std::string FromWide(std::wstring_view text, UINT codePage) {
     if (text.empty())
         return {};
-    int length = WideCharToMultiByte(kCodePage, 0, text.data(), static_cast<int>(text.size()),
-                                     nullptr, 0, nullptr, nullptr);
+    int size = static_cast<int>(text.size());
+    int length = WideCharToMultiByte(codePage, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(kCodePage, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
-                        length, nullptr, nullptr);
+    WideCharToMultiByte(codePage, 0, text.data(), size, bytes.data(), length, nullptr, nullptr);
     return bytes;
 }
 
+std::wstring Widen(std::string_view cp936) {
+    return ToWide(cp936, kCodePage);
+}
+
+std::string Narrow(std::wstring_view text) {
+    return FromWide(text, kCodePage);
+}
+
 std::string FromUtf8(std::string_view utf8) {
-    if (utf8.empty())
-        return {};
-    int length =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                        length);
-    return Narrow(wide);
+    return Narrow(ToWide(utf8, CP_UTF8));
+}
+
+std::wstring WindowText(HWND window) {
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    int length = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<size_t>(length));
+    return text;
 }

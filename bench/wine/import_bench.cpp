@@ -19,6 +19,7 @@
 #include "app/text_import.h"
 #include "bench/mixed_text.h"
 #include "bench/wine/window_bench.h"
+#include "render/lead_byte.h"
 #include "res/resource.h"
 #include "win/file_dialog.h"
 #include "win/prompts.h"
@@ -28,18 +29,18 @@ namespace {
 // Answers the Open dialog with the benchmark's file.
 class ChosenFile : public CPrompts {
 public:
-    explicit ChosenFile(std::string path) : m_path(std::move(path)) {}
+    explicit ChosenFile(std::wstring path) : m_path(std::move(path)) {}
     INT_PTR RunFileDialog(CFileDialog& dialog) override {
         dialog.SetPathName(m_path);
         return IDOK;
     }
-    int MessageBox(HWND, const std::string& text, const std::string&, UINT) override {
-        std::fprintf(stderr, "unexpected message box: %s\n", text.c_str());
+    int MessageBox(HWND, const std::wstring& text, const std::wstring&, UINT) override {
+        std::fprintf(stderr, "unexpected message box: %ls\n", text.c_str());
         return IDOK;
     }
 
 private:
-    std::string m_path;
+    std::wstring m_path;
 };
 
 // Line feeds alone, as most text files written today have them; with
@@ -56,7 +57,7 @@ std::string WithLineFeeds(const std::string& text, size_t columns) {
             continue;
         file += byte;
         ++column;
-        if (static_cast<unsigned char>(byte) >= 0x81 && i + 1 < text.size()) {
+        if (CharacterLength(text.data(), text.size(), i) == 2) {
             file += text[++i];
             ++column;
         }
@@ -88,9 +89,7 @@ int wmain(int argc, wchar_t** argv) {
         WriteFile(out, file.data(), static_cast<DWORD>(file.size()), &written, nullptr);
         CloseHandle(out);
     }
-    char narrow[MAX_PATH * 2];
-    WideCharToMultiByte(936, 0, path.c_str(), -1, narrow, sizeof narrow, nullptr, nullptr);
-    ChosenFile prompts(narrow);
+    ChosenFile prompts(path);
     SetPrompts(&prompts);
 
     IsolatedUserRegistry registry;

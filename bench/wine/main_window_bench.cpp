@@ -19,6 +19,7 @@
 #include "app/code_dialog.h"
 #include "bench/mixed_text.h"
 #include "bench/wine/window_bench.h"
+#include "render/lead_byte.h"
 #include "res/resource.h"
 #include "win/text.h"
 
@@ -33,10 +34,8 @@ void PaintNow(HWND window) {
 std::string MixedCharacters(size_t count) {
     std::string bytes = MixedText(count * 2 + 16);
     size_t end = 0;
-    for (size_t n = 0; n < count && end < bytes.size(); ++n) {
-        auto byte = static_cast<unsigned char>(bytes[end]);
-        end += (byte >= 0x81 && byte <= 0xFE) ? 2 : 1;
-    }
+    for (size_t n = 0; n < count && end < bytes.size(); ++n)
+        end += CharacterLength(bytes.data(), bytes.size(), end);
     return bytes.substr(0, std::min(end, bytes.size()));
 }
 

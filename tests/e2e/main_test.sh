@@ -1,6 +1,7 @@
 # The real zentab.exe on a display of its own: real keystrokes (Chinese too)
 # and mouse clicks, the codes read back from outside, the close box and
-# Escape, the exit code and the settings stored in the registry.
+# Escape that keeps the window, the exit code and the settings stored in the
+# registry.
 source "$(dirname "$0")/lib.sh" "$@"
 
 title="Zentab"
@@ -57,14 +58,22 @@ e2e_wait_exit
 [ "$(stored type)" = "REG_DWORD 0x4" ] || fail "type stored as '$(stored type)'"
 [ "$(stored sys)" = "REG_DWORD 0x3" ] || fail "sys stored as '$(stored sys)'"
 
-# Next start: the stored choice is checked; Escape closes and saves as well.
+# Next start: the stored choice is checked. Escape throws nothing away; the
+# close box then saves the new choice.
 e2e_start_app
 e2e_wait_for 1 checked "$title" 1004 || fail "the stored code type is not checked"
 e2e_wait_for 1 checked "$title" 1011 || fail "the stored radix is not checked"
 e2e_wait_for '' text "$title" 1012 || fail "the characters box is not empty"
 e2e_click_control "$title" 1006
 e2e_wait_for 1 checked "$title" 1006 || fail "UTF-8 码 did not check"
+type_into_characters 'x'
+e2e_wait_for 'x' text "$title" 1012 || fail "typing after the restart showed nothing"
 xdotool key Escape
+sleep 1
+kill -0 "$app_pid" 2>/dev/null || fail "Escape ended the program"
+e2e_wait_for 'x' text "$title" 1012 || fail "Escape changed the text"
+rect=($(probe rect "$title"))
+xdotool mousemove $((rect[2] - 13)) $((rect[1] + 12)) click 1
 e2e_wait_exit
-[ "$(stored type)" = "REG_DWORD 0x6" ] || fail "Escape stored type '$(stored type)'"
+[ "$(stored type)" = "REG_DWORD 0x6" ] || fail "the close box stored type '$(stored type)'"
 echo "main window: passed"

@@ -68,6 +68,27 @@ choose_file() {  # DIALOG_TITLE WINDOWS_PATH
   fail "the '$1' dialog did not close"
 }
 
+# Import and export through the system's Open and Save dialogs. The two items
+# share the mnemonic E, so the arrow keys choose the export.
+import_file() {  # WINDOWS_PATH
+  focus_main
+  open_menu_with_keyboard
+  xdotool key i
+  choose_file Open "$1"
+}
+export_codes() {  # WINDOWS_PATH
+  focus_main
+  open_menu_with_keyboard
+  xdotool key Down Down Down Down Down Return
+  choose_file "Save As" "$1"
+}
+
+# Waits until the file exists.
+wait_file() {
+  for _ in $(seq 50); do [ -f "$1" ] && return 0; sleep 0.1; done
+  return 1
+}
+
 e2e_start_display
 wine reg delete 'HKCU\Software\Quendar\Zentab' /f >/dev/null 2>&1 || true
 e2e_start_app
@@ -108,25 +129,28 @@ e2e_wait_for '5448 4636 ' clipboard || fail "Copy put no codes on the clipboard"
 
 # Import through the Open dialog: LF ends a line, the last line has no end.
 printf '\xd6\xd0\nA' > "$work/in.txt"
-focus_main
-open_menu_with_keyboard
-xdotool key i
-choose_file Open "$work_windows\\in.txt"
+import_file "$work_windows\\in.txt"
 # (The shell drops the last line feed of what the probe prints.)
 e2e_wait_for $'中\r\nA\r' text "$title" 1012 || fail "the import did not replace the text"
 e2e_wait_for $'5448 \r\nA\r' text "$title" 1013 || fail "the import was not converted"
 
-# Export through the Save dialog: the name lower-cased, ".txt" appended. The
-# two items share the mnemonic E, so the arrow keys choose it.
-focus_main
-open_menu_with_keyboard
-xdotool key Down Down Down Down Down Return
-choose_file "Save As" "$work_windows\\Codes"
-for _ in $(seq 50); do [ -f "$work/codes.txt" ] && break; sleep 0.1; done
-[ -f "$work/codes.txt" ] || fail "the export wrote no codes.txt: $(ls "$work")"
+# Export through the Save dialog: the name lower-cased, ".txt" appended.
+export_codes "$work_windows\\Codes"
+wait_file "$work/codes.txt" || fail "the export wrote no codes.txt: $(ls "$work")"
 for _ in $(seq 20); do [ "$(od -An -c "$work/codes.txt")" = "$(printf '5448 \r\nA\r\n' | od -An -c)" ] && break; sleep 0.1; done
 [ "$(od -An -c "$work/codes.txt")" = "$(printf '5448 \r\nA\r\n' | od -An -c)" ] ||
   fail "codes.txt holds $(od -An -c "$work/codes.txt")"
+
+# Names outside code page 936 through the same dialogs: a Cyrillic and Thai
+# file imports, and the export writes into the chosen folder "Exp2", not into
+# its neighbour "exp2".
+printf 'x' > "$work/Текст ไทย.txt"
+import_file "$work_windows\\Текст ไทย.txt"
+e2e_wait_for $'x\r' text "$title" 1012 || fail "the file named outside code page 936 was not imported"
+mkdir "$work/Exp2" "$work/exp2"
+export_codes "$work_windows\\Exp2\\Коды"
+wait_file "$work/Exp2/Коды.txt" || fail "the export wrote no Exp2/Коды.txt: $(ls -R "$work")"
+[ -z "$(ls "$work/exp2")" ] || fail "the export wrote into exp2"
 
 # Exit, the last item, closes the program with exit code 0.
 focus_main

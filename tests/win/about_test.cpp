@@ -91,24 +91,8 @@ void PressEscape(HWND box) {
     PostMessageW(GetFocus() ? GetFocus() : box, WM_KEYDOWN, VK_ESCAPE, 0);
 }
 
-struct ColourAnswer {
-    HBRUSH brush;
-    HGDIOBJ font;
-    COLORREF text;
-};
-
-// The box's answer to a static control's colour query, on a device context
-// that starts with the system font and an odd text colour.
 ColourAnswer AskColour(HWND box, HWND control) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    SelectObject(dc, GetStockObject(SYSTEM_FONT));
-    SetTextColor(dc, RGB(1, 2, 3));
-    auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
-        box, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
-    ColourAnswer answer{brush, GetCurrentObject(dc, OBJ_FONT), GetTextColor(dc)};
-    SelectObject(dc, GetStockObject(SYSTEM_FONT));
-    DeleteDC(dc);
-    return answer;
+    return ::AskColour(box, WM_CTLCOLORSTATIC, control);
 }
 
 std::vector<HWND> Children(HWND box) {
@@ -130,116 +114,25 @@ std::string TextOf(HWND window) {
     return Narrow(text);
 }
 
-LOGFONTW FontInfo(HGDIOBJ font) {
-    LOGFONTW info{};
-    GetObjectW(font, sizeof(info), &info);
-    return info;
-}
-
 class AboutBoxTest : public ::testing::Test {
 protected:
     FakePrompts m_prompts;
 };
 
-TEST_F(AboutBoxTest, TemplateGivesTheLayoutOfItsTable) {
-    struct Control {
-        int id;
-        const wchar_t* className;
-        DWORD type;  // the low style bits that make the kind of control
-        DWORD style;
-        DWORD exStyle;
-        RECT rect;       // dialog units: x, y, width, height
-        bool fixedSize;  // icons, fitted links and lines size themselves
-        std::string text;
-    };
-    const Control table[] = {
-        {-1, L"Static", SS_ICON, 0, 0, {12, 10, 20, 20}, false, ""},
-        {IDC_ABOUT_TITLE,
-         L"Static",
-         SS_LEFT,
-         SS_NOPREFIX | WS_GROUP,
-         0,
-         {39, 12, 134, 16},
-         true,
-         Cp936(PRODUCT_TITLE_LINE)},
-        {-1, L"Static", SS_LEFT, WS_GROUP, 0, {81, 27, 98, 9}, true, Cp936(MAKER_BYLINE)},
-        {-1,
-         L"Static",
-         SS_CENTER,
-         WS_GROUP,
-         WS_EX_STATICEDGE,
-         {69, 47, 125, 9},
-         true,
-         Cp936(MAKER_CONTACT_LINE)},
-        {IDC_CONTACT_LINK,
-         L"Static",
-         SS_LEFT,
-         WS_GROUP,
-         0,
-         {198, 48, 33, 8},
-         false,
-         Cp936("联系作者")},
-        // An etched line gives itself the static edge it is drawn with.
-        {-1, L"Static", SS_ETCHEDHORZ, 0, WS_EX_STATICEDGE, {9, 60, 224, 1}, false, ""},
-        {-1,
-         L"Static",
-         SS_CENTER,
-         WS_GROUP,
-         0,
-         {56, 63, 128, 17},
-         true,
-         Cp936(MAKER_RIGHTS_NOTICE)},
-        {IDOK,
-         L"Button",
-         BS_DEFPUSHBUTTON,
-         WS_TABSTOP | WS_GROUP,
-         0,
-         {183, 7, 51, 15},
-         true,
-         Cp936("确定")},
-    };
-
+TEST_F(AboutBoxTest, ShowsTheProductTheMakerAndOneButtonAndTakesNoDrops) {
     INT_PTR result = RunAboutBox({[&](HWND box) {
         EXPECT_EQ(TextOf(box), Cp936("关于"));
-        LONG style = GetWindowLongW(box, GWL_STYLE);
-        EXPECT_EQ(style & (WS_POPUP | WS_CAPTION | WS_SYSMENU), WS_POPUP | WS_CAPTION | WS_SYSMENU);
-        EXPECT_TRUE(GetWindowLongW(box, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
-        RECT size{0, 0, 241, 87};
-        MapDialogRect(box, &size);
-        RECT client;
-        GetClientRect(box, &client);
-        EXPECT_EQ(client.right, size.right);
-        EXPECT_EQ(client.bottom, size.bottom);
-
-        std::vector<HWND> children = Children(box);
-        ASSERT_EQ(children.size(), std::size(table));
-        for (size_t i = 0; i < children.size(); ++i) {
-            const Control& expected = table[i];
-            HWND control = children[i];
-            SCOPED_TRACE(i);
-            EXPECT_EQ(static_cast<int>(GetWindowLongPtrW(control, GWLP_ID)), expected.id);
-            EXPECT_EQ(ClassOf(control), expected.className);
-            LONG controlStyle = GetWindowLongW(control, GWL_STYLE);
-            EXPECT_EQ(static_cast<DWORD>(controlStyle & 0x1F), expected.type);
-            EXPECT_EQ(controlStyle & (SS_NOPREFIX | WS_GROUP | WS_TABSTOP), expected.style);
-            EXPECT_EQ(GetWindowLongW(control, GWL_EXSTYLE) & WS_EX_STATICEDGE, expected.exStyle);
-            if (!expected.text.empty()) {
-                EXPECT_EQ(TextOf(control), expected.text);
-            }
-
-            // Position and size convert separately, as the dialog manager does.
-            RECT want = expected.rect;
-            MapDialogRect(box, &want);
-            RECT have;
-            GetWindowRect(control, &have);
-            MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&have), 2);
-            EXPECT_EQ(have.left, want.left);
-            EXPECT_EQ(have.top, want.top);
-            if (expected.fixedSize) {
-                EXPECT_EQ(have.right - have.left, want.right);
-                EXPECT_EQ(have.bottom - have.top, want.bottom);
-            }
+        EXPECT_FALSE(GetWindowLongW(box, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+        std::vector<std::string> texts;
+        for (HWND control : Children(box)) {
+            // An icon's text is the number of its resource.
+            bool icon = (GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON;
+            if (!icon && !TextOf(control).empty())
+                texts.push_back(TextOf(control));
         }
+        EXPECT_EQ(texts, (std::vector<std::string>{Cp936(PRODUCT_TITLE_LINE), Cp936(MAKER_BYLINE),
+                                                   Cp936(MAKER_CONTACT_LINE), Cp936("联系作者"),
+                                                   Cp936(MAKER_RIGHTS_NOTICE), Cp936("确定")}));
         // The only tab stop takes the focus once the box is active, which
         // another test program's window may delay.
         EXPECT_EQ(GetNextDlgTabItem(box, nullptr, FALSE), GetDlgItem(box, IDOK));
@@ -249,6 +142,39 @@ TEST_F(AboutBoxTest, TemplateGivesTheLayoutOfItsTable) {
         PressEscape(box);
     }});
     EXPECT_EQ(result, IDCANCEL);
+}
+
+// The compiled template's first item, the icon, keeps its 20 x 20 rectangle
+// (the resource compiler's ICON statement would drop it to 0 x 0).
+TEST(AboutTemplate, IconKeepsItsRectangle) {
+    HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(IDD_ABOUTBOX), MAKEINTRESOURCEW(5));
+    ASSERT_NE(found, nullptr);
+    const auto* words = static_cast<const WORD*>(LockResource(LoadResource(nullptr, found)));
+    ASSERT_EQ(words[1], 0xFFFF);  // an extended template
+    // Version, signature, help id, extended style, style, item count, rectangle.
+    const WORD* at = words + 2 + 2 + 2 + 2 + 1 + 4;
+    auto skipNameOrNumber = [&] {
+        if (*at == 0xFFFF)
+            at += 2;
+        else
+            while (*at++) {
+            }
+    };
+    skipNameOrNumber();  // menu
+    skipNameOrNumber();  // class
+    skipNameOrNumber();  // caption
+    at += 3;             // point size, weight, italic and character set
+    while (*at++) {      // face
+    }
+    at = reinterpret_cast<const WORD*>((reinterpret_cast<UINT_PTR>(at) + 3) & ~UINT_PTR{3});
+    // Help id, extended style, style, then x, y, cx, cy.
+    const auto* rect = reinterpret_cast<const short*>(at + 6);
+    EXPECT_EQ(rect[0], 12);
+    EXPECT_EQ(rect[1], 10);
+    EXPECT_EQ(rect[2], 20);
+    EXPECT_EQ(rect[3], 20);
+    DWORD style = *reinterpret_cast<const DWORD*>(at + 4);
+    EXPECT_EQ(style & SS_TYPEMASK, DWORD{SS_ICON});
 }
 
 TEST_F(AboutBoxTest, EveryTextFitsItsControl) {

@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "win/text.h"
+
 class TestAssociations {
 public:
     TestAssociations() {
@@ -108,23 +110,9 @@ public:
         return {};
     }
 
-    static std::wstring Wide(const std::string& utf8) {
-        int length =
-            MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-        std::wstring wide(static_cast<size_t>(length), L'\0');
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                            length);
-        return wide;
-    }
+    static std::wstring Wide(const std::string& utf8) { return ToWide(utf8, CP_UTF8); }
 
-    static std::string Utf8(const std::wstring& wide) {
-        int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                         nullptr, 0, nullptr, nullptr);
-        std::string bytes(static_cast<size_t>(length), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), bytes.data(),
-                            length, nullptr, nullptr);
-        return bytes;
-    }
+    static std::string Utf8(const std::wstring& wide) { return FromWide(wide, CP_UTF8); }
 
 private:
     std::wstring m_path;

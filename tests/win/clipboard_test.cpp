@@ -5,6 +5,7 @@
 #include "harness.h"
 #include "res/resource.h"
 #include "win/handles.h"
+#include "win/strings.h"
 #include "win/text.h"
 
 namespace {
@@ -64,10 +65,6 @@ private:
 
 class Clipboard : public MainWindowTest {
 protected:
-    void Command(int id) {
-        SendMessageW(Main().m_hWnd, WM_COMMAND, id, 0);
-        PumpMessages();
-    }
     // Whether the commands closed the clipboard again.
     static bool ClipboardIsFree() {
         ClipboardSession clipboard(nullptr);
@@ -117,6 +114,35 @@ TEST_F(Clipboard, PasteReplacesTheWholeText) {
     EXPECT_EQ(Text(IDC_CHARACTERS), "new");
 }
 
+// The limit lowered, so a small text stands for one the program cannot hold.
+TEST_F(Clipboard, PasteOfATextTooLargeIsRefusedAndBothBoxesKeepTheirText) {
+    TypeText(Control(IDC_CHARACTERS), "keep");
+    PumpMessages();
+    std::string codes = Text(IDC_CODES);
+    Main().m_maxText = 16;
+    FakePrompts prompts;
+    for (const wchar_t* text :
+         {L"12345678901234567", L"\u4E2D\u4E2D\u4E2D\u4E2D\u4E2D\u4E2D\u4E2D\u4E2D\u4E2D"}) {
+        PutUnicodeText(text);
+        Command(ID_PASTE_CHARACTERS);
+    }
+    ASSERT_EQ(prompts.boxes.size(), 2u);
+    for (const FakePrompts::Box& box : prompts.boxes) {
+        EXPECT_EQ(box.text, LoadStringResource(IDS_TEXT_TOO_LARGE));
+        EXPECT_EQ(box.type & MB_ICONMASK, UINT{MB_ICONSTOP});
+    }
+    EXPECT_EQ(Text(IDC_CHARACTERS), "keep");
+    EXPECT_EQ(Text(IDC_CODES), codes);
+    EXPECT_EQ(Main().m_characterText, "keep");
+    EXPECT_TRUE(ClipboardIsFree());
+
+    // Exactly at the limit is taken.
+    PutUnicodeText(L"1234567890123456");
+    Command(ID_PASTE_CHARACTERS);
+    EXPECT_EQ(Text(IDC_CHARACTERS), "1234567890123456");
+    EXPECT_EQ(prompts.boxes.size(), 2u);
+}
+
 TEST_F(Clipboard, PasteOfAPictureChangesNothing) {
     TypeText(Control(IDC_CHARACTERS), "keep");
     PumpMessages();
@@ -159,23 +185,6 @@ TEST_F(Clipboard, HeldClipboardChangesNothingAndDoesNotHang) {
         EXPECT_EQ(Text(IDC_CODES), codes);
     }
     EXPECT_EQ(UnicodeText(), L"on the clipboard");
-}
-
-TEST_F(Clipboard, ClearEmptiesBothBoxesWithoutConverting) {
-    Click(IDC_TYPE_GBK);
-    Click(IDC_RADIX_HEX);
-    TypeText(Control(IDC_CHARACTERS), "a中");
-    PumpMessages();
-    ASSERT_NE(Text(IDC_CODES), "");
-
-    Command(ID_CLEAR_CHARACTERS);
-    EXPECT_EQ(Text(IDC_CHARACTERS), "");
-    EXPECT_EQ(Text(IDC_CODES), "");
-    EXPECT_TRUE(IsChecked(IDC_TYPE_GBK));
-    EXPECT_TRUE(IsChecked(IDC_RADIX_HEX));
-
-    Click(IDC_RADIX_DECIMAL);
-    EXPECT_EQ(Text(IDC_CODES), "");
 }
 
 }  // namespace

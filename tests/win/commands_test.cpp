@@ -1,6 +1,5 @@
 // The menu button, its menu, and the commands without clipboard or files:
-// exit and help.
-#include "app/menu_placement.h"
+// clear and help.
 #include "harness.h"
 #include "res/resource.h"
 #include "win/controls.h"
@@ -8,86 +7,32 @@
 
 namespace {
 
-struct MenuItem {
-    UINT id;  // 0 for a separator
-    const char* label;
-};
-
-const MenuItem kCommandMenu[] = {
-    {ID_COPY_CODES, "复制编码(&C)"},
-    {ID_PASTE_CHARACTERS, "粘贴字符(&P)"},
-    {ID_CLEAR_CHARACTERS, "清空字符(&L)"},
-    {0, ""},
-    {ID_IMPORT_TEXT, "导入文本(&I)"},
-    {ID_EXPORT_CODES, "导出编码(&E)"},
-    {0, ""},
-    {ID_COMMON_CHARACTERS, "常用字符(&S)..."},
-    {0, ""},
-    {57670, "帮助(&H)..."},
-    {ID_APP_ABOUT_BOX, "关于(&A)..."},
-    {0, ""},
-    {IDCANCEL, "退出(&E)"},
-};
-
+// The menu as the user sees it: its labels, in order, each running its command.
 TEST(CommandMenu, HasTheItemsInOrder) {
+    const MenuItem expected[] = {
+        {ID_COPY_CODES, L"复制编码(&C)", false},
+        {ID_PASTE_CHARACTERS, L"粘贴字符(&P)", false},
+        {ID_CLEAR_CHARACTERS, L"清空字符(&L)", false},
+        {0, L"", false},
+        {ID_IMPORT_TEXT, L"导入文本(&I)", false},
+        {ID_EXPORT_CODES, L"导出编码(&E)", false},
+        {0, L"", false},
+        {ID_COMMON_CHARACTERS, L"常用字符(&S)...", false},
+        {0, L"", false},
+        {ID_HELP_BOX, L"帮助(&H)...", false},
+        {ID_APP_ABOUT_BOX, L"关于(&A)...", false},
+        {0, L"", false},
+        {IDCANCEL, L"退出(&E)", false},
+    };
     CMenu menu;
     ASSERT_TRUE(menu.LoadMenu(IDR_COMMAND_MENU));
-    HMENU popup = menu.GetSubMenu(0);
-    ASSERT_NE(popup, nullptr);
-    ASSERT_EQ(GetMenuItemCount(popup), static_cast<int>(std::size(kCommandMenu)));
-    for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+    std::vector<MenuItem> items = MenuItems(menu.GetSubMenu(0).get());
+    ASSERT_EQ(items.size(), std::size(expected));
+    for (size_t i = 0; i < items.size(); ++i) {
         SCOPED_TRACE(i);
-        const MenuItem& expected = kCommandMenu[i];
-        MENUITEMINFOW item{};
-        item.cbSize = sizeof(item);
-        item.fMask = MIIM_FTYPE | MIIM_ID;
-        ASSERT_TRUE(GetMenuItemInfoW(popup, i, TRUE, &item));
-        if (expected.id == 0) {
-            EXPECT_TRUE(item.fType & MFT_SEPARATOR);
-            continue;
-        }
-        EXPECT_EQ(item.wID, expected.id);
-        wchar_t label[64] = {};
-        GetMenuStringW(popup, i, label, 64, MF_BYPOSITION);
-        EXPECT_EQ(Narrow(label), Cp936(expected.label));
+        EXPECT_EQ(items[i].id, expected[i].id);
+        EXPECT_EQ(items[i].text, expected[i].text);
     }
-}
-
-struct PlacementCase {
-    const char* name;
-    POINT cursor;
-    POINT menu;
-};
-void PrintTo(const PlacementCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-// A button from (100, 200) to (181, 231): its centre is (140, 215).
-constexpr RECT kButton{100, 200, 181, 231};
-const PlacementCase kPlacementCases[] = {
-    {"Inside", {120, 210}, {120, 210}},     {"LeftEdge", {100, 215}, {100, 215}},
-    {"RightEdge", {181, 215}, {181, 215}},  {"TopEdge", {140, 200}, {140, 200}},
-    {"BottomEdge", {140, 231}, {140, 231}}, {"Corner", {181, 231}, {181, 231}},
-    {"LeftOfIt", {99, 215}, {140, 215}},    {"RightOfIt", {182, 215}, {140, 215}},
-    {"AboveIt", {140, 199}, {140, 215}},    {"BelowIt", {140, 232}, {140, 215}},
-    {"FarAway", {0, 0}, {140, 215}},
-};
-
-class MenuPlacement : public ::testing::TestWithParam<PlacementCase> {};
-
-TEST_P(MenuPlacement, FollowsTheCursorOnlyWithinTheButton) {
-    POINT at = MenuPosition(kButton, GetParam().cursor);
-    EXPECT_EQ(at.x, GetParam().menu.x);
-    EXPECT_EQ(at.y, GetParam().menu.y);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cursor, MenuPlacement, ::testing::ValuesIn(kPlacementCases),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(MenuPlacementCentre, TruncatesOnScreensLeftOfTheMainOne) {
-    POINT at = MenuPosition(RECT{-181, -31, -100, 0}, POINT{0, 100});
-    EXPECT_EQ(at.x, -141);
-    EXPECT_EQ(at.y, -16);
 }
 
 // What the open menu looked like, seen from a timer inside its modal loop.
@@ -180,32 +125,23 @@ TEST_F(MenuButton, ChosenItemRunsItsCommand) {
     EXPECT_EQ(Text(IDC_CODES), "");
 }
 
-class Commands : public MainWindowTest {
-protected:
-    void Command(int id) {
-        SendMessageW(Main().m_hWnd, WM_COMMAND, id, 0);
-        PumpMessages();
-    }
-};
+using Commands = MainWindowTest;
 
-TEST_F(Commands, ExitClosesAsTheCloseBoxDoes) {
-    Click(IDC_TYPE_UTF8);
-    Click(IDC_RADIX_OCTAL);
+TEST_F(Commands, ClearEmptiesBothBoxesWithoutConverting) {
+    Click(IDC_TYPE_GBK);
+    Click(IDC_RADIX_HEX);
+    TypeText(Control(IDC_CHARACTERS), "a中");
+    PumpMessages();
+    ASSERT_NE(Text(IDC_CODES), "");
 
-    SendMessageW(Main().m_hWnd, WM_COMMAND, IDCANCEL, 0);
+    Command(ID_CLEAR_CHARACTERS);
+    EXPECT_EQ(Text(IDC_CHARACTERS), "");
+    EXPECT_EQ(Text(IDC_CODES), "");
+    EXPECT_TRUE(IsChecked(IDC_TYPE_GBK));
+    EXPECT_TRUE(IsChecked(IDC_RADIX_HEX));
 
-    MSG quit{};
-    ASSERT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
-    EXPECT_EQ(quit.wParam, 0u);
-    EXPECT_FALSE(IsWindow(Main().m_hWnd));
-    DWORD type = 0;
-    std::vector<BYTE> data;
-    ASSERT_TRUE(ReadSetting(L"type", type, data));
-    ASSERT_EQ(data.size(), 4u);
-    EXPECT_EQ(data[0], Utf8);
-    ASSERT_TRUE(ReadSetting(L"sys", type, data));
-    ASSERT_EQ(data.size(), 4u);
-    EXPECT_EQ(data[0], Octal);
+    Click(IDC_RADIX_DECIMAL);
+    EXPECT_EQ(Text(IDC_CODES), "");
 }
 
 TEST_F(Commands, HelpShowsTheHelpTextFromTheMenuAndTheSystemMenu) {

@@ -1,126 +1,40 @@
-// Import and export: the line rules, the name rule, and the commands on real
-// files in a temporary folder, with the file dialogs answered by the test.
+// Import and export on real files in a temporary folder, with the file
+// dialogs answered by the test or driven as a user would.
+#include "app/export_name.h"
 #include "harness.h"
 // After windows.h, which it needs.
-#include <commdlg.h>
+#include <dlgs.h>
+#include <shellapi.h>
+#include <shlobj.h>
 
-#include "app/export_name.h"
-#include "app/text_import.h"
+#include <cstring>
+#include <vector>
+
 #include "res/resource.h"
 #include "temp_folder.h"
+#include "win/file.h"
 #include "win/file_dialog.h"
+#include "win/strings.h"
+#include "win/text.h"
 
 namespace {
 
-struct LinesCase {
-    const char* name;
-    std::string file;
-    std::string text;
-};
-void PrintTo(const LinesCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-const LinesCase kLinesCases[] = {
-    {"Empty", "", ""},
-    {"LastLineWithoutEnd", "ab\nde", "ab\r\nde\r\n"},
-    {"CrLfIsOneEnd", "ab\r\n", "ab\r\n"},
-    {"LoneCrStays", "a\rb\n", "a\rb\r\n"},
-    {"CrAtTheEndStays", "ab\r", "ab\r\r\n"},
-    {"CrBeforeCrLf", "a\r\r\nb", "a\r\r\nb\r\n"},
-    {"EmptyLines", "\n\r\n\n", "\r\n\r\n\r\n"},
-    {"CtrlZEndsTheFile", "ab\ncd\032ef\n", "ab\r\ncd\r\n"},
-    {"CtrlZFirst", "\032ab", ""},
-    {"CrBeforeCtrlZStays", "a\r\032", "a\r\r\n"},
-    {"ZeroBytesLeftOut", std::string("a\0b\n", 4), "ab\r\n"},
-    {"ChineseBytesUnchanged", "\xD6\xD0\n\x81\x40\xFF", "\xD6\xD0\r\n\x81\x40\xFF\r\n"},
-};
-
-class ImportLines : public ::testing::TestWithParam<LinesCase> {};
-
-TEST_P(ImportLines, GiveTheCharacterText) {
-    EXPECT_EQ(TextModeText(GetParam().file), GetParam().text);
-}
-
-// The file arrives in pieces; a line end split across two must count once.
-TEST_P(ImportLines, GiveTheSameTextInAnyPieces) {
-    const std::string& file = GetParam().file;
-    for (size_t split = 0; split <= file.size(); ++split) {
-        CharacterText text;
-        TextModeLines lines(text);
-        lines.Add(std::string_view(file).substr(0, split));
-        lines.Add(std::string_view(file).substr(split));
-        lines.Finish();
-        EXPECT_EQ(text, GetParam().text) << "split at " << split;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Files, ImportLines, ::testing::ValuesIn(kLinesCases),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-struct NameCase {
-    const char* name;
-    std::string chosen;
-    std::string path;
-};
-void PrintTo(const NameCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-const NameCase kNameCases[] = {
-    {"Appended", "codes", "codes.txt"},
-    {"LowerCased", "Codes.TXT", "codes.txt"},
-    {"OtherExtension", "notes.text", "notes.text.txt"},
-    {"EndsInTxt", "mytxt", "mytxt"},
-    {"WholePath", "C:\\Work\\Out", "c:\\work\\out.txt"},
-    // 81 41 and 81 5A are characters whose second byte is a capital letter.
-    {"SecondBytesStay", "\x81\x41X\x81\x5A", "\x81\x41x\x81\x5A.txt"},
-    // 81 74 ends in the byte of 't', but "xt" after it is not "txt".
-    {"TxtAfterATwoByteCharacter", "a\x81tXT", "a\x81txt.txt"},
-    {"FullWidthLettersStay", "\xA3\xD4\xA3\xD8\xA3\xD4", "\xA3\xD4\xA3\xD8\xA3\xD4.txt"},
-};
-
-class ExportNames : public ::testing::TestWithParam<NameCase> {};
-
-TEST_P(ExportNames, FollowTheRule) {
-    EXPECT_EQ(ExportPath(GetParam().chosen), GetParam().path);
-}
-
-INSTANTIATE_TEST_SUITE_P(Names, ExportNames, ::testing::ValuesIn(kNameCases),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// Records which dialog was asked for, and answers it as FakePrompts does.
-class DialogPrompts : public FakePrompts {
-public:
-    INT_PTR RunFileDialog(CFileDialog& dialog) override {
-        openDialogs.push_back(dialog.IsOpenDialog());
-        flags.push_back(dialog.Flags());
-        return FakePrompts::RunFileDialog(dialog);
-    }
-    std::vector<bool> openDialogs;
-    std::vector<DWORD> flags;
-};
-
 class FileCommands : public MainWindowTest {
 protected:
-    void Command(int id) {
-        SendMessageW(Main().m_hWnd, WM_COMMAND, id, 0);
-        PumpMessages();
-    }
     void SetCharacters(const std::string& utf8) {
         TypeText(Control(IDC_CHARACTERS), utf8);
         PumpMessages();
     }
 
     TempFolder m_folder;
-    DialogPrompts m_prompts;
+    FakePrompts m_prompts;
 };
 
 TEST_F(FileCommands, ImportReplacesTheTextAndConverts) {
     Click(IDC_TYPE_GBK);
     Click(IDC_RADIX_HEX);
     SetCharacters("old");
-    std::string path = m_folder.Path("in.txt");
+    std::wstring path = m_folder.Path(L"in.txt");
     TempFolder::Write(path, Cp936("中\nA"));
     m_prompts.chosenPath = path;
 
@@ -131,14 +45,14 @@ TEST_F(FileCommands, ImportReplacesTheTextAndConverts) {
     EXPECT_EQ(Text(IDC_CODES), "D6D0 \r\nA\r\n");
     ASSERT_EQ(m_prompts.openDialogs, std::vector<bool>{true});
     EXPECT_EQ(m_prompts.fileDialogFilters[0], Cp936("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*||"));
-    EXPECT_EQ(m_prompts.flags[0] & (OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT),
-              DWORD{OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT});
+    EXPECT_EQ(m_prompts.fileDialogOptions[0],
+              DWORD{CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt});
     EXPECT_TRUE(m_prompts.boxes.empty());
 }
 
 TEST_F(FileCommands, ImportOfAnEmptyFileEmptiesBothBoxes) {
     SetCharacters("old");
-    std::string path = m_folder.Path("empty.txt");
+    std::wstring path = m_folder.Path(L"empty.txt");
     TempFolder::Write(path, "");
     m_prompts.chosenPath = path;
 
@@ -162,7 +76,7 @@ TEST_F(FileCommands, CancelledImportChangesNothing) {
 
 TEST_F(FileCommands, ImportOfAFileThatCannotBeOpenedSaysSo) {
     SetCharacters("old");
-    m_prompts.chosenPath = m_folder.Path("missing.txt");
+    m_prompts.chosenPath = m_folder.Path(L"missing.txt");
 
     Command(ID_IMPORT_TEXT);
 
@@ -177,12 +91,12 @@ TEST_F(FileCommands, ImportOfAFileThatCannotBeOpenedSaysSo) {
 TEST_F(FileCommands, ReadErrorNamesTheFileAndKeepsTheText) {
     SetCharacters("old");
     std::string codes = Text(IDC_CODES);
-    m_prompts.chosenPath = "Z:\\proc\\self\\mem";
+    m_prompts.chosenPath = L"Z:\\proc\\self\\mem";
 
     Command(ID_IMPORT_TEXT);
 
     ASSERT_EQ(m_prompts.boxes.size(), 1u);
-    EXPECT_NE(m_prompts.boxes[0].text.find("Z:\\proc\\self\\mem"), std::string::npos)
+    EXPECT_NE(m_prompts.boxes[0].wideText.find(L"Z:\\proc\\self\\mem"), std::wstring::npos)
         << m_prompts.boxes[0].text;
     EXPECT_NE(m_prompts.boxes[0].text, Cp936("文本导入错误"));
     EXPECT_EQ(m_prompts.boxes[0].type & MB_ICONMASK, UINT{MB_ICONSTOP});
@@ -195,20 +109,20 @@ TEST_F(FileCommands, ExportWritesExactlyTheCodeText) {
     SetCharacters("A丂中");  // 丂 (81 40) is outside GB 2312 and is copied as it is
     std::string codes = Text(IDC_CODES);
     ASSERT_NE(codes.find("\x81\x40"), std::string::npos) << codes;
-    m_prompts.chosenPath = m_folder.Path("Codes");
+    m_prompts.chosenPath = m_folder.Path(L"Codes");
 
     Command(ID_EXPORT_CODES);
 
-    EXPECT_EQ(TempFolder::Read(m_folder.Path("codes.txt")), codes);
+    EXPECT_EQ(TempFolder::Read(m_folder.Path(L"codes.txt")), codes);
     ASSERT_EQ(m_prompts.openDialogs, std::vector<bool>{false});
     EXPECT_EQ(m_prompts.fileDialogFilters[0], Cp936("文本文件(*.txt)|*.txt||"));
-    EXPECT_EQ(m_prompts.flags[0] & (OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT),
-              DWORD{OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT});
+    EXPECT_EQ(m_prompts.fileDialogOptions[0],
+              DWORD{CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt});
     EXPECT_TRUE(m_prompts.boxes.empty());
 }
 
 TEST_F(FileCommands, ExportOfEmptyCodesEmptiesTheFile) {
-    std::string path = m_folder.Path("out.txt");
+    std::wstring path = m_folder.Path(L"out.txt");
     TempFolder::Write(path, "old codes");
     m_prompts.chosenPath = path;
 
@@ -223,15 +137,15 @@ TEST_F(FileCommands, ExportOfEmptyCodesEmptiesTheFile) {
 // The dialog asked about "out" only; "out.txt" is another file.
 TEST_F(FileCommands, ExportAsksBeforeReplacingTheLongerName) {
     SetCharacters("a");
-    std::string longer = m_folder.Path("out.txt");
+    std::wstring longer = m_folder.Path(L"out.txt");
     TempFolder::Write(longer, "keep");
-    m_prompts.chosenPath = m_folder.Path("out");
+    m_prompts.chosenPath = m_folder.Path(L"out");
 
     m_prompts.boxAnswer = IDNO;
     Command(ID_EXPORT_CODES);
     ASSERT_EQ(m_prompts.boxes.size(), 1u);
     // The path as written: lower-cased, with the folder.
-    EXPECT_NE(m_prompts.boxes[0].text.find(ExportPath(longer)), std::string::npos)
+    EXPECT_NE(m_prompts.boxes[0].wideText.find(ExportPath(longer)), std::wstring::npos)
         << m_prompts.boxes[0].text;
     EXPECT_EQ(m_prompts.boxes[0].type & MB_TYPEMASK, UINT{MB_YESNO});
     EXPECT_EQ(TempFolder::Read(longer), "keep");
@@ -244,9 +158,9 @@ TEST_F(FileCommands, ExportAsksBeforeReplacingTheLongerName) {
 
 TEST_F(FileCommands, ExportAsksNothingMoreWhenTheNameIsKept) {
     SetCharacters("a");
-    std::string path = m_folder.Path("out.txt");
+    std::wstring path = m_folder.Path(L"out.txt");
     TempFolder::Write(path, "old");
-    m_prompts.chosenPath = m_folder.Path("OUT.TXT");
+    m_prompts.chosenPath = m_folder.Path(L"OUT.TXT");
 
     Command(ID_EXPORT_CODES);
 
@@ -257,19 +171,19 @@ TEST_F(FileCommands, ExportAsksNothingMoreWhenTheNameIsKept) {
 TEST_F(FileCommands, ExportToAMissingFolderSaysSo) {
     for (const char* characters : {"a", ""}) {
         SCOPED_TRACE(characters);
-        SendMessageW(Main().m_hWnd, WM_COMMAND, ID_CLEAR_CHARACTERS, 0);
+        Command(ID_CLEAR_CHARACTERS);
         SetCharacters(characters);
         m_prompts.boxes.clear();
-        std::string path = m_folder.Path("no such folder\\codes.txt");
+        std::wstring path = m_folder.Path(L"no such folder\\codes.txt");
         m_prompts.chosenPath = path;
 
         Command(ID_EXPORT_CODES);
 
         ASSERT_EQ(m_prompts.boxes.size(), 1u);
-        EXPECT_NE(m_prompts.boxes[0].text.find(ExportPath(path)), std::string::npos)
+        EXPECT_NE(m_prompts.boxes[0].wideText.find(ExportPath(path)), std::wstring::npos)
             << m_prompts.boxes[0].text;
         // The system's reason follows the file's name.
-        EXPECT_GT(m_prompts.boxes[0].text.size(), path.size() + 12);
+        EXPECT_GT(m_prompts.boxes[0].wideText.size(), path.size() + 12);
         EXPECT_EQ(m_prompts.boxes[0].type & MB_ICONMASK, UINT{MB_ICONSTOP});
     }
 }
@@ -281,9 +195,263 @@ TEST_F(FileCommands, CancelledExportWritesNothing) {
     Command(ID_EXPORT_CODES);
 
     bool exists = true;
-    TempFolder::Read(m_folder.Path(".txt"), &exists);
+    TempFolder::Read(m_folder.Path(L".txt"), &exists);
     EXPECT_FALSE(exists);
     EXPECT_TRUE(m_prompts.boxes.empty());
+}
+
+// Names that code page 936 cannot write: Cyrillic, Thai and an emoji.
+const wchar_t kForeignName[] = L"\u041A\u043E\u0434\u044B \u0E44\u0E17\u0E22 \U0001F600";
+
+TEST_F(FileCommands, NamesOutsideCodePage936ImportAndExport) {
+    std::wstring in = m_folder.Path(std::wstring(kForeignName) + L".txt");
+    TempFolder::Write(in, Cp936("中"));
+    m_prompts.chosenPath = in;
+    Command(ID_IMPORT_TEXT);
+    EXPECT_EQ(Text(IDC_CHARACTERS), Cp936("中\r\n"));
+
+    std::wstring folder = m_folder.Folder(kForeignName);
+    m_prompts.chosenPath = folder + L"\\" + kForeignName;
+    Command(ID_EXPORT_CODES);
+    EXPECT_EQ(TempFolder::Read(m_prompts.chosenPath + L".txt"), Text(IDC_CODES));
+    EXPECT_TRUE(m_prompts.boxes.empty()) << m_prompts.boxes[0].text;
+}
+
+// Longer than the 259 characters of the classic limit. (Wine's own file
+// dialogs overrun a buffer of that size, so the path is given here.)
+TEST_F(FileCommands, PathsOfAnyLengthImportAndExport) {
+    std::wstring folder = m_folder.Folder(std::wstring(100, L'a'));
+    std::wstring deeper = folder + L"\\" + std::wstring(100, L'b');
+    ASSERT_TRUE(CreateDirectoryW(SystemPath(deeper).c_str(), nullptr));
+    std::wstring in = deeper + L"\\" + std::wstring(60, L'c') + L".txt";
+    ASSERT_GT(in.size(), 259u);
+    TempFolder::Write(in, "long");
+    m_prompts.chosenPath = in;
+    Command(ID_IMPORT_TEXT);
+    EXPECT_EQ(Text(IDC_CHARACTERS), "long\r\n");
+
+    m_prompts.chosenPath = deeper + L"\\" + std::wstring(60, L'D');
+    Command(ID_EXPORT_CODES);
+    EXPECT_EQ(TempFolder::Read(deeper + L"\\" + std::wstring(60, L'd') + L".txt"), Text(IDC_CODES));
+    EXPECT_TRUE(m_prompts.boxes.empty()) << m_prompts.boxes[0].text;
+}
+
+class TooLargeText : public FileCommands {
+protected:
+    void ExpectRefusedAndKept(const std::string& characters, const std::string& codes) {
+        ASSERT_EQ(m_prompts.boxes.size(), 1u);
+        EXPECT_EQ(m_prompts.boxes[0].text, LoadStringResource(IDS_TEXT_TOO_LARGE));
+        EXPECT_EQ(m_prompts.boxes[0].type & MB_ICONMASK, UINT{MB_ICONSTOP});
+        EXPECT_EQ(Text(IDC_CHARACTERS), characters);
+        EXPECT_EQ(Text(IDC_CODES), codes);
+        EXPECT_EQ(Main().m_characterText, characters);
+        EXPECT_EQ(Main().m_codeText, codes);
+    }
+};
+
+// A sparse file: its size is known at once, and no byte of it is read.
+TEST_F(TooLargeText, ImportOfAFileLargerThanTheProgramHoldsIsRefused) {
+    SetCharacters("old");
+    std::string codes = Text(IDC_CODES);
+    std::wstring path = m_folder.Path(L"huge.txt");
+    {
+        HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                    CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER size{};
+        size.QuadPart = 3ll << 30;
+        ASSERT_TRUE(SetFilePointerEx(handle, size, nullptr, FILE_BEGIN));
+        ASSERT_TRUE(SetEndOfFile(handle));
+        CloseHandle(handle);
+    }
+    m_prompts.chosenPath = path;
+
+    Command(ID_IMPORT_TEXT);
+
+    ExpectRefusedAndKept("old", codes);
+}
+
+// Line ends grow a text as it is read: a file within the limit whose text is not.
+TEST_F(TooLargeText, ImportWhoseLinesGrowPastTheLimitIsRefused) {
+    SetCharacters("old");
+    std::string codes = Text(IDC_CODES);
+    Main().m_maxText = 12;
+    std::wstring path = m_folder.Path(L"lines.txt");
+    TempFolder::Write(path, "a\nb\nc\nd\ne\nf\n");
+    m_prompts.chosenPath = path;
+
+    Command(ID_IMPORT_TEXT);
+
+    ExpectRefusedAndKept("old", codes);
+}
+
+// Drives the system's next file dialog of this thread as a user would: types
+// the path into its name box and presses its OK button, from a timer that
+// runs in the dialog's own loop.
+class SystemDialogAnswer {
+public:
+    explicit SystemDialogAnswer(const std::wstring& path) {
+        s_path = path;
+        s_answered = false;
+        m_timer = SetTimer(nullptr, 0, 50, &Answer);
+    }
+    ~SystemDialogAnswer() { KillTimer(nullptr, m_timer); }
+    bool Answered() const { return s_answered; }
+
+private:
+    // The file name box of the system's Explorer-style dialogs.
+    static constexpr int kNameBox = cmb13;
+
+    static BOOL CALLBACK Find(HWND window, LPARAM found) {
+        if (!IsWindowVisible(window) || !GetDlgItem(window, kNameBox))
+            return TRUE;
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    static void CALLBACK Answer(HWND, UINT, UINT_PTR timer, DWORD) {
+        HWND dialog = nullptr;
+        EnumThreadWindows(GetCurrentThreadId(), &Find, reinterpret_cast<LPARAM>(&dialog));
+        if (!dialog)
+            return;
+        KillTimer(nullptr, timer);
+        SetDlgItemTextW(dialog, kNameBox, s_path.c_str());
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+        s_answered = true;
+    }
+
+    static inline std::wstring s_path;
+    static inline bool s_answered = false;
+    UINT_PTR m_timer;
+};
+
+class SystemFileDialogs : public FileCommands {
+protected:
+    void SetUp() override {
+        FileCommands::SetUp();
+        m_prompts.realFileDialogs = true;
+    }
+    void ImportThroughTheDialog(const std::wstring& path) {
+        SystemDialogAnswer answer(path);
+        Command(ID_IMPORT_TEXT);
+        EXPECT_TRUE(answer.Answered());
+    }
+    void ExportThroughTheDialog(const std::wstring& path) {
+        SystemDialogAnswer answer(path);
+        Command(ID_EXPORT_CODES);
+        EXPECT_TRUE(answer.Answered());
+    }
+};
+
+TEST_F(SystemFileDialogs, TakeNamesOutsideCodePage936) {
+    std::wstring in = m_folder.Path(std::wstring(kForeignName) + L".txt");
+    TempFolder::Write(in, Cp936("中"));
+    ImportThroughTheDialog(in);
+    EXPECT_EQ(Text(IDC_CHARACTERS), Cp936("中\r\n"));
+
+    std::wstring out = m_folder.Folder(L"Out") + L"\\" + kForeignName;
+    ExportThroughTheDialog(out);
+    EXPECT_EQ(TempFolder::Read(out + L".txt"), Text(IDC_CODES));
+    EXPECT_TRUE(m_prompts.boxes.empty()) << m_prompts.boxes[0].text;
+}
+
+// A drop as the shell makes it: a DROPFILES block with the wide paths, each
+// ended by a zero, and one more zero at the end.
+HDROP DropOf(const std::vector<std::wstring>& paths) {
+    std::wstring list;
+    for (const std::wstring& path : paths) list += path + L'\0';
+    list += L'\0';
+    size_t size = sizeof(DROPFILES) + list.size() * sizeof(wchar_t);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(block));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    std::memcpy(drop + 1, list.data(), list.size() * sizeof(wchar_t));
+    GlobalUnlock(block);
+    return static_cast<HDROP>(block);
+}
+
+class DroppedFiles : public FileCommands {
+protected:
+    void Drop(const std::vector<std::wstring>& paths) {
+        SendMessageW(Main().m_hWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(paths)), 0);
+        PumpMessages();
+    }
+};
+
+// The same function as Import: its line rules, and its messages.
+TEST_F(DroppedFiles, OneIsImportedAsImportDoesIt) {
+    EXPECT_TRUE(GetWindowLongW(Main().m_hWnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    Click(IDC_TYPE_GBK);
+    Click(IDC_RADIX_HEX);
+    std::wstring path = m_folder.Path(std::wstring(kForeignName) + L".txt");
+    TempFolder::Write(path, Cp936("中\nA"));
+
+    Drop({path});
+
+    EXPECT_EQ(Text(IDC_CHARACTERS), Cp936("中\r\nA\r\n"));
+    EXPECT_EQ(Text(IDC_CODES), "D6D0 \r\nA\r\n");
+    EXPECT_TRUE(m_prompts.boxes.empty());
+}
+
+TEST_F(DroppedFiles, OfSeveralOnlyTheFirstIsImported) {
+    std::wstring first = m_folder.Path(L"first.txt");
+    std::wstring second = m_folder.Path(L"second.txt");
+    TempFolder::Write(first, "1");
+    TempFolder::Write(second, "2");
+
+    Drop({first, second});
+
+    EXPECT_EQ(Text(IDC_CHARACTERS), "1\r\n");
+    EXPECT_TRUE(m_prompts.boxes.empty());
+}
+
+TEST_F(DroppedFiles, AFolderOrAMissingFileIsAFailedImport) {
+    SetCharacters("old");
+    std::string codes = Text(IDC_CODES);
+    Drop({m_folder.Folder(L"folder")});
+    Drop({m_folder.Path(L"missing.txt")});
+
+    ASSERT_EQ(m_prompts.boxes.size(), 2u);
+    for (const FakePrompts::Box& box : m_prompts.boxes) EXPECT_EQ(box.text, Cp936("文本导入错误"));
+    EXPECT_EQ(Text(IDC_CHARACTERS), "old");
+    EXPECT_EQ(Text(IDC_CODES), codes);
+}
+
+// "Open with" quotes the path; a user may type one with spaces unquoted.
+class CommandLine : public FileCommands {
+protected:
+    CommandLine() { m_createInSetUp = false; }
+    void TearDown() override {
+        TestApp().m_commandLine.clear();
+        FileCommands::TearDown();
+    }
+    void StartWith(const std::wstring& commandLine) {
+        TestApp().m_commandLine = commandLine;
+        CreateMainWindow();
+    }
+};
+
+TEST_F(CommandLine, NamedFileIsImportedAtTheStart) {
+    for (bool quoted : {true, false}) {
+        SCOPED_TRACE(quoted);
+        std::wstring path = m_folder.Path(L"\u6587\u672C with spaces.txt");
+        TempFolder::Write(path, Cp936("中"));
+        StartWith(quoted ? L"\"" + path + L"\"" : path);
+        EXPECT_EQ(Text(IDC_CHARACTERS), Cp936("中\r\n"));
+        EXPECT_EQ(Text(IDC_CODES), "5448 \r\n");
+        CloseMainWindow();
+    }
+    EXPECT_TRUE(m_prompts.boxes.empty());
+}
+
+TEST_F(CommandLine, UnreadableFileSaysSoAndTheProgramRunsEmpty) {
+    StartWith(L"\"" + m_folder.Path(L"missing.txt") + L"\"");
+    ASSERT_EQ(m_prompts.boxes.size(), 1u);
+    EXPECT_EQ(m_prompts.boxes[0].text, Cp936("文本导入错误"));
+    EXPECT_TRUE(IsWindow(Main().m_hWnd));
+    EXPECT_EQ(Text(IDC_CHARACTERS), "");
+    EXPECT_EQ(Text(IDC_CODES), "");
 }
 
 }  // namespace

@@ -75,12 +75,7 @@ void PumpMessages(DWORD milliseconds) {
 }
 
 void TypeText(HWND control, const std::string& utf8) {
-    int length =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                        length);
-    for (wchar_t unit : wide) SendMessageW(control, WM_CHAR, unit, 1);
+    for (wchar_t unit : ToWide(utf8, CP_UTF8)) SendMessageW(control, WM_CHAR, unit, 1);
 }
 
 std::string Cp936(const std::string& utf8) {
@@ -119,17 +114,62 @@ bool SettingsKeyExists() {
     return true;
 }
 
-int FakePrompts::MessageBox(HWND, const std::string& text, const std::string& caption, UINT type) {
-    boxes.push_back({text, caption, type});
+int FakePrompts::MessageBox(HWND, const std::wstring& text, const std::wstring& caption,
+                            UINT type) {
+    boxes.push_back({Narrow(text), Narrow(caption), type, text});
     return boxAnswer;
 }
 
 INT_PTR FakePrompts::RunFileDialog(CFileDialog& dialog) {
     fileDialogFilters.push_back(dialog.Filter());
+    openDialogs.push_back(dialog.IsOpenDialog());
+    fileDialogOptions.push_back(dialog.Options());
+    if (realFileDialogs)
+        return dialog.RunSystemDialog();
     if (chosenPath.empty())
         return IDCANCEL;
     dialog.SetPathName(chosenPath);
     return IDOK;
+}
+
+void Command(HWND window, UINT id) {
+    SendMessageW(window, WM_COMMAND, id, 0);
+    PumpMessages();
+}
+
+std::vector<MenuItem> MenuItems(HMENU menu) {
+    std::vector<MenuItem> items;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        MENUITEMINFOW info{};
+        wchar_t text[128] = {};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STATE | MIIM_STRING;
+        info.dwTypeData = text;
+        info.cch = 128;
+        GetMenuItemInfoW(menu, i, TRUE, &info);
+        bool separator = (info.fType & MFT_SEPARATOR) != 0;
+        items.push_back(
+            {separator ? 0 : info.wID, separator ? L"" : text, (info.fState & MFS_CHECKED) != 0});
+    }
+    return items;
+}
+
+LOGFONTW FontInfo(HGDIOBJ font) {
+    LOGFONTW info{};
+    GetObjectW(font, sizeof(info), &info);
+    return info;
+}
+
+ColourAnswer AskColour(HWND window, UINT message, HWND control) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    SetTextColor(dc, RGB(1, 2, 3));
+    auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
+        window, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
+    ColourAnswer answer{brush, GetCurrentObject(dc, OBJ_FONT), GetTextColor(dc), GetBkMode(dc)};
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    DeleteDC(dc);
+    return answer;
 }
 
 void MainWindowTest::SetUp() {

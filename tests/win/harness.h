@@ -36,23 +36,51 @@ bool SettingsKeyExists();
 class FakePrompts : public CPrompts {
 public:
     struct Box {
-        std::string text;
+        std::string text;  // code page 936
         std::string caption;
         UINT type;
+        std::wstring wideText;  // as shown, for texts outside code page 936
     };
     FakePrompts() { SetPrompts(this); }
     ~FakePrompts() override { SetPrompts(nullptr); }
 
-    int MessageBox(HWND owner, const std::string& text, const std::string& caption,
+    int MessageBox(HWND owner, const std::wstring& text, const std::wstring& caption,
                    UINT type) override;
     INT_PTR RunFileDialog(CFileDialog& dialog) override;
 
     std::vector<Box> boxes;
     int boxAnswer = IDOK;
     // The path the next file dialogs choose; empty cancels them.
-    std::string chosenPath;
+    std::wstring chosenPath;
+    // The system's own dialogs instead, for a test that drives them.
+    bool realFileDialogs = false;
     std::vector<std::string> fileDialogFilters;
+    std::vector<bool> openDialogs;
+    std::vector<DWORD> fileDialogOptions;
 };
+
+// Sends a command to the window and dispatches what follows.
+void Command(HWND window, UINT id);
+
+// A menu's items, by position.
+struct MenuItem {
+    UINT id;  // 0 for a separator
+    std::wstring text;
+    bool checked;
+};
+std::vector<MenuItem> MenuItems(HMENU menu);
+
+LOGFONTW FontInfo(HGDIOBJ font);
+
+// A window's answer to a control's colour query, on a memory device context
+// that starts with the system font and an odd text colour.
+struct ColourAnswer {
+    HBRUSH brush;
+    HGDIOBJ font;
+    COLORREF text;
+    int backgroundMode;
+};
+ColourAnswer AskColour(HWND window, UINT message, HWND control);
 
 // Creates the main window as the program does, and destroys it afterwards.
 class MainWindowTest : public ::testing::Test {
@@ -66,6 +94,7 @@ protected:
 
     CCodeDialog& Main() { return *TestApp().m_mainDialog; }
     HWND Control(int id) { return GetDlgItem(Main().m_hWnd, id); }
+    void Command(UINT id) { ::Command(Main().m_hWnd, id); }
     void Click(int id);
     std::string Text(int id);  // code page 936
     bool IsChecked(int id);

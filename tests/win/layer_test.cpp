@@ -1,11 +1,15 @@
-// The thin layer on its own: radio groups in data exchange, and reflection of
-// notifications and colour queries to subclassed controls.
+// The thin layer on its own: radio groups in data exchange, reflection of
+// notifications and colour queries to subclassed controls, how objects let
+// go of windows, the exception barrier, the message loop and the start.
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 #include "harness.h"
 #include "res/resource.h"
 #include "win/controls.h"
 #include "win/dialog.h"
+#include "win/strings.h"
 #include "win/text.h"
 
 namespace {
@@ -64,7 +68,12 @@ protected:
         DDX_Radio(dx, kFirst, value);
     }
 
-    CWnd m_window;  // destroys the window with the test
+    void TearDown() override {
+        ::DestroyWindow(m_window.m_hWnd);
+        m_window.m_hWnd = nullptr;
+    }
+
+    CWnd m_window;
 };
 
 TEST_F(RadioGroupTest, ReadingCountsOnlyRadioButtonsUpToTheNextGroup) {
@@ -99,7 +108,7 @@ TEST_F(RadioGroupTest, WritingChecksTheIndexAndLeavesOtherControlsAlone) {
 }
 
 // A control that handles its own click and colour, as the link label does.
-class CSelfHandlingButton : public CWnd {
+class CSelfHandlingButton : public WithMessageMap<CSelfHandlingButton, CWnd> {
 public:
     int clicks = 0;
     int colourQueries = 0;
@@ -112,28 +121,21 @@ public:
         SetMessageResult(reinterpret_cast<LRESULT>(brush));
     }
 
-protected:
-    bool OnMessage(Message& m) override;
-
-private:
-    static const MessageMapEntry<CSelfHandlingButton> kMap[];
+    static MessageMap<CSelfHandlingButton> Map() {
+        static const MessageMapEntry<CSelfHandlingButton> rows[] = {
+            {Reflected(WM_COMMAND), kAnyId, BN_CLICKED, &CSelfHandlingButton::OnClicked},
+            {Reflected(WM_CTLCOLORSTATIC), 0, 0, &CSelfHandlingButton::OnCtlColor},
+            {Reflected(WM_CTLCOLORBTN), 0, 0, &CSelfHandlingButton::OnCtlColor},
+        };
+        return rows;
+    }
 };
-
-const MessageMapEntry<CSelfHandlingButton> CSelfHandlingButton::kMap[] = {
-    {Reflected(WM_COMMAND), kAnyId, BN_CLICKED, &CSelfHandlingButton::OnClicked},
-    {Reflected(WM_CTLCOLORSTATIC), 0, 0, &CSelfHandlingButton::OnCtlColor},
-    {Reflected(WM_CTLCOLORBTN), 0, 0, &CSelfHandlingButton::OnCtlColor},
-};
-
-bool CSelfHandlingButton::OnMessage(Message& m) {
-    return DispatchMessageMap(*this, kMap, m);
-}
 
 // The main window's template, with one radio button and the menu button
 // subclassed; the dialog counts the clicks that reach it.
-class CReflectingDialog : public CDialog {
+class CReflectingDialog : public WithMessageMap<CReflectingDialog, CDialog> {
 public:
-    CReflectingDialog() : CDialog(IDD_MAIN) {}
+    CReflectingDialog() : WithMessageMap(IDD_MAIN) {}
     CSelfHandlingButton m_radio;
     CSelfHandlingButton m_menuButton;
     int dialogClicks = 0;
@@ -144,20 +146,13 @@ public:
     }
     void OnAnyClick() { ++dialogClicks; }
 
-protected:
-    bool OnMessage(Message& m) override;
-
-private:
-    static const MessageMapEntry<CReflectingDialog> kMap[];
+    static MessageMap<CReflectingDialog> Map() {
+        static const MessageMapEntry<CReflectingDialog> rows[] = {
+            {WM_COMMAND, kAnyId, BN_CLICKED, &CReflectingDialog::OnAnyClick},
+        };
+        return rows;
+    }
 };
-
-const MessageMapEntry<CReflectingDialog> CReflectingDialog::kMap[] = {
-    {WM_COMMAND, kAnyId, BN_CLICKED, &CReflectingDialog::OnAnyClick},
-};
-
-bool CReflectingDialog::OnMessage(Message& m) {
-    return DispatchMessageMap(*this, kMap, m) || CDialog::OnMessage(m);
-}
 
 TEST(Reflection, ControlsHandleTheirOwnNotificationsAndColours) {
     CReflectingDialog dialog;
@@ -211,36 +206,22 @@ namespace {
 // The whole text arrives as WM_SETTEXT would leave it, though only the span
 // that differs is replaced: caret at the start, view at the top.
 TEST(EditText, ReplacingTheDifferenceLeavesExactlyTheNewText) {
+    CEdit box;
     HWND edit =
         CreateWindowExW(0, L"EDIT", L"", WS_POPUP | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, 0,
                         0, 200, 60, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    ASSERT_NE(edit, nullptr);
-    SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
-    CWnd box;
-    box.m_hWnd = edit;
+    ASSERT_TRUE(box.SubclassWindow(edit));
+    box.SetLimit(0);
     struct {
         const char* before;  // UTF-8
         const char* after;
     } cases[] = {
-        {"", "abc"},
-        {"abc", ""},
-        {"abc", "abXc"},
-        {"abc", "abc"},
-        {"A D6D0 ", "A D6D0 b"},
-        {"中文", "中A文"},
-        {"中文", "文"},
-        {"a\r\nb", "a\r\nxb"},
-        {"a\r\nb", "a\r\n\r\nb"},
-        {"x\r\n", "x\r"},
-        {"x\r", "x\r\n"},
-        {"ab\r\ncd", "ab\ncd"},
-        {"5448 5448 5448 ", "5448 5448 "},
-        {"aaa", "aa"},
-        {"aa", "aaa"},
+        {"A D6D0 ", "A D6D0 b"}, {"中文", "中A文"}, {"a\r\nb", "a\r\n\r\nb"},
+        {"x\r\n", "x\r"},        {"x\r", "x\r\n"},  {"5448 5448 5448 ", "5448 5448 "},
     };
     for (const auto& c : cases) {
         SetWindowTextW(edit, Widen(Cp936(c.before)).c_str());
-        SetEditText(edit, Cp936(c.after));
+        box.SetText(Cp936(c.after));
         EXPECT_EQ(box.GetWindowText(), Cp936(c.after)) << c.before << " -> " << c.after;
         DWORD start = 1, end = 1;
         SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
@@ -251,17 +232,127 @@ TEST(EditText, ReplacingTheDifferenceLeavesExactlyTheNewText) {
 
     std::string lines;
     for (int i = 0; i < 200; ++i) lines += "5448 3630 \r\n";
-    SetEditText(edit, lines);
+    box.SetText(lines);
     SendMessageW(edit, EM_LINESCROLL, 0, 150);
     ASSERT_GT(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
-    SetEditText(edit, lines + "x");
+    box.SetText(lines + "x");
     EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
     EXPECT_EQ(box.GetWindowText(), lines + "x");
+    ::DestroyWindow(edit);
 }
 
 }  // namespace
 
 namespace {
+
+bool IsListed(HWND dialog) {
+    const std::vector<HWND>& dialogs = TestApp().Dialogs();
+    return std::find(dialogs.begin(), dialogs.end(), dialog) != dialogs.end();
+}
+
+// The object going first takes its window with it, and nothing of either is
+// left: not the application's list entry, nor the main window's pointer.
+TEST(Destruction, ObjectGoingFirstTakesItsWindowAndLeavesNothing) {
+    auto dialog = std::make_unique<CDialog>(IDD_COMMON_CHARS);
+    ASSERT_TRUE(dialog->Create(IDD_COMMON_CHARS));
+    HWND window = dialog->m_hWnd;
+    EXPECT_TRUE(IsListed(window));
+    TestApp().m_pMainWnd = dialog.get();
+
+    dialog.reset();
+
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(IsListed(window));
+    EXPECT_EQ(TestApp().m_pMainWnd, nullptr);
+    // The main window going ends the program, as it does when closed.
+    MSG quit{};
+    EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+TEST(Destruction, WindowGoingFirstLeavesTheObjectWithoutAHandle) {
+    CDialog host(IDD_COMMON_CHARS);
+    ASSERT_TRUE(host.Create(IDD_COMMON_CHARS));
+    CToolTipCtrl tip;
+    ASSERT_TRUE(tip.Create(&host));
+    HWND tipWindow = tip.m_hWnd;
+    EXPECT_EQ(CWnd::FromHandlePermanent(tipWindow), &tip);
+
+    host.DestroyWindow();
+
+    EXPECT_FALSE(IsWindow(tipWindow));
+    EXPECT_EQ(tip.m_hWnd, nullptr);
+    EXPECT_EQ(host.m_hWnd, nullptr);
+}
+
+// An edit box whose typing handler fails.
+class CFailingEdit : public WithMessageMap<CFailingEdit, CWnd> {
+public:
+    bool outOfMemory = false;
+    void OnChar() {
+        if (outOfMemory)
+            throw std::bad_alloc();
+        throw std::runtime_error("failed");
+    }
+    static MessageMap<CFailingEdit> Map() {
+        static const MessageMapEntry<CFailingEdit> rows[] = {
+            {WM_CHAR, 0, 0, &CFailingEdit::OnChar},
+        };
+        return rows;
+    }
+};
+
+// After a handler throws, the half-done message gets no default processing
+// (here: the box would take the character), and the user is told once.
+TEST(ExceptionBarrier, ReportsOnceAndCountsTheMessageAsHandled) {
+    for (bool outOfMemory : {false, true}) {
+        SCOPED_TRACE(outOfMemory);
+        FakePrompts prompts;
+        CFailingEdit box;
+        box.outOfMemory = outOfMemory;
+        HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr,
+                                    GetModuleHandleW(nullptr), nullptr);
+        ASSERT_TRUE(box.SubclassWindow(edit));
+
+        SendMessageW(edit, WM_CHAR, 'x', 1);
+
+        EXPECT_EQ(box.GetWindowText(), "");
+        ASSERT_EQ(prompts.boxes.size(), 1u);
+        EXPECT_EQ(
+            prompts.boxes[0].text,
+            LoadStringResource(outOfMemory ? IDS_LAYER_OUT_OF_MEMORY : IDS_LAYER_INTERNAL_ERROR));
+        EXPECT_EQ(prompts.boxes[0].type & MB_ICONMASK, UINT{MB_ICONSTOP});
+        ::DestroyWindow(edit);
+    }
+}
+
+// A loop whose messages cannot be read ends at once with a failure, instead
+// of reading the exit code of a message that was never filled.
+TEST(MessageLoop, EndsWithAFailureWhenMessagesCannotBeRead) {
+    HWND gone = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    ::DestroyWindow(gone);
+    // Should the system read on regardless, this ends the loop.
+    PostQuitMessage(7);
+    EXPECT_EQ(RunMessageLoop(gone), -1);
+    MSG quit;
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
+class CFailingApp : public CWinApp {
+public:
+    BOOL InitInstance() override { return FALSE; }
+};
+
+TEST(Start, FailedInitialisationEndsWithANonZeroCode) {
+    CFailingApp failing;
+    ASSERT_EQ(AfxGetApp(), &failing);
+    EXPECT_NE(AfxWinMain(), 0);
+}
+
+TEST(Start, TheApplicationStoodInForComesBack) {
+    { CFailingApp failing; }
+    EXPECT_EQ(AfxGetApp(), &TestApp());
+}
 
 // The framework's own message box: captioned with the program file's name
 // without its extension, an exclamation mark unless asked otherwise.

@@ -87,18 +87,6 @@ private:
     std::vector<Entry> m_entries;
 };
 
-struct ColourAnswer {
-    HBRUSH brush;
-    COLORREF text;
-    int backgroundMode;
-};
-
-LOGFONTW FontInfo(HFONT font) {
-    LOGFONTW info{};
-    GetObjectW(font, sizeof(info), &info);
-    return info;
-}
-
 bool IsUnderlined(HFONT font) {
     return FontInfo(font).lfUnderline != 0;
 }
@@ -180,15 +168,7 @@ protected:
     }
 
     ColourAnswer AskColour(HWND control) {
-        HDC dc = CreateCompatibleDC(nullptr);
-        SetTextColor(dc, RGB(1, 2, 3));
-        SetBkMode(dc, OPAQUE);
-        auto brush = reinterpret_cast<HBRUSH>(SendMessageW(m_host.m_hWnd, WM_CTLCOLORSTATIC,
-                                                           reinterpret_cast<WPARAM>(dc),
-                                                           reinterpret_cast<LPARAM>(control)));
-        ColourAnswer answer{brush, GetTextColor(dc), GetBkMode(dc)};
-        DeleteDC(dc);
-        return answer;
+        return ::AskColour(m_host.m_hWnd, WM_CTLCOLORSTATIC, control);
     }
 
     void ExpectColour(HWND control, COLORREF colour) {

@@ -107,8 +107,26 @@ TEST_F(MainWindow, ControlEnterBreaksTheLineAndRenders) {
     EXPECT_EQ(Text(IDC_CODES), "0041 000D 000A 4E2D ");
 }
 
-// Escape, the menu's exit item (IDCANCEL) and the close box all end the
-// program as the close box does: settings saved, loop ended with code 0.
+// A stray Escape (after an input method, say) must never throw the text
+// away, wherever the focus is.
+TEST_F(MainWindow, EscapeKeepsTheWindowAndItsText) {
+    TypeText(Control(IDC_CHARACTERS), "A中");
+    PumpMessages();
+    std::string codes = Text(IDC_CODES);
+    for (int focus : {IDC_CHARACTERS, IDC_CODES, IDC_TYPE_GBK, IDC_MENU_BUTTON}) {
+        SCOPED_TRACE(focus);
+        SetFocus(Control(focus));
+        PostMessageW(Control(focus), WM_KEYDOWN, VK_ESCAPE, 1);
+        PostMessageW(Control(focus), WM_KEYUP, VK_ESCAPE, 0xC0000001);
+        PumpMessages(50);
+        ASSERT_TRUE(IsWindow(Window()));
+        EXPECT_EQ(Text(IDC_CHARACTERS), Cp936("A中"));
+        EXPECT_EQ(Text(IDC_CODES), codes);
+    }
+}
+
+// The menu's exit item (IDCANCEL) and the close box both end the program:
+// settings saved, loop ended with code 0.
 struct ClosingCase {
     const char* name;
     void (*close)(HWND window, HWND characters);
@@ -154,37 +172,11 @@ TEST_P(Closing, SavesTheSettingsAndEndsTheProgram) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, Closing,
     ::testing::Values(
-        ClosingCase{
-            "Escape",
-            [](HWND, HWND characters) { PostMessageW(characters, WM_KEYDOWN, VK_ESCAPE, 1); }},
         ClosingCase{"ExitCommand",
                     [](HWND window, HWND) { PostMessageW(window, WM_COMMAND, IDCANCEL, 0); }},
         ClosingCase{"CloseBox",
                     [](HWND window, HWND) { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }}),
     [](const ::testing::TestParamInfo<ClosingCase>& info) { return info.param.name; });
-
-struct MenuItem {
-    UINT id;  // 0 for a separator
-    std::wstring text;
-    bool checked;
-};
-
-std::vector<MenuItem> MenuItems(HMENU menu) {
-    std::vector<MenuItem> items;
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        MENUITEMINFOW info{};
-        wchar_t text[128] = {};
-        info.cbSize = sizeof(info);
-        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STATE | MIIM_STRING;
-        info.dwTypeData = text;
-        info.cch = 128;
-        GetMenuItemInfoW(menu, i, TRUE, &info);
-        bool separator = (info.fType & MFT_SEPARATOR) != 0;
-        items.push_back(
-            {separator ? 0 : info.wID, separator ? L"" : text, (info.fState & MFS_CHECKED) != 0});
-    }
-    return items;
-}
 
 TEST_F(MainWindow, SystemMenuLosesMaximizeAndSizeAndEndsWithOurItems) {
     HMENU menu = GetSystemMenu(Window(), FALSE);
@@ -243,22 +235,6 @@ TEST_F(MainWindow, EveryStartIsTopmostWhateverTheLastState) {
     EXPECT_NE(GetWindowLongW(Window(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
     HMENU menu = GetSystemMenu(Window(), FALSE);
     EXPECT_NE(GetMenuState(menu, IDM_ALWAYS_ON_TOP, MF_BYCOMMAND) & MF_CHECKED, 0u);
-}
-
-TEST_F(MainWindow, HelpItemShowsTheHelpText) {
-    FakePrompts prompts;
-    SendMessageW(Window(), WM_SYSCOMMAND, IDM_HELP_BOX, 0);
-    ASSERT_EQ(prompts.boxes.size(), 1u);
-    EXPECT_EQ(prompts.boxes[0].text,
-              Cp936("编码显示说明：\n"
-                    "\n"
-                    "１.  无对应编码者, 按原字符显示;\n"
-                    "２.  \" \" (空格,半角) 是对所转化的各字符的分隔, 对空格本身不使用;\n"
-                    "３.  \":\" (冒号,半角) 是对中文字符高低位的分隔, 常用编码格式中不使用;\n"
-                    "４.  英文, 数字, 半角符号(包括空格,回车,换行符)只计算其 "
-                    "ASCII,Unicode,UTF-8,UTF-16 码;"));
-    EXPECT_EQ(prompts.boxes[0].caption, Cp936("帮助"));
-    EXPECT_EQ(prompts.boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
 }
 
 TEST_F(MainWindow, IconIsSetAndServesTheMinimisedDrag) {

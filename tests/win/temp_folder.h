@@ -1,28 +1,32 @@
 #pragma once
-// A folder of its own under the system's temporary folder, removed with its
-// files afterwards; paths are code page 936, as the file dialogs give them.
+// A folder of its own under the system's temporary folder, removed with
+// everything in it afterwards. Paths are wide, as the file dialogs give them.
 
 #include <windows.h>
 
 #include <string>
 
-#include "win/text.h"
+#include "win/file.h"
 
 class TempFolder {
 public:
     TempFolder();
-    ~TempFolder();
+    ~TempFolder() { Remove(m_path); }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
     // The path of `name` inside the folder.
-    std::string Path(const std::string& name) const { return m_path + "\\" + name; }
-    static void Write(const std::string& path, const std::string& bytes);
+    std::wstring Path(const std::wstring& name) const { return m_path + L"\\" + name; }
+    // Creates the folder `name` inside this one and returns its path.
+    std::wstring Folder(const std::wstring& name) const;
+    static void Write(const std::wstring& path, const std::string& bytes);
     // The file's bytes; `exists` false when it cannot be opened.
-    static std::string Read(const std::string& path, bool* exists = nullptr);
+    static std::string Read(const std::wstring& path, bool* exists = nullptr);
 
 private:
-    std::string m_path;
+    static void Remove(const std::wstring& folder);
+
+    std::wstring m_path;
 };
 
 inline TempFolder::TempFolder() {
@@ -31,15 +35,19 @@ inline TempFolder::TempFolder() {
     static int count = 0;
     wchar_t name[64];
     wsprintfW(name, L"zentab-test-%lu-%d", GetCurrentProcessId(), ++count);
-    std::wstring path = std::wstring(base) + name;
-    CreateDirectoryW(path.c_str(), nullptr);
-    m_path = Narrow(path);
+    m_path = std::wstring(base) + name;
+    CreateDirectoryW(m_path.c_str(), nullptr);
 }
 
-inline TempFolder::~TempFolder() {
-    std::wstring folder = Widen(m_path);
+inline std::wstring TempFolder::Folder(const std::wstring& name) const {
+    std::wstring path = Path(name);
+    CreateDirectoryW(SystemPath(path).c_str(), nullptr);
+    return path;
+}
+
+inline void TempFolder::Remove(const std::wstring& folder) {
     WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    HANDLE search = FindFirstFileW(SystemPath(folder + L"\\*").c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
         do {
             std::wstring name = found.cFileName;
@@ -47,35 +55,29 @@ inline TempFolder::~TempFolder() {
                 continue;
             std::wstring path = folder + L"\\" + name;
             if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveDirectoryW(path.c_str());
+                Remove(path);
             else
-                DeleteFileW(path.c_str());
+                DeleteFileW(SystemPath(path).c_str());
         } while (FindNextFileW(search, &found));
         FindClose(search);
     }
-    RemoveDirectoryW(folder.c_str());
+    RemoveDirectoryW(SystemPath(folder).c_str());
 }
 
-inline void TempFolder::Write(const std::string& path, const std::string& bytes) {
-    HANDLE file =
-        CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
+inline void TempFolder::Write(const std::wstring& path, const std::string& bytes) {
+    CFile file;
+    if (file.Open(path, CFile::modeCreate | CFile::modeWrite))
+        file.Write(bytes.data(), bytes.size());
 }
 
-inline std::string TempFolder::Read(const std::string& path, bool* exists) {
-    HANDLE file = CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+inline std::string TempFolder::Read(const std::wstring& path, bool* exists) {
+    CFile file;
+    bool opened = file.Open(path, CFile::modeRead);
     if (exists)
-        *exists = file != INVALID_HANDLE_VALUE;
-    if (file == INVALID_HANDLE_VALUE)
-        return {};
+        *exists = opened;
     std::string bytes;
     char buffer[65536];
     DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
-        bytes.append(buffer, read);
-    CloseHandle(file);
+    while (opened && file.Read(buffer, sizeof buffer, read) && read > 0) bytes.append(buffer, read);
     return bytes;
 }

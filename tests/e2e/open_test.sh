@@ -1,0 +1,47 @@
+# The real zentab.exe started with a file's path, as "Open with" starts it:
+# a name with spaces and Chinese is imported and rendered; a path that names
+# no readable file gets the import's message, and the program runs empty.
+source "$(dirname "$0")/lib.sh" "$@"
+
+title="Zentab"
+work=$(mktemp -d /tmp/zentab-open-XXXXXX)
+trap 'e2e_cleanup; rm -rf "$work"' EXIT
+work_windows=$(winepath -w "$work" | tr -d '\r')
+
+# Starts the program with one argument; its process id is in $app_pid.
+start_with() {  # ARGUMENT
+  wine "$ZENTAB_EXE" "$1" &
+  app_pid=$!
+  e2e_pids+=($app_pid)
+}
+
+close_main() {
+  local rect; rect=($(probe rect "$title"))
+  xdotool mousemove $((rect[2] - 13)) $((rect[1] + 12)) click 1
+  e2e_wait_exit
+}
+
+e2e_start_display
+wine reg delete 'HKCU\Software\Quendar\Zentab' /f >/dev/null 2>&1 || true
+
+printf '\xd6\xd0\nA' > "$work/汉字 文本.txt"
+start_with "$work_windows\\汉字 文本.txt"
+e2e_wait_window "$title" || fail "the main window did not appear"
+e2e_wait_for $'中\r\nA\r' text "$title" 1012 || fail "the named file was not imported"
+e2e_wait_for $'5448 \r\nA\r' text "$title" 1013 || fail "the named file was not converted"
+close_main
+
+# The message box is captioned with the program file's name.
+start_with "$work_windows\\missing file.txt"
+e2e_wait_window zentab || fail "no message for a file that cannot be read"
+[ "$(probe text zentab 65535 2>/dev/null)" = "文本导入错误" ] ||
+  fail "the message says '$(probe text zentab 65535 2>/dev/null)'"
+rect=($(probe rect zentab))
+xdotool mousemove $(( (rect[0] + rect[2]) / 2 )) $(( (rect[1] + rect[3]) / 2 )) click 1
+xdotool key Return
+for _ in $(seq 50); do probe rect zentab >/dev/null 2>&1 || break; sleep 0.1; done
+probe rect zentab >/dev/null 2>&1 && fail "the message box did not close"
+e2e_wait_for '' text "$title" 1012 || fail "the characters box is not empty"
+e2e_wait_for '' text "$title" 1013 || fail "the codes box is not empty"
+close_main
+echo "open: passed"
