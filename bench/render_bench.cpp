@@ -1,4 +1,5 @@
-// RenderCodes throughput for every form on 1 MiB and 16 MiB of mixed text.
+// RenderCodes throughput for every form on 1 MiB and 16 MiB of mixed text,
+// and with the index of code groups for a few forms.
 
 #include <benchmark/benchmark.h>
 
@@ -36,6 +37,22 @@ void BM_RenderCodes(benchmark::State& state) {
     state.counters["out/in"] = static_cast<double>(codes.size()) / text.size();
 }
 
+// The same with the index, which the codes view asks for.
+void BM_RenderCodesIndexed(benchmark::State& state) {
+    const std::string& text = Text(static_cast<std::size_t>(state.range(2)));
+    std::string codes;
+    CodeIndex index;
+    RenderCodes(text, codes, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                &index);
+    for (auto _ : state) {
+        RenderCodes(text, codes, static_cast<int>(state.range(0)),
+                    static_cast<int>(state.range(1)), &index);
+        benchmark::DoNotOptimize(index.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(text.size()));
+}
+
 const char* const kTypes[] = {"Ascii", "QuWei",   "Gb2312", "Big5",
                               "Gbk",   "Unicode", "Utf8",   "Utf16"};
 const char* const kRadices[] = {"Binary", "Octal", "Decimal", "Hex"};
@@ -56,6 +73,18 @@ int Register() {
                         return *std::min_element(times.begin(), times.end());
                     });
             }
+        }
+    }
+    for (int type : {QuWei, Gbk, Utf8}) {
+        for (int radix : {Decimal, Hex}) {
+            std::string name = std::string("RenderCodesIndexed/") + kTypes[type] + "/" +
+                               kRadices[radix] + "/16MiB";
+            benchmark::RegisterBenchmark(name.c_str(), BM_RenderCodesIndexed)
+                ->Args({type, radix, 16 << 20})
+                ->Unit(benchmark::kMillisecond)
+                ->ComputeStatistics("min", [](const std::vector<double>& times) {
+                    return *std::min_element(times.begin(), times.end());
+                });
         }
     }
     return 0;

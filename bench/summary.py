@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
-"""Throughput of every form and the 16 MiB / 1 MiB time ratio, from
+"""Throughput of every form and the 16 MiB / 1 MiB time ratio, and the cost of
+the index, from
 render_bench --benchmark_repetitions=N --benchmark_out=FILE --benchmark_out_format=json
 (uses the "min" statistic of the repetitions)."""
 import json
 import sys
 
-forms = {}
+forms, indexed = {}, {}
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
     if b.get("aggregate_name") != "min":
         continue
-    _, code_type, radix, size = b["run_name"].split("/")[:4]
+    kind, code_type, radix, size = b["run_name"].split("/")[:4]
+    if kind == "RenderCodesIndexed":
+        indexed[(code_type, radix)] = b["real_time"]
+        continue
     forms.setdefault((code_type, radix), {})[size] = b["real_time"]
 
 slowest, worst = None, 0.0
@@ -22,3 +26,7 @@ for (code_type, radix), t in forms.items():
     slowest = min(rates + ([slowest] if slowest else []))
     worst = max(worst, ratio)
 print(f"slowest form: {slowest:.0f} MB/s; largest time ratio: {worst:.1f}")
+for (code_type, radix), t in indexed.items():
+    plain = forms[(code_type, radix)]["16MiB"]
+    print(f"{code_type:8} {radix:8} with the index: {16.777216 / t * 1e3:6.0f} MB/s (16 MiB),"
+          f" {t / plain:4.2f} x the time without")

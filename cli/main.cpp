@@ -1,43 +1,51 @@
-// zentab-codes: renders the character codes of code page 936 text, for
-// scripts. Reads FILE or standard input, writes the code text to standard
-// output.
+// zentab-codes: renders the character codes of code page 936 text, tabulates
+// them, or decodes codes back to characters, for scripts. Reads FILE or
+// standard input and writes to standard output.
+
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
-#include "cli/utf8.h"
-#include "render/codepage.h"
-#include "render/codes.h"
+#include "cli/io.h"
+#include "cli/modes.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
 #endif
 
+#ifndef ZENTAB_VERSION
+#define ZENTAB_VERSION "1.1.0"
+#endif
+
 namespace {
 
 const char kUsage[] =
-    "Usage: zentab-codes [--type ascii|quwei|gb2312|big5|gbk|unicode|utf8|utf16]\n"
-    "                    [--radix bin|oct|dec|hex] [--utf8] [FILE]\n"
+    "Usage: zentab-codes [--type T] [--radix R] [--utf8] [FILE]\n"
+    "       zentab-codes --table [--radix R] [--utf8] [FILE]\n"
+    "       zentab-codes --decode [--type T] [--radix R] [--utf8] [FILE]\n"
     "Writes the character codes of code page 936 text, read from FILE or standard\n"
     "input, to standard output.\n"
-    "  --type   code type (default quwei)\n"
-    "  --radix  radix of the codes (default dec)\n"
-    "  --utf8   read UTF-8 text and write the codes as UTF-8\n"
-    "  --help   print this help\n";
+    "  --type T   code type: ascii, quwei, gb2312, big5, gbk, unicode, utf8 or\n"
+    "             utf16 (default quwei)\n"
+    "  --radix R  radix of the codes: bin, oct, dec or hex (default dec)\n"
+    "  --table    one line per character with its codes of all eight types,\n"
+    "             tab-separated, under a header line\n"
+    "  --decode   read codes of type T in radix R, separated by spaces, tabs or\n"
+    "             line breaks, and write their characters\n"
+    "  --utf8     read UTF-8 text and write UTF-8\n"
+    "  --help     print this help\n"
+    "  --version  print the version\n"
+    "Exit status: 0 on success, 1 on bad input or a failed read or write, 2 on a\n"
+    "bad command line.\n";
 
 const char* const kTypes[] = {"ascii", "quwei",   "gb2312", "big5",
                               "gbk",   "unicode", "utf8",   "utf16"};
 const char* const kRadices[] = {"bin", "oct", "dec", "hex"};
-
-struct Options {
-    int type = QuWei;
-    int radix = Decimal;
-    bool utf8 = false;
-    const char* file = nullptr;
-};
 
 template <std::size_t N>
 int IndexOf(const char* const (&names)[N], const std::string& name) {
@@ -49,26 +57,46 @@ int IndexOf(const char* const (&names)[N], const std::string& name) {
     return -1;
 }
 
-int UsageError(const std::string& message) {
-    std::fprintf(stderr, "zentab-codes: %s\n%s", message.c_str(), kUsage);
-    return 2;
-}
-
 int Fail(const std::string& message) {
     std::fprintf(stderr, "zentab-codes: %s\n", message.c_str());
     return 1;
 }
 
+int UsageError(const std::string& message) {
+    std::fprintf(stderr, "zentab-codes: %s\n%s", message.c_str(), kUsage);
+    return 2;
+}
+
+// Writes the whole of `text` to standard output; the exit code.
+int Print(const char* text) {
+    errno = 0;
+    if (std::fputs(text, stdout) == EOF || std::fflush(stdout) != 0) {
+        return Fail("cannot write: " + SystemError());
+    }
+    return 0;
+}
+
 // Returns -1 to go on, or the exit code.
 int Parse(int argc, char** argv, Options& options) {
+    bool typeGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help") {
-            std::fputs(kUsage, stdout);
-            return 0;
+            return Print(kUsage);
+        }
+        if (arg == "--version") {
+            return Print("zentab-codes " ZENTAB_VERSION "\n");
         }
         if (arg == "--utf8") {
             options.utf8 = true;
+            continue;
+        }
+        if (arg == "--table" || arg == "--decode") {
+            Mode mode = arg == "--table" ? Mode::Table : Mode::Decode;
+            if (options.mode != Mode::Render && options.mode != mode) {
+                return UsageError("--table and --decode exclude each other");
+            }
+            options.mode = mode;
             continue;
         }
         if (arg.size() > 1 && arg[0] == '-' && arg != "--type" && arg != "--radix" &&
@@ -96,148 +124,68 @@ int Parse(int argc, char** argv, Options& options) {
             return UsageError("unknown value for " + name + ": " + value);
         }
         (name == "--type" ? options.type : options.radix) = index;
+        typeGiven = typeGiven || name == "--type";
+    }
+    if (options.mode == Mode::Table && typeGiven) {
+        return UsageError("--table shows every code type; --type does not apply");
     }
     return -1;
 }
 
-bool IsLead(unsigned char byte) {
-    return byte >= 0x81 && byte <= 0xFE;
+bool IsRegularFile(std::FILE* file) {
+    struct stat status;
+    return fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-class Output {
-public:
-    // Writes `codes` as the continuation of the code text written so far,
-    // with the separator that rendering the whole text would put at the join.
-    bool Continue(const std::string& text, const std::string& codes) {
-        if (codes.empty()) {
-            return true;
-        }
-        if (open_ && IsLead(static_cast<unsigned char>(text[0])) &&
-            std::fputc(' ', stdout) == EOF) {
-            return false;
-        }
-        open_ = codes.back() != ' ';
-        return Write(codes);
-    }
-    static bool Write(const std::string& bytes) {
-        return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
-    }
-
-private:
-    bool open_ = false;
-};
-
-// Renders raw code page 936 bytes piece by piece, so any size of input runs in
-// bounded memory; each piece ends on a character boundary.
-int RenderStream(std::FILE* in, const char* name, const Options& options) {
-    const std::size_t kPiece = 1 << 20;
-    std::string text, codes;
-    std::string carry;  // a lead byte whose trail is in the next piece
-    Output output;
-    for (;;) {
-        text.assign(carry);
-        text.resize(carry.size() + kPiece);
-        std::size_t got = std::fread(&text[carry.size()], 1, kPiece, in);
-        if (std::ferror(in)) {
-            return Fail(std::string("cannot read ") + name + ": " + std::strerror(errno));
-        }
-        text.resize(carry.size() + got);
-        carry.clear();
-        bool last = got < kPiece;
-        if (!last) {
-            std::size_t i = 0;
-            while (i < text.size()) {
-                i += IsLead(static_cast<unsigned char>(text[i])) ? 2 : 1;
-            }
-            if (i > text.size()) {
-                carry.assign(1, text.back());
-                text.pop_back();
-            }
-        }
-        RenderCodes(text, codes, options.type, options.radix);
-        if (!output.Continue(text, codes)) {
-            return Fail(std::string("cannot write: ") + std::strerror(errno));
-        }
-        if (last) {
-            return 0;
-        }
-    }
-}
-
-bool ReadAll(std::FILE* in, std::string& text) {
-    char buffer[1 << 16];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
-        text.append(buffer, got);
-    }
-    return !std::ferror(in);
-}
-
-std::string Position(const std::string& text, std::size_t offset) {
-    std::size_t line, column;
-    LineAndColumn(text, offset, line, column);
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
-// UTF-8 in and out: the whole text is checked before anything is written.
-int RenderUtf8(std::FILE* in, const char* name, const Options& options) {
-    std::string input;
-    if (!ReadAll(in, input)) {
-        return Fail(std::string("cannot read ") + name + ": " + std::strerror(errno));
-    }
-    std::u16string wide;
-    std::size_t bad;
-    if (!Utf8ToUtf16(input, wide, bad)) {
-        return Fail(std::string(name) + ": " + Position(input, bad) + ": invalid UTF-8");
-    }
-    // A byte-order mark is not part of the text.
-    if (!wide.empty() && wide[0] == 0xFEFF) {
-        wide.erase(0, 1);
-        input.erase(0, 3);
-    }
-    std::string text;
-    if (!codepage::Utf16ToCp936(wide, text, bad)) {
-        return Fail(std::string(name) + ": " + Position(input, Utf8OffsetOfUnit(input, bad)) +
-                    ": character not in code page 936");
-    }
-    std::string codes, result;
-    RenderCodes(text, codes, options.type, options.radix);
-    codepage::Cp936ToUtf16(codes, wide);
-    Utf16ToUtf8(wide, result);
-    if (!Output::Write(result)) {
-        return Fail(std::string("cannot write: ") + std::strerror(errno));
-    }
-    return 0;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
     Options options;
     int status = Parse(argc, argv, options);
     if (status >= 0) {
         return status;
     }
 #ifdef _WIN32
-    // Code text is bytes: no line-break translation either way.
+    // Text is bytes: no line-break translation either way.
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
-    std::FILE* in = stdin;
-    const char* name = "standard input";
+    Streams streams{stdin, "standard input", stdout, stderr};
     if (options.file && std::strcmp(options.file, "-") != 0) {
-        name = options.file;
-        in = std::fopen(name, "rb");
-        if (!in) {
-            return Fail(std::string("cannot read ") + name + ": " + std::strerror(errno));
+        streams.name = options.file;
+        streams.in = std::fopen(options.file, "rb");
+        if (!streams.in) {
+            return Fail(std::string("cannot read ") + options.file + ": " + std::strerror(errno));
         }
     }
-    status = options.utf8 ? RenderUtf8(in, name, options) : RenderStream(in, name, options);
-    if (in != stdin) {
-        std::fclose(in);
+    // A file is checked whole before anything is written; a pipe streams and
+    // stops at the first error.
+    if (MayFail(options) && IsRegularFile(streams.in)) {
+        Streams check = streams;
+        check.out = nullptr;
+        status = Run(options, check);
+        if (status == 0 && std::fseek(streams.in, 0, SEEK_SET) != 0) {
+            status = Fail(std::string("cannot read ") + streams.name + ": " + SystemError());
+        }
     }
-    if (status == 0 && std::fflush(stdout) != 0) {
-        return Fail(std::string("cannot write: ") + std::strerror(errno));
+    if (status <= 0) {
+        status = Run(options, streams);
+    }
+    if (streams.in != stdin) {
+        std::fclose(streams.in);
+    }
+    errno = 0;
+    if (std::fflush(stdout) != 0 && status == 0) {
+        return Fail("cannot write: " + SystemError());
     }
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Main(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("zentab-codes: out of memory\n", stderr);
+        return 1;
+    }
 }

@@ -6,10 +6,19 @@ bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
 
+// The length of the sequence that `first` begins; 0 when it begins none.
+std::size_t SequenceLength(unsigned char first) {
+    return first < 0x80                    ? 1
+           : first >= 0xC2 && first <= 0xDF ? 2
+           : first >= 0xE0 && first <= 0xEF ? 3
+           : first >= 0xF0 && first <= 0xF4 ? 4
+                                            : 0;
+}
+
 // Decodes the character at `i`; returns its length, or 0 when malformed.
-std::size_t Decode(const std::string& text, std::size_t i, char32_t& code) {
-    const unsigned char* s = reinterpret_cast<const unsigned char*>(text.data()) + i;
-    std::size_t left = text.size() - i;
+std::size_t Decode(const char* text, std::size_t size, std::size_t i, char32_t& code) {
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(text) + i;
+    std::size_t left = size - i;
     unsigned char first = s[0];
     std::size_t length;
     char32_t minimum;
@@ -42,12 +51,12 @@ std::size_t Decode(const std::string& text, std::size_t i, char32_t& code) {
 
 }  // namespace
 
-bool Utf8ToUtf16(const std::string& text, std::u16string& out, std::size_t& badByte) {
+bool Utf8ToUtf16(const char* text, std::size_t size, std::u16string& out, std::size_t& badByte) {
     out.clear();
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
+    out.reserve(size);
+    for (std::size_t i = 0; i < size;) {
         char32_t code;
-        std::size_t length = Decode(text, i, code);
+        std::size_t length = Decode(text, size, i, code);
         if (length == 0) {
             badByte = i;
             return false;
@@ -64,11 +73,11 @@ bool Utf8ToUtf16(const std::string& text, std::u16string& out, std::size_t& badB
     return true;
 }
 
-std::size_t Utf8OffsetOfUnit(const std::string& text, std::size_t unit) {
+std::size_t Utf8OffsetOfUnit(const char* text, std::size_t size, std::size_t unit) {
     std::size_t i = 0;
-    for (std::size_t units = 0; i < text.size() && units < unit;) {
+    for (std::size_t units = 0; i < size && units < unit;) {
         char32_t code;
-        std::size_t length = Decode(text, i, code);
+        std::size_t length = Decode(text, size, i, code);
         if (length == 0) {
             break;
         }
@@ -107,16 +116,23 @@ void Utf16ToUtf8(const std::u16string& text, std::string& out) {
     }
 }
 
-void LineAndColumn(const std::string& text, std::size_t offset, std::size_t& line,
-                   std::size_t& column) {
-    line = 1;
-    column = 1;
-    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+std::size_t IncompleteTail(const char* text, std::size_t size) {
+    for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
+        const unsigned char byte = static_cast<unsigned char>(text[size - back]);
+        if (!IsContinuation(byte)) {
+            return SequenceLength(byte) > back ? back : 0;
+        }
+    }
+    return 0;
+}
+
+void Advance(Position& position, const char* text, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) {
         if (text[i] == '\n') {
-            ++line;
-            column = 1;
+            ++position.line;
+            position.column = 1;
         } else if (!IsContinuation(static_cast<unsigned char>(text[i]))) {
-            ++column;
+            ++position.column;
         }
     }
 }

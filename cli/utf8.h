@@ -5,17 +5,25 @@
 #include <cstddef>
 #include <string>
 
-// Decodes `text`; on a malformed sequence returns false and sets `badByte` to
-// its offset.
-bool Utf8ToUtf16(const std::string& text, std::u16string& out, std::size_t& badByte);
+// Decodes `size` bytes at `text`; on a malformed sequence returns false and
+// sets `badByte` to its offset.
+bool Utf8ToUtf16(const char* text, std::size_t size, std::u16string& out, std::size_t& badByte);
 
 // The byte offset in valid UTF-8 `text` of the character that starts UTF-16
 // unit `unit` of its decoding.
-std::size_t Utf8OffsetOfUnit(const std::string& text, std::size_t unit);
+std::size_t Utf8OffsetOfUnit(const char* text, std::size_t size, std::size_t unit);
 
 void Utf16ToUtf8(const std::u16string& text, std::string& out);
 
-// Line and column (from 1, counted in characters) of byte `offset` of valid
-// UTF-8 `text`.
-void LineAndColumn(const std::string& text, std::size_t offset, std::size_t& line,
-                   std::size_t& column);
+// How many bytes at the end of `text` begin a sequence that the next bytes
+// may complete: 0..3.
+std::size_t IncompleteTail(const char* text, std::size_t size);
+
+// A place in a text, from 1, columns counted in characters.
+struct Position {
+    std::size_t line = 1;
+    std::size_t column = 1;
+};
+
+// Moves `position` over `size` bytes of UTF-8.
+void Advance(Position& position, const char* text, std::size_t size);

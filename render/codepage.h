@@ -30,4 +30,8 @@ bool Utf16ToCp936(const std::u16string& text, std::string& out, std::size_t& bad
 // Converts code page 936 text to UTF-16.
 void Cp936ToUtf16(const std::string& text, std::u16string& out);
 
+// The first UTF-16 unit of a code page 950 pair; U+003F when the code page
+// does not define it.
+std::uint16_t Big5ToUnit(unsigned char lead, unsigned char trail);
+
 }  // namespace codepage

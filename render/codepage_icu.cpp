@@ -29,6 +29,12 @@ Converter Open(const char* name) {
     return converter;
 }
 
+// Leaves the conversion's error standing for every unit the code page lacks.
+// ICU's own STOP callback lets default-ignorable characters (U+200B, U+00AD,
+// U+FEFF and others) vanish without an error, where Windows reports them.
+void StopAtEveryUnit(const void*, UConverterFromUnicodeArgs*, const UChar*, int32_t, UChar32,
+                     UConverterCallbackReason, UErrorCode*) {}
+
 // Fails on any byte sequence or unit the code page lacks, so the caller can
 // apply the Windows rule itself.
 Converter OpenStrict(const char* name) {
@@ -36,8 +42,7 @@ Converter OpenStrict(const char* name) {
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
                         &status);
-    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                          &status);
+    ucnv_setFromUCallBack(converter.get(), StopAtEveryUnit, nullptr, nullptr, nullptr, &status);
     return converter;
 }
 
@@ -64,6 +69,11 @@ UConverter* Gbk() {
 
 UConverter* Big5() {
     static Converter converter = OpenBig5();
+    return converter.get();
+}
+
+UConverter* Big5Strict() {
+    static Converter converter = OpenStrict("windows-950");
     return converter.get();
 }
 
@@ -136,6 +146,16 @@ void Cp936ToUtf16(const std::string& text, std::u16string& out) {
         *target++ = kWindowsDefault;
     }
     out.resize(static_cast<std::size_t>(target - out.data()));
+}
+
+std::uint16_t Big5ToUnit(unsigned char lead, unsigned char trail) {
+    std::lock_guard<std::mutex> guard(Lock());
+    const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+    UChar units[4];
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_reset(Big5Strict());
+    int32_t length = ucnv_toUChars(Big5Strict(), units, 4, bytes, 2, &status);
+    return U_SUCCESS(status) && length >= 1 ? units[0] : kWindowsDefault;
 }
 
 }  // namespace codepage

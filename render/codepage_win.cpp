@@ -73,4 +73,11 @@ void Cp936ToUtf16(const std::string& text, std::u16string& out) {
     }
 }
 
+std::uint16_t Big5ToUnit(unsigned char lead, unsigned char trail) {
+    const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+    wchar_t wide[4] = {};
+    int length = MultiByteToWideChar(950, 0, bytes, 2, wide, 3);
+    return length > 0 ? static_cast<std::uint16_t>(wide[0]) : u'?';
+}
+
 }  // namespace codepage

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Bytes in code page 936, as the characters box holds them.
@@ -54,6 +55,12 @@ void RenderCodes(const char* text, std::size_t size, CodeText& output, int codeT
 // character's piece stands in `output`.
 void RenderCodes(const CharacterText& input, CodeText& output, int codeType, int radix,
                  CodeIndex* index);
+
+// The code group that RenderCodes writes for one character alone, without its
+// closing space: `size` is 2 for a lead byte and its trail, 1 for a
+// single-byte character or a lead byte that ends the text. Empty where the
+// code type copies the character, and for values out of range.
+std::string_view CodeGroupOf(const char* character, std::size_t size, int codeType, int radix);
 
 namespace render_detail {
 struct FormTable;

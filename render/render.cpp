@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -19,7 +22,8 @@ struct FormTable {
     static constexpr unsigned kOpen = 0x20;    // the piece ends in a non-space
     static constexpr unsigned kCopied = 0x40;  // the piece is the character itself
 
-    int width;                // bytes per entry: 8, 16 or 32
+    int width;                 // bytes per entry: 8, 16 or 32
+    bool copiesSingles;        // every single-byte character is copied
     std::vector<char> single;  // by byte value
     std::vector<char> pairs;   // by (lead - 0x81) << 8 | trail
     std::vector<char> lone;    // a lead byte that ends the text, by lead - 0x81
@@ -167,6 +171,7 @@ std::unique_ptr<FormTable> BuildForm(int type, int radix) {
     const int width = kEntryWidths[radix];
     const std::size_t w = static_cast<std::size_t>(width);
     form->width = width;
+    form->copiesSingles = type == QuWei || type == Gb2312 || type == Big5 || type == Gbk;
     form->single.assign(256 * w, 0);
     form->pairs.assign(126 * 256 * w, 0);
     form->lone.assign(126 * w, 0);
@@ -201,12 +206,13 @@ struct State {
     std::size_t written;
 };
 
-// Writes one entry's piece, the separator before it when `pair`. The output
-// is written through a pointer local to the scan: a store through a member
-// would make the compiler reload everything after each byte.
+// Writes one entry's piece, the separator before it when `pair`, and its
+// group when indexed. Output and groups are written through pointers local to
+// the scan: a store through a member would make the compiler reload
+// everything after each byte.
 template <int W, bool Indexed>
 void Put(const char* entry, bool pair, char*& p, bool& open, const char* out,
-         std::size_t written, CodeIndex* index) {
+         std::size_t written, CodeGroup*& group) {
     if (pair) {
         *p = ' ';
         p += open;
@@ -215,41 +221,83 @@ void Put(const char* entry, bool pair, char*& p, bool& open, const char* out,
     const std::size_t length = flags & FormTable::kLength;
     if (Indexed) {
         std::size_t begin = written + static_cast<std::size_t>(p - out);
-        index->push_back({begin, begin + length - ((flags & FormTable::kCopied) ? 0 : 1)});
+        *group++ = {begin, begin + length - ((flags & FormTable::kCopied) ? 0 : 1)};
     }
     std::memcpy(p, entry, W);
     p += length;
     open = (flags & FormTable::kOpen) != 0;
 }
 
-template <int W, bool Indexed>
+// Copies the run of single-byte characters at `text` to `out` and returns its
+// length. It may write up to 16 bytes past the run.
+std::size_t CopySingleRun(const unsigned char* text, std::size_t size, char* out) {
+    std::size_t n = 0;
+#ifdef __SSE2__
+    // As signed bytes, the lead bytes 0x81..0xFE are -127..-2.
+    const __m128i belowLeads = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i aboveLeads = _mm_set1_epi8(static_cast<char>(0xFF));
+    for (; n + 16 <= size; n += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + n));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), bytes);
+        const int leads = _mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpgt_epi8(bytes, belowLeads), _mm_cmplt_epi8(bytes, aboveLeads)));
+        if (leads != 0) {
+            return n + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(leads)));
+        }
+    }
+#endif
+    for (; n < size && !IsLeadByte(text[n]); ++n) {
+        out[n] = static_cast<char>(text[n]);
+    }
+    return n;
+}
+
+// `CopiesSingles`: the form copies every single-byte character, so a run of
+// them is copied whole (without an index, which needs each character).
+template <int W, bool Indexed, bool CopiesSingles>
 char* Scan(const FormTable& form, const unsigned char* text, std::size_t size, char* out,
            State& state, CodeIndex* index) {
     const char* const single = form.single.data();
     const char* const pairs = form.pairs.data();
     char* p = out;
     bool open = state.open;
+    // Room for a group per byte and one for a waiting lead byte.
+    const std::size_t indexed = Indexed ? index->size() : 0;
+    if (Indexed) {
+        index->resize(indexed + size + 1);
+    }
+    CodeGroup* group = Indexed ? index->data() + indexed : nullptr;
     std::size_t i = 0;
     if (state.pendingLead >= 0 && size > 0) {
         const unsigned lead = static_cast<unsigned>(state.pendingLead);
         Put<W, Indexed>(pairs + ((lead - 0x81) << 8 | text[0]) * W, true, p, open, out,
-                        state.written, index);
+                        state.written, group);
         state.pendingLead = -1;
         i = 1;
     }
     while (i < size) {
         const unsigned byte = text[i];
         if (!IsLeadByte(static_cast<unsigned char>(byte))) {
-            Put<W, Indexed>(single + byte * W, false, p, open, out, state.written, index);
+            if (CopiesSingles && !Indexed) {
+                const std::size_t run = CopySingleRun(text + i, size - i, p);
+                p += run;
+                i += run;
+                open = text[i - 1] != ' ';
+                continue;
+            }
+            Put<W, Indexed>(single + byte * W, false, p, open, out, state.written, group);
             ++i;
         } else if (i + 1 < size) {
             Put<W, Indexed>(pairs + ((byte - 0x81) << 8 | text[i + 1]) * W, true, p, open, out,
-                            state.written, index);
+                            state.written, group);
             i += 2;
         } else {
             state.pendingLead = static_cast<int>(byte);
             break;
         }
+    }
+    if (Indexed) {
+        index->resize(static_cast<std::size_t>(group - index->data()));
     }
     state.open = open;
     state.written += static_cast<std::size_t>(p - out);
@@ -259,14 +307,20 @@ char* Scan(const FormTable& form, const unsigned char* text, std::size_t size, c
 using ScanFunction = char* (*)(const FormTable&, const unsigned char*, std::size_t, char*, State&,
                                CodeIndex*);
 
-ScanFunction ScanOf(int width, bool indexed) {
-    switch (width) {
+template <int W>
+ScanFunction ScanOf(bool indexed, bool copiesSingles) {
+    return indexed ? Scan<W, true, false>
+                   : copiesSingles ? Scan<W, false, true> : Scan<W, false, false>;
+}
+
+ScanFunction ScanOf(const FormTable& form, bool indexed) {
+    switch (form.width) {
         case 8:
-            return indexed ? Scan<8, true> : Scan<8, false>;
+            return ScanOf<8>(indexed, form.copiesSingles);
         case 16:
-            return indexed ? Scan<16, true> : Scan<16, false>;
+            return ScanOf<16>(indexed, form.copiesSingles);
         default:
-            return indexed ? Scan<32, true> : Scan<32, false>;
+            return ScanOf<32>(indexed, form.copiesSingles);
     }
 }
 
@@ -285,8 +339,8 @@ CodeStream::CodeStream(int codeType, int radix) : form_(FormOf(codeType, radix))
 
 std::size_t CodeStream::Room(std::size_t size) const {
     // Every byte starts at most one piece of at most an entry's width with its
-    // separator; the last copy may run an entry past the end.
-    return form_ ? (size + 2) * static_cast<std::size_t>(form_->width) : 0;
+    // separator; the last copy may run an entry, or 16 bytes, past the end.
+    return form_ ? (size + 2) * static_cast<std::size_t>(form_->width) + 16 : 0;
 }
 
 char* CodeStream::Write(const char* text, std::size_t size, char* out, CodeIndex* index) {
@@ -294,7 +348,7 @@ char* CodeStream::Write(const char* text, std::size_t size, char* out, CodeIndex
         return out;
     }
     State state{pendingLead_, open_, written_};
-    char* end = ScanOf(form_->width, index != nullptr)(
+    char* end = ScanOf(*form_, index != nullptr)(
         *form_, reinterpret_cast<const unsigned char*>(text), size, out, state, index);
     pendingLead_ = state.pendingLead;
     open_ = state.open;
@@ -310,18 +364,20 @@ char* CodeStream::Finish(char* out, CodeIndex* index) {
     const char* entry = &form_->lone[static_cast<std::size_t>(pendingLead_ - 0x81) * w];
     char* p = out;
     bool open = open_;
+    CodeGroup group[1];
+    CodeGroup* next = group;
     switch (w) {
         case 8:
-            index ? Put<8, true>(entry, true, p, open, out, written_, index)
-                  : Put<8, false>(entry, true, p, open, out, written_, index);
+            Put<8, true>(entry, true, p, open, out, written_, next);
             break;
         case 16:
-            index ? Put<16, true>(entry, true, p, open, out, written_, index)
-                  : Put<16, false>(entry, true, p, open, out, written_, index);
+            Put<16, true>(entry, true, p, open, out, written_, next);
             break;
         default:
-            index ? Put<32, true>(entry, true, p, open, out, written_, index)
-                  : Put<32, false>(entry, true, p, open, out, written_, index);
+            Put<32, true>(entry, true, p, open, out, written_, next);
+    }
+    if (index) {
+        index->push_back(group[0]);
     }
     pendingLead_ = -1;
     open_ = open;
@@ -335,7 +391,7 @@ void CodeStream::Write(const char* text, std::size_t size, CodeText& output, Cod
     }
     // Pieces collect in a block that stays in cache and go to the string whole.
     char buffer[32768];
-    const std::size_t step = sizeof buffer / static_cast<std::size_t>(form_->width) - 2;
+    const std::size_t step = (sizeof buffer - Room(0)) / static_cast<std::size_t>(form_->width);
     while (size > 0) {
         const std::size_t n = std::min(size, step);
         char* end = Write(text, n, buffer, index);
@@ -346,9 +402,31 @@ void CodeStream::Write(const char* text, std::size_t size, CodeText& output, Cod
 }
 
 void CodeStream::Finish(CodeText& output, CodeIndex* index) {
-    char buffer[2 * 32];
+    char buffer[2 * 32 + 16];
     char* end = Finish(buffer, index);
     output.append(buffer, static_cast<std::size_t>(end - buffer));
+}
+
+std::string_view CodeGroupOf(const char* character, std::size_t size, int codeType, int radix) {
+    const FormTable* form = FormOf(codeType, radix);
+    if (!form || size < 1 || size > 2) {
+        return {};
+    }
+    const std::size_t w = static_cast<std::size_t>(form->width);
+    const unsigned first = static_cast<unsigned char>(character[0]);
+    const bool lead = IsLeadByte(static_cast<unsigned char>(first));
+    if (size == 2 && !lead) {
+        return {};
+    }
+    const char* entry =
+        !lead      ? &form->single[first * w]
+        : size == 1 ? &form->lone[(first - 0x81) * w]
+                    : &form->pairs[((first - 0x81) << 8 | static_cast<unsigned char>(character[1])) * w];
+    const unsigned flags = static_cast<unsigned char>(entry[w - 1]);
+    if (flags & FormTable::kCopied) {
+        return {};
+    }
+    return {entry, (flags & FormTable::kLength) - 1};
 }
 
 namespace {

@@ -1,21 +1,45 @@
 # zentab-codes.exe under Wine must pass every byte through unchanged: text-mode
 # standard streams would turn CR LF into LF on input, LF into CR LF on output,
-# and stop reading at Ctrl-Z.
-#   cmake -DEXE=zentab-codes.exe -DRUN=tools/wine-run -DWORK=dir -P cli_binary_mode.cmake
+# and stop reading at Ctrl-Z. Its table and decode modes must write the same
+# bytes as the native build.
+#   cmake -DEXE=zentab-codes.exe -DRUN=tools/wine-run -DWORK=dir -DVERSION=1.1.0 -P cli_binary_mode.cmake
 string(ASCII 13 cr)
 string(ASCII 26 ctrl_z)
-file(WRITE ${WORK}/binary-in.txt "A${cr}\n${ctrl_z}B")
+string(ASCII 9 tab)
 
-function(check args expected_hex)
+function(run args input)
+  file(WRITE ${WORK}/binary-in.txt "${input}")
   execute_process(COMMAND ${RUN} ${EXE} ${args}
     INPUT_FILE ${WORK}/binary-in.txt OUTPUT_FILE ${WORK}/binary-out.txt RESULT_VARIABLE status)
+  set(status ${status} PARENT_SCOPE)
+endfunction()
+
+function(check args input expected_hex)
+  run("${args}" "${input}")
   file(READ ${WORK}/binary-out.txt got HEX)
   if(NOT status EQUAL 0 OR NOT got STREQUAL expected_hex)
     message(FATAL_ERROR "${args}: exit ${status}, output ${got}, expected ${expected_hex}")
   endif()
 endfunction()
 
+function(check_text args input expected)
+  run("${args}" "${input}")
+  file(READ ${WORK}/binary-out.txt got)
+  if(NOT status EQUAL 0 OR NOT got STREQUAL expected)
+    message(FATAL_ERROR "${args}: exit ${status}, output [${got}], expected [${expected}]")
+  endif()
+endfunction()
+
+set(text "A${cr}\n${ctrl_z}B")
 # Every input byte coded: 41 0D 0A 1A 42 as "41 0D 0A 1A 42 ".
-check("--type;ascii;--radix;hex" "343120304420304120314120343220")
+check("--type;ascii;--radix;hex" "${text}" "343120304420304120314120343220")
 # Every byte copied: the output is the input.
-check("--type;gbk" "410d0a1a42")
+check("--type;gbk" "${text}" "410d0a1a42")
+# Codes back to bytes, among them a line feed and Ctrl-Z.
+check("--decode;--type;ascii;--radix;hex" "0a 1A${cr}\nd6:d0" "0a1ad6d0")
+check("--decode;--type;big5;--radix;hex" "A4A4 A440" "d6d0d2bb")
+# One row per character, each ending in a bare line feed.
+set(header "char${tab}ascii${tab}quwei${tab}gb2312${tab}big5${tab}gbk${tab}unicode${tab}utf8${tab}utf16\n")
+check_text("--table;--radix;hex" "A${cr}"
+  "${header}A${tab}41${tab}${tab}${tab}${tab}${tab}0041${tab}41${tab}4100\n\\r${tab}0D${tab}${tab}${tab}${tab}${tab}000D${tab}0D${tab}0D00\n")
+check_text("--version" "" "zentab-codes ${VERSION}\n")

@@ -11,7 +11,11 @@
 #include <sstream>
 #include <string>
 
+#include "cli/utf8.h"
+#include "render/codepage.h"
 #include "render/codes.h"
+#include "render/conversion_table.h"
+#include "tests/render/test_support.h"
 
 namespace {
 
@@ -20,13 +24,6 @@ struct Result {
     std::string out;
     std::string err;
 };
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class Cli : public ::testing::Test {
 protected:
@@ -141,6 +138,14 @@ TEST_F(Cli, Utf8ErrorsNameTheirPlace) {
         {"\xC0\x80", "line 1, column 1", "invalid UTF-8"},       // overlong
         {"x\xED\xA0\x80", "line 1, column 2", "invalid UTF-8"},  // surrogate
         {"中\xE4\xB8", "line 1, column 2", "invalid UTF-8"},     // cut short
+        // A byte-order mark is not a column.
+        {"\xEF\xBB\xBF" "ab\xFF", "line 1, column 3", "invalid UTF-8"},
+        {"\xEF\xBB\xBF" "ab한", "line 1, column 3", "not in code page 936"},
+        // Characters that ICU would drop without a word.
+        {"a\u200Bb", "line 1, column 2", "not in code page 936"},
+        {"\n\u00AD", "line 2, column 1", "not in code page 936"},
+        {"ab\u202E", "line 1, column 3", "not in code page 936"},
+        {"\xEF\xBB\xBF" "a\uFEFF", "line 1, column 2", "not in code page 936"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
@@ -152,16 +157,127 @@ TEST_F(Cli, Utf8ErrorsNameTheirPlace) {
     }
 }
 
-TEST_F(Cli, Help) {
-    Result result = Run("--help");
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out.rfind("Usage: zentab-codes", 0), 0u);
-    EXPECT_EQ(result.err, "");
+// The UTF-8 mode streams too: pieces of UTF-8 cut anywhere, and the codes
+// written back as UTF-8, give what converting the whole text would.
+TEST_F(Cli, LargeUtf8InputEqualsWholeRendering) {
+    const auto& table = codepage::ConversionTable::Get();
+    std::mt19937 random(8);
+    std::string text;  // code page 936, defined characters only
+    while (text.size() < (1u << 20) + 5) {
+        unsigned lead = 0x81 + random() % 0x7E, trail = random() % 256;
+        if (random() % 3 == 0) {
+            text.push_back(static_cast<char>(random() % 0x80));
+        } else if (table.Pair(lead, trail).unit != u'?') {
+            text.push_back(static_cast<char>(lead));
+            text.push_back(static_cast<char>(trail));
+        }
+    }
+    auto toUtf8 = [](const std::string& cp936) {
+        std::u16string wide;
+        std::string utf8;
+        codepage::Cp936ToUtf16(cp936, wide);
+        Utf16ToUtf8(wide, utf8);
+        return utf8;
+    };
+    WriteFile(Path("big"), toUtf8(text));
+    std::string codes;
+    RenderCodes(text, codes, Big5, Hex);
+    // A file, checked before it is rendered, then the same through a pipe.
+    Result file = Run("--utf8 --type big5 --radix hex " + Path("big"));
+    EXPECT_EQ(file.status, 0) << file.err;
+    EXPECT_TRUE(file.out == toUtf8(codes)) << "output differs from rendering the whole text";
+    std::string command = "cat " + Path("big") + " | " + ZENTAB_CODES +
+                          " --utf8 --type big5 --radix hex >" + Path("out");
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(ReadFile(Path("out")) == toUtf8(codes));
+}
+
+TEST_F(Cli, HelpAndVersion) {
+    Result help = Run("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: zentab-codes", 0), 0u);
+    EXPECT_NE(help.out.find("--table"), std::string::npos);
+    EXPECT_NE(help.out.find("--decode"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+
+    Result version = Run("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("zentab-codes ", 0), 0u);
+    EXPECT_EQ(version.out.find_first_not_of("0123456789.", 13), version.out.size() - 1)
+        << version.out;
+    EXPECT_EQ(version.out.back(), '\n');
+}
+
+// Every output is checked: a full disk fails the run.
+TEST_F(Cli, WriteFailureFailsTheRun) {
+    for (const char* args : {"--help", "--version", "--type gbk", "--utf8", "--table",
+                             "--decode --type gbk --radix hex"}) {
+        SCOPED_TRACE(args);
+        WriteFile(Path("in"), "D6D0");
+        std::string command = std::string(ZENTAB_CODES) + " " + args + " <" + Path("in") +
+                              " >/dev/full 2>" + Path("err");
+        int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_NE(ReadFile(Path("err")).find("cannot write"), std::string::npos);
+    }
+}
+
+// A file is checked whole before anything is written; from a pipe the run
+// writes as it goes and stops at the first error, as iconv does.
+TEST_F(Cli, BadInputWritesNothingFromAFile) {
+    const struct {
+        const char* args;
+        std::string input;
+        std::string streamed;  // what a pipe gets before the error
+    } cases[] = {
+        {"--utf8 --type gbk --radix hex", std::string(100000, 'a') + "中\xFF",
+         std::string(100000, 'a') + " D6D0 "},
+        {"--utf8 --type unicode --radix hex", "中\n\u200B", "4E2D 000A "},
+        {"--table --utf8", "中\u200B",
+         "char\tascii\tquwei\tgb2312\tbig5\tgbk\tunicode\tutf8\tutf16\n"
+         "中\t214:208\t5448\t086:080\t164:164\t214:208\t078:045\t228:184:173\t045:078\n"},
+        {"--decode --type gbk --radix hex", "D6D0 B9FA\n\nD6D", "\xD6\xD0\xB9\xFA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        WriteFile(Path("text"), c.input);
+        Result file = Run(std::string(c.args) + " " + Path("text"));
+        EXPECT_EQ(file.status, 1);
+        EXPECT_EQ(file.out, "");
+        EXPECT_NE(file.err.find(Path("text") + ": line "), std::string::npos) << file.err;
+
+        std::string command = "cat " + Path("text") + " | " + ZENTAB_CODES + " " + c.args +
+                              " >" + Path("out") + " 2>" + Path("err");
+        int status = std::system(command.c_str());
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_TRUE(ReadFile(Path("out")) == c.streamed);
+        EXPECT_NE(ReadFile(Path("err")).find("standard input: line "), std::string::npos);
+    }
+}
+
+TEST_F(Cli, TableAndDecode) {
+    Result table = Run("--table --radix hex", "A\xD6\xD0");
+    EXPECT_EQ(table.status, 0) << table.err;
+    EXPECT_EQ(table.out,
+              "char\tascii\tquwei\tgb2312\tbig5\tgbk\tunicode\tutf8\tutf16\n"
+              "A\t41\t\t\t\t\t0041\t41\t4100\n"
+              "\xD6\xD0\tD6:D0\t3630\t5650\tA4A4\tD6D0\t4E2D\tE4B8AD\t2D4E\n");
+    Result byDefault = Run("--table", "\xD6\xD0");  // decimal, as everywhere
+    EXPECT_NE(byDefault.out.find("\t5448\t"), std::string::npos) << byDefault.out;
+
+    Result decode = Run("--decode --utf8 --type=big5 --radix=hex", "A4A4 a440\n");
+    EXPECT_EQ(decode.status, 0) << decode.err;
+    EXPECT_EQ(decode.out, "中一");
+    Result quwei = Run("--decode", "1601 5448");  // quwei, dec by default
+    EXPECT_EQ(quwei.out, "\xB0\xA1\xD6\xD0");
 }
 
 TEST_F(Cli, ArgumentErrors) {
-    for (const char* args : {"--bogus", "-t", "--type", "--type klingon", "--radix=16", "--radix",
-                             "a b", "--type gbk --radix"}) {
+    for (const char* args :
+         {"--bogus", "-t", "--type", "--type klingon", "--radix=16", "--radix", "a b",
+          "--type gbk --radix", "--table --type gbk", "--table --decode", "--decode --table",
+          "--decode --type klingon", "--table --radix"}) {
         SCOPED_TRACE(args);
         Result result = Run(args);
         EXPECT_EQ(result.status, 2);

@@ -10,16 +10,9 @@
 
 #include "render/codes.h"
 #include "render/lead_byte.h"
+#include "tests/render/test_support.h"
 
 namespace {
-
-const char* const kTypeNames[] = {"Ascii", "QuWei",   "Gb2312", "Big5",
-                                  "Gbk",   "Unicode", "Utf8",   "Utf16"};
-const char* const kRadixNames[] = {"Binary", "Octal", "Decimal", "Hex"};
-
-std::string Name(int type, int radix) {
-    return std::string(kTypeNames[type]) + " " + kRadixNames[radix];
-}
 
 std::string Render(const std::string& text, int type, int radix) {
     std::string codes;
@@ -77,7 +70,7 @@ const Worked kWorked[] = {
 TEST(RenderCodes, WorkedExampleInEveryForm) {
     ASSERT_EQ(std::size(kWorked), 32u);
     for (const Worked& form : kWorked) {
-        SCOPED_TRACE(Name(form.type, form.radix));
+        SCOPED_TRACE(FormName(form.type, form.radix));
         EXPECT_EQ(Render(kZhong, form.type, form.radix), form.zhong);
         EXPECT_EQ(Render("A", form.type, form.radix), form.letterA);
     }
@@ -175,7 +168,7 @@ TEST(RenderCodes, Rules) {
 TEST(RenderCodes, EmptyTextInEveryForm) {
     for (int type = Ascii; type <= Utf16; ++type) {
         for (int radix = Binary; radix <= Hex; ++radix) {
-            EXPECT_EQ(Render("", type, radix), "") << Name(type, radix);
+            EXPECT_EQ(Render("", type, radix), "") << FormName(type, radix);
         }
     }
 }
@@ -213,7 +206,7 @@ TEST(RenderCodes, RadixChangesOnlyTheGroups) {
             return std::count(codes.begin(), codes.end(), ' ');
         };
         for (int radix = Octal; radix <= Hex; ++radix) {
-            EXPECT_EQ(spaces(radix), spaces(Binary)) << Name(type, radix);
+            EXPECT_EQ(spaces(radix), spaces(Binary)) << FormName(type, radix);
         }
     }
 }
@@ -290,12 +283,13 @@ TEST(CodeIndex, GroupsByHand) {
 }
 
 // In every form, each group is that character's rendering alone without its
-// closing space, or the character itself, and only spaces lie between.
+// closing space, or the character itself, and only spaces lie between; the
+// group alone is what CodeGroupOf gives.
 TEST(CodeIndex, MatchesTheCodeTextInEveryForm) {
     const std::vector<std::string> characters = Characters(kMixed);
     for (int type = Ascii; type <= Utf16; ++type) {
         for (int radix = Binary; radix <= Hex; ++radix) {
-            SCOPED_TRACE(Name(type, radix));
+            SCOPED_TRACE(FormName(type, radix));
             Indexed got = RenderIndexed(kMixed, type, radix);
             EXPECT_EQ(got.codes, Render(kMixed, type, radix));
             ASSERT_EQ(got.index.size(), characters.size());
@@ -314,6 +308,11 @@ TEST(CodeIndex, MatchesTheCodeTextInEveryForm) {
                     alone.pop_back();
                 }
                 EXPECT_EQ(got.codes.substr(group.begin, group.end - group.begin), alone)
+                    << "character " << i;
+                // The group alone, as the table of codes shows it.
+                const bool copied = alone == characters[i];
+                EXPECT_EQ(CodeGroupOf(characters[i].data(), characters[i].size(), type, radix),
+                          copied ? "" : alone)
                     << "character " << i;
                 at = group.end;
             }
@@ -343,7 +342,7 @@ TEST(CodeStream, AnySplitEqualsTheWholeRendering) {
         for (int radix = Binary; radix <= Hex; ++radix) {
             Indexed whole = RenderIndexed(kMixed, type, radix);
             for (const Split& split : splits) {
-                SCOPED_TRACE(Name(type, radix) + ", " + split.name);
+                SCOPED_TRACE(FormName(type, radix) + ", " + split.name);
                 CodeStream stream(type, radix);
                 CodeText codes;
                 CodeIndex index;

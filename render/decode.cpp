@@ -1,0 +1,192 @@
+#include "render/decode.h"
+
+#include "render/codepage.h"
+#include "render/codes.h"
+#include "render/conversion_table.h"
+#include "render/lead_byte.h"
+
+namespace {
+
+constexpr unsigned kBases[] = {2, 8, 10, 16};
+constexpr int kWidths[] = {8, 3, 3, 2};
+
+int DigitValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return 99;
+}
+
+// Reads `count` fields of `width` digits in `base`, each at most 255, run
+// together or with a colon between; false unless the group is exactly that.
+bool Fields(const char* group, std::size_t size, unsigned base, int width, bool colon, int count,
+            unsigned* values) {
+    const std::size_t w = static_cast<std::size_t>(width);
+    const std::size_t expected = w * static_cast<std::size_t>(count) +
+                                 (colon ? static_cast<std::size_t>(count - 1) : 0);
+    if (size != expected) {
+        return false;
+    }
+    for (int field = 0; field < count; ++field) {
+        if (colon && field > 0 && *group++ != ':') {
+            return false;
+        }
+        unsigned value = 0;
+        for (std::size_t i = 0; i < w; ++i) {
+            int digit = DigitValue(*group++);
+            if (digit >= static_cast<int>(base)) {
+                return false;
+            }
+            value = value * base + static_cast<unsigned>(digit);
+        }
+        if (value > 255) {
+            return false;
+        }
+        values[field] = value;
+    }
+    return true;
+}
+
+bool IsSingleByteCharacter(unsigned value) {
+    return value <= 0xFF && !IsLeadByte(static_cast<unsigned char>(value));
+}
+
+// A pair that code page 936 defines; Windows converts every other pair to "?".
+Decoded DefinedPair(unsigned lead, unsigned trail, std::string& character) {
+    if (!IsLeadByte(static_cast<unsigned char>(lead))) {
+        return Decoded::NotACode;
+    }
+    if (codepage::ConversionTable::Get().Pair(lead, trail).unit == u'?') {
+        return Decoded::NoCharacter;
+    }
+    character = {static_cast<char>(lead), static_cast<char>(trail)};
+    return Decoded::Character;
+}
+
+Decoded SingleByte(unsigned value, std::string& character) {
+    if (!IsSingleByteCharacter(value)) {
+        return Decoded::NotACode;
+    }
+    character.assign(1, static_cast<char>(value));
+    return Decoded::Character;
+}
+
+// A UTF-16 unit of a two-byte character; the single-byte values have their
+// own forms, which the callers take first.
+Decoded Unit(unsigned unit, std::string& character) {
+    std::size_t bad;
+    if (unit >= 0xD800 && unit <= 0xDFFF) {
+        return Decoded::NotACode;
+    }
+    if (!codepage::Utf16ToCp936(std::u16string(1, static_cast<char16_t>(unit)), character, bad)) {
+        return Decoded::NoCharacter;
+    }
+    return Decoded::Character;
+}
+
+}  // namespace
+
+Decoded DecodeCode(const char* group, std::size_t size, int codeType, int radix,
+                   std::string& character) {
+    if (codeType < Ascii || codeType > Utf16 || radix < Binary || radix > Hex) {
+        return Decoded::NotACode;
+    }
+    const unsigned base = kBases[radix];
+    const int width = kWidths[radix];
+    const bool hex = radix == Hex;
+    unsigned v[3] = {};
+    // The shapes follow the renderer's forms: a byte field per value, with a
+    // colon between except in hex (and Ascii keeps it in hex too).
+    switch (codeType) {
+        case Ascii:
+            if (Fields(group, size, base, width, false, 1, v)) {
+                return SingleByte(v[0], character);
+            }
+            if (Fields(group, size, base, width, true, 2, v)) {
+                return DefinedPair(v[0], v[1], character);
+            }
+            return Decoded::NotACode;
+        case QuWei:
+        case Gb2312: {
+            const bool zonePosition = codeType == QuWei && radix == Decimal;
+            if (!Fields(group, size, base, zonePosition ? 2 : width, !zonePosition && !hex, 2,
+                        v)) {
+                return Decoded::NotACode;
+            }
+            const unsigned low = codeType == QuWei ? 1 : 0x21, high = codeType == QuWei ? 94 : 0x7E;
+            const unsigned offset = codeType == QuWei ? 0xA0 : 0x80;
+            if (v[0] < low || v[0] > high || v[1] < low || v[1] > high) {
+                return Decoded::NotACode;
+            }
+            return DefinedPair(v[0] + offset, v[1] + offset, character);
+        }
+        case Gbk:
+            if (!Fields(group, size, base, width, !hex, 2, v)) {
+                return Decoded::NotACode;
+            }
+            return DefinedPair(v[0], v[1], character);
+        case Big5: {
+            if (!Fields(group, size, base, width, !hex, 2, v)) {
+                return Decoded::NotACode;
+            }
+            // The lead and trail ranges that the renderer accepts.
+            if (v[0] < 0xA0 || v[0] > 0xFE || !((v[1] >= 0x40 && v[1] <= 0x7E) || v[1] >= 0xA1) ||
+                v[1] > 0xFE) {
+                return Decoded::NotACode;
+            }
+            unsigned unit = codepage::Big5ToUnit(static_cast<unsigned char>(v[0]),
+                                                 static_cast<unsigned char>(v[1]));
+            if (unit == u'?') {  // a pair that code page 950 does not define
+                return Decoded::NoCharacter;
+            }
+            return Unit(unit, character);
+        }
+        case Unicode:
+        case Utf16: {
+            // High byte first in Unicode, low byte first in UTF-16.
+            const int high = codeType == Unicode ? 0 : 1;
+            if (Fields(group, size, base, width, false, 2, v)) {
+                const unsigned unit = v[high] << 8 | v[1 - high];
+                // A single-byte character is one 16-bit value; in hex it looks
+                // like the code of a two-byte character, whose unit is never
+                // one of these values.
+                if (IsSingleByteCharacter(unit)) {
+                    return SingleByte(unit, character);
+                }
+                return hex ? Unit(unit, character) : Decoded::NotACode;
+            }
+            if (!hex && Fields(group, size, base, width, true, 2, v)) {
+                return Unit(v[high] << 8 | v[1 - high], character);
+            }
+            return Decoded::NotACode;
+        }
+        default: {  // Utf8: one, two or three bytes
+            if (Fields(group, size, base, width, false, 1, v)) {
+                return SingleByte(v[0], character);
+            }
+            if (Fields(group, size, base, width, !hex, 2, v)) {
+                if (v[0] < 0xC2 || v[0] > 0xDF || (v[1] & 0xC0) != 0x80) {
+                    return Decoded::NotACode;
+                }
+                return Unit((v[0] & 0x1F) << 6 | (v[1] & 0x3F), character);
+            }
+            if (Fields(group, size, base, width, !hex, 3, v)) {
+                if ((v[0] & 0xF0) != 0xE0 || (v[1] & 0xC0) != 0x80 || (v[2] & 0xC0) != 0x80) {
+                    return Decoded::NotACode;
+                }
+                const unsigned unit = (v[0] & 0x0F) << 12 | (v[1] & 0x3F) << 6 | (v[2] & 0x3F);
+                if (unit < 0x800) {  // overlong
+                    return Decoded::NotACode;
+                }
+                return Unit(unit, character);
+            }
+            return Decoded::NotACode;
+        }
+    }
+}

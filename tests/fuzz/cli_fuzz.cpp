@@ -1,0 +1,77 @@
+// Arbitrary bytes given to the command line's decode mode, and to its UTF-8
+// reading through the table and rendering modes: nothing may crash or read
+// out of bounds (the input is read through stdio from a heap block of exactly
+// its size). Decoding that succeeds must give characters that render to
+// groups which decode to them again, except in BIG-5 where best-fit mappings
+// let several characters share a group.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "cli/modes.h"
+#include "render/decode.h"
+#include "render/lead_byte.h"
+
+namespace {
+
+std::FILE* Null() {
+    static std::FILE* null = std::fopen("/dev/null", "w");
+    return null;
+}
+
+void Check(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+// Each decoded character's own group decodes to that character.
+void CheckRoundTrip(const std::string& characters, int type, int radix) {
+    for (std::size_t i = 0; i < characters.size();) {
+        const std::size_t length = CharacterLength(characters.data(), characters.size(), i);
+        const std::string character = characters.substr(i, length);
+        std::string codes, again;
+        RenderCodes(character, codes, type, radix);
+        Check(!codes.empty() && codes.back() == ' ');
+        Check(DecodeCode(codes.data(), codes.size() - 1, type, radix, again) ==
+              Decoded::Character);
+        Check(again == character);
+        i += length;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) {
+        return 0;
+    }
+    Options options;
+    const unsigned mode = data[0] % 8;
+    options.mode = mode < 6 ? Mode::Decode : mode == 6 ? Mode::Table : Mode::Render;
+    options.utf8 = options.mode != Mode::Decode || (data[0] & 0x80) != 0;
+    options.type = data[1] % 8;
+    options.radix = data[1] / 8 % 4;
+    const std::size_t length = size - 2;
+    std::unique_ptr<char[]> bytes(new char[length + 1]);
+    std::memcpy(bytes.get(), data + 2, length);
+    std::FILE* in = fmemopen(length > 0 ? bytes.get() : nullptr, length, "rb");
+    char* written = nullptr;
+    std::size_t writtenSize = 0;
+    std::FILE* out = open_memstream(&written, &writtenSize);
+    Check(in && out);
+    const int status = Run(options, {in, "input", out, Null()});
+    std::fclose(in);
+    std::fclose(out);
+    Check(status == 0 || status == 1);
+    if (status == 0 && options.mode == Mode::Decode && !options.utf8 && options.type != Big5) {
+        CheckRoundTrip(std::string(written, writtenSize), options.type, options.radix);
+    }
+    std::free(written);
+    return 0;
+}
