@@ -204,14 +204,10 @@ int wmain(int argc, wchar_t** argv) {
     std::size_t bytes = argc > 2 ? static_cast<std::size_t>(_wtoi(argv[2])) : (1u << 20);
     setvbuf(stdout, nullptr, _IONBF, 0);
     IsolatedUserRegistry registry;
-    CCodeApp& app = BenchApp();
-    if (!app.InitInstance()) {
-        std::fprintf(stderr, "the main window could not be created\n");
+    CCodeDialog* main = StartMainWindow();
+    if (!main)
         return 1;
-    }
-    CCodeDialog& main = *app.m_mainDialog;
-    Pump();
-    Bench bench(main);
+    Bench bench(*main);
 
     if (Wanted(chosen, L"paste64k")) {
         bench.Form(Utf8, Binary);
@@ -240,8 +236,6 @@ int wmain(int argc, wchar_t** argv) {
         bench.Paste("paragraph", Lines(bytes, 0), 0);
     }
 
-    main.DestroyWindow();
-    Pump();
-    app.ExitInstance();
+    StopMainWindow();
     return 0;
 }

@@ -107,12 +107,10 @@ int wmain(int argc, wchar_t** argv) {
     size_t characters = argc > 2 ? static_cast<size_t>(_wtoi(argv[2])) : 30000;
     setvbuf(stdout, nullptr, _IONBF, 0);
     IsolatedUserRegistry registry;
-    CCodeApp& app = BenchApp();
-    if (!app.InitInstance()) {
-        std::fprintf(stderr, "the main window could not be created\n");
+    CCodeDialog* window = StartMainWindow();
+    if (!window)
         return 1;
-    }
-    CCodeDialog& main = *app.m_mainDialog;
+    CCodeDialog& main = *window;
     if (argc > 4) {
         SendDlgItemMessageW(main.m_hWnd, IDC_TYPE_ASCII + _wtoi(argv[3]), BM_CLICK, 0, 0);
         SendDlgItemMessageW(main.m_hWnd, IDC_RADIX_BINARY + _wtoi(argv[4]), BM_CLICK, 0, 0);
@@ -122,8 +120,6 @@ int wmain(int argc, wchar_t** argv) {
     Keystrokes(main, std::max(keystrokes, 1), characters);
     Paste(main);
 
-    main.DestroyWindow();
-    Pump();
-    app.ExitInstance();
+    StopMainWindow();
     return 0;
 }

@@ -1,7 +1,10 @@
 #include "bench/wine/window_bench.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
+
+#include "app/code_dialog.h"
 
 namespace {
 
@@ -15,6 +18,22 @@ std::wstring RootPath() {
 
 CCodeApp& BenchApp() {
     return g_app;
+}
+
+CCodeDialog* StartMainWindow() {
+    if (!g_app.InitInstance()) {
+        std::fprintf(stderr, "the main window could not be created\n");
+        return nullptr;
+    }
+    Pump();
+    return g_app.m_mainDialog;
+}
+
+void StopMainWindow() {
+    if (g_app.m_mainDialog)
+        g_app.m_mainDialog->DestroyWindow();
+    Pump();
+    g_app.ExitInstance();
 }
 
 IsolatedUserRegistry::IsolatedUserRegistry() {

@@ -10,6 +10,13 @@
 // The benchmark's application object.
 CCodeApp& BenchApp();
 
+class CCodeDialog;
+// Creates the main window as the program does, and pumps its first messages;
+// null, with a message on standard error, when it cannot be created.
+CCodeDialog* StartMainWindow();
+// Destroys the main window and ends the application object's life.
+void StopMainWindow();
+
 // The window reads and writes its settings: for the life of this object they
 // go to a key of the benchmark's own, not the user's.
 class IsolatedUserRegistry {
