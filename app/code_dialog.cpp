@@ -22,6 +22,8 @@ MessageMap<CCodeDialog> CCodeDialog::Map() {
         {WM_CLOSE, 0, 0, &CCodeDialog::OnClose},
         {WM_DROPFILES, 0, 0, &CCodeDialog::OnDropFiles},
         {WM_COMMAND, IDC_CHARACTERS, EN_CHANGE, &CCodeDialog::OnConvert},
+        {WM_COMMAND, IDC_CHARACTERS, kSelectionChange, &CCodeDialog::OnCharactersSelection},
+        {WM_NOTIFY, IDC_CODES, static_cast<UINT>(NM_DBLCLK), &CCodeDialog::OnCodesDoubleClick},
         {WM_COMMAND, {IDC_TYPE_ASCII, IDC_RADIX_HEX}, BN_CLICKED, &CCodeDialog::OnConvert},
         {WM_COMMAND, IDC_MENU_BUTTON, BN_CLICKED, &CCodeDialog::OnMenuButton},
         {WM_COMMAND, ID_COPY_CODES, 0, &CCodeDialog::OnCopyCodes},
@@ -75,11 +77,13 @@ BOOL CCodeDialog::OnInitDialog() {
     }
     SetIcon(m_icon);
 
-    for (CEdit* box : {&m_characters, &m_codes}) {
+    for (CEdit* box : {static_cast<CEdit*>(&m_characters), &m_codes}) {
         box->SetFont(BoxFont());
         // The default limit would cut a typed or pasted text at 32K.
         box->SetLimit(0);
     }
+    // Both boxes' texts start at the same distance from their edges.
+    m_codes.SetMargins(m_characters.GetMargins());
     if (CWnd* main = AfxGetMainWnd())
         main->SetAlwaysOnTop(true);
     AcceptFiles();
@@ -144,10 +148,13 @@ void CCodeDialog::OnConvert() {
     std::optional<WaitCursor> wait;
     if (m_characterText.size() > kLargeText)
         wait.emplace();
-    RenderCodes(m_characterText, m_codeText, m_codeType, m_radix);
+    ::RenderCodes(m_characterText, m_codeText, m_codeType, m_radix, &m_codeIndex);
+    m_codeUnits = std::make_unique<CodeUnits>(m_codeText);
+    m_indexedCodes = m_codeText.size();
     // A keystroke changes only a few codes; replacing just those keeps the
     // box from laying out the whole code text again.
     m_codes.SetText(m_codeText);
+    MirrorSelection(true);
 }
 
 void CCodeDialog::ReplaceCharacters(CharacterText text) {
@@ -158,13 +165,16 @@ void CCodeDialog::ReplaceCharacters(CharacterText text) {
     std::wstring shownCharacters;
     std::wstring shownCodes;
     CodeText codes;
+    CodeIndex index;
+    std::unique_ptr<CodeUnits> units;
     try {
         // The codes of the text as the box will hold it, as a conversion
         // after an edit would give them.
         shownCharacters = Widen(text);
         text = Narrow(shownCharacters);
-        RenderCodes(text, codes, m_codeType, m_radix);
+        ::RenderCodes(text, codes, m_codeType, m_radix, &index);
         shownCodes = Widen(codes);
+        units = std::make_unique<CodeUnits>(codes);
     } catch (const std::bad_alloc&) {
         ReportTooLarge();
         return;
@@ -174,9 +184,13 @@ void CCodeDialog::ReplaceCharacters(CharacterText text) {
     }
     m_characterText = std::move(text);
     m_codeText = std::move(codes);
+    m_codeIndex = std::move(index);
+    m_codeUnits = std::move(units);
+    m_indexedCodes = m_codeText.size();
     // Replaces the whole text; setting it raises no change notification.
     m_characters.SetWindowText(shownCharacters);
     m_codes.SetText(shownCodes);
+    MirrorSelection(true);
 }
 
 void CCodeDialog::ReportTooLarge() {

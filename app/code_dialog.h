@@ -1,6 +1,10 @@
 #pragma once
 // The main window: the characters box, the codes box, the code type and radix.
 
+#include <memory>
+
+#include "app/characters_box.h"
+#include "app/code_selection.h"
 #include "render/codes.h"
 #include "win/controls.h"
 #include "win/dialog.h"
@@ -28,7 +32,7 @@ public:
     int m_radix = Decimal;
     CharacterText m_characterText;
     CodeText m_codeText;
-    CEdit m_characters;
+    CCharactersBox m_characters;
     CEdit m_codes;
     HICON m_icon = nullptr;
     bool m_alwaysOnTop = true;
@@ -51,6 +55,10 @@ public:
     void OnQueryDragIcon();
     void OnClose();
     void OnConvert();
+    // The codes box selects the codes of the characters selected in the
+    // characters box; a double-click on a code selects its character.
+    void OnCharactersSelection();
+    void OnCodesDoubleClick();
 
     void OnMenuButton();
     void OnCopyCodes();
@@ -73,4 +81,15 @@ private:
     // both boxes and their fields as they were, and says so.
     void ReplaceCharacters(CharacterText text);
     void ReportTooLarge();
+
+    // Where each character's codes stand, from the engine, for the code text
+    // it was rendered with; the palette's appending makes it stale.
+    void IndexCodes();
+    bool IndexIsCurrent() const { return m_codeUnits && m_indexedCodes == m_codeText.size(); }
+    void MirrorSelection(bool always);
+
+    CodeIndex m_codeIndex;
+    std::unique_ptr<CodeUnits> m_codeUnits;
+    size_t m_indexedCodes = 0;
+    TextRange m_mirrored{0, 0};
 };

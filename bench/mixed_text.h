@@ -7,6 +7,8 @@
 #include <random>
 #include <string>
 
+#include "render/lead_byte.h"
+
 inline std::string MixedText(std::size_t size) {
     std::mt19937 random(2024);
     auto pick = [&](unsigned low, unsigned high) { return low + random() % (high - low + 1); };
@@ -36,4 +38,13 @@ inline std::string MixedText(std::size_t size) {
     }
     text.resize(size);
     return text;
+}
+
+// The first `count` characters of the mixed text: a lead byte takes its trail.
+inline std::string MixedCharacters(std::size_t count) {
+    std::string bytes = MixedText(count * 2 + 16);
+    std::size_t end = 0;
+    for (std::size_t n = 0; n < count && end < bytes.size(); ++n)
+        end += CharacterLength(bytes.data(), bytes.size(), end);
+    return bytes.substr(0, end < bytes.size() ? end : bytes.size());
 }

@@ -21,6 +21,19 @@ public:
     void SetText(const std::string& cp936);
     // The most characters the box takes; 0 for as many as the system allows.
     void SetLimit(UINT characters) { SendMessage(EM_SETLIMITTEXT, characters); }
+    // Selections in UTF-16 units; the caret is at `end`.
+    void GetSel(DWORD& start, DWORD& end) const {
+        SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    }
+    void SetSel(size_t start, size_t end) {
+        SendMessage(EM_SETSEL, start, static_cast<LPARAM>(end));
+    }
+    void ScrollCaret() { SendMessage(EM_SCROLLCARET); }
+    // The left margin in the low word, the right one in the high word.
+    DWORD GetMargins() const { return static_cast<DWORD>(SendMessage(EM_GETMARGINS)); }
+    void SetMargins(DWORD margins) {
+        SendMessage(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, static_cast<LPARAM>(margins));
+    }
 };
 
 class CListBox : public CWnd {

@@ -26,6 +26,11 @@ struct Message {
     HWND Control() const;
     // The device context of a colour query or a background erase.
     HDC Dc() const { return reinterpret_cast<HDC>(wParam); }
+    // What a WM_NOTIFY carries: an NMHDR, or a structure that starts with one.
+    template <class Notice>
+    const Notice& Notification() const {
+        return *reinterpret_cast<const Notice*>(lParam);
+    }
     // The system command, without the bits the system keeps for itself.
     UINT SysCommand() const { return static_cast<UINT>(wParam & 0xFFF0); }
 };
@@ -117,6 +122,9 @@ public:
     void SetFont(HFONT font);
     void SetIcon(HICON icon);  // both sizes
     void Invalidate(const RECT* rect = nullptr);
+    void SetFocus() { ::SetFocus(m_hWnd); }
+    // Sends the parent a WM_COMMAND from this control with notification `code`.
+    void NotifyParent(WORD code);
     DWORD GetStyle() const { return static_cast<DWORD>(GetWindowLongW(m_hWnd, GWL_STYLE)); }
     void AddStyle(DWORD style);
     void SetTimer(UINT_PTR id, UINT milliseconds) { ::SetTimer(m_hWnd, id, milliseconds, nullptr); }

@@ -19,30 +19,10 @@
 #include "app/code_dialog.h"
 #include "bench/mixed_text.h"
 #include "bench/wine/window_bench.h"
-#include "render/lead_byte.h"
 #include "res/resource.h"
 #include "win/text.h"
 
 namespace {
-
-// Paints whatever is waiting, the boxes included, as the loop would next.
-void PaintNow(HWND window) {
-    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-}
-
-// The first `count` characters of the mixed text: a lead byte takes its trail.
-std::string MixedCharacters(size_t count) {
-    std::string bytes = MixedText(count * 2 + 16);
-    size_t end = 0;
-    for (size_t n = 0; n < count && end < bytes.size(); ++n)
-        end += CharacterLength(bytes.data(), bytes.size(), end);
-    return bytes.substr(0, std::min(end, bytes.size()));
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 void Keystrokes(CCodeDialog& main, int count, size_t characters) {
     HWND box = main.GetDlgItem(IDC_CHARACTERS);
@@ -58,18 +38,10 @@ void Keystrokes(CCodeDialog& main, int count, size_t characters) {
     SetFocus(box);
 
     // At the end, where one types on; at the start, where the whole text moves.
-    const wchar_t typed[] = L"a\u4E2D";
     for (const char* where : {"end", "start"}) {
         LRESULT at = where[0] == 'e' ? GetWindowTextLengthW(box) : 0;
         SendMessageW(box, EM_SETSEL, at, at);
-        std::vector<double> times;
-        for (int i = 0; i < count; ++i) {
-            double start = Now();
-            SendMessageW(box, WM_CHAR, typed[i % 2], 1);
-            PaintNow(main.m_hWnd);
-            times.push_back(Milliseconds(start));
-            Pump();
-        }
+        std::vector<double> times = TimeKeystrokes(box, main.m_hWnd, count);
         std::printf(
             "keystroke at the %s of a %zu-character box: median %.1f ms, worst %.1f ms "
             "(%d keys; target 50 ms)\n",
@@ -135,12 +107,10 @@ int wmain(int argc, wchar_t** argv) {
     size_t characters = argc > 2 ? static_cast<size_t>(_wtoi(argv[2])) : 30000;
     setvbuf(stdout, nullptr, _IONBF, 0);
     IsolatedUserRegistry registry;
-    CCodeApp& app = BenchApp();
-    if (!app.InitInstance()) {
-        std::fprintf(stderr, "the main window could not be created\n");
+    CCodeDialog* window = StartMainWindow();
+    if (!window)
         return 1;
-    }
-    CCodeDialog& main = *app.m_mainDialog;
+    CCodeDialog& main = *window;
     if (argc > 4) {
         SendDlgItemMessageW(main.m_hWnd, IDC_TYPE_ASCII + _wtoi(argv[3]), BM_CLICK, 0, 0);
         SendDlgItemMessageW(main.m_hWnd, IDC_RADIX_BINARY + _wtoi(argv[4]), BM_CLICK, 0, 0);
@@ -150,8 +120,6 @@ int wmain(int argc, wchar_t** argv) {
     Keystrokes(main, std::max(keystrokes, 1), characters);
     Paste(main);
 
-    main.DestroyWindow();
-    Pump();
-    app.ExitInstance();
+    StopMainWindow();
     return 0;
 }

@@ -1,6 +1,10 @@
 #include "bench/wine/window_bench.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+
+#include "app/code_dialog.h"
 
 namespace {
 
@@ -14,6 +18,22 @@ std::wstring RootPath() {
 
 CCodeApp& BenchApp() {
     return g_app;
+}
+
+CCodeDialog* StartMainWindow() {
+    if (!g_app.InitInstance()) {
+        std::fprintf(stderr, "the main window could not be created\n");
+        return nullptr;
+    }
+    Pump();
+    return g_app.m_mainDialog;
+}
+
+void StopMainWindow() {
+    if (g_app.m_mainDialog)
+        g_app.m_mainDialog->DestroyWindow();
+    Pump();
+    g_app.ExitInstance();
 }
 
 IsolatedUserRegistry::IsolatedUserRegistry() {
@@ -52,4 +72,26 @@ void Pump() {
             DispatchMessageW(&message);
         }
     }
+}
+
+void PaintNow(HWND window) {
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+std::vector<double> TimeKeystrokes(HWND box, HWND window, int count) {
+    const wchar_t typed[] = L"a\u4E2D";
+    std::vector<double> times;
+    for (int i = 0; i < count; ++i) {
+        double start = Now();
+        SendMessageW(box, WM_CHAR, typed[i % 2], 1);
+        PaintNow(window);
+        times.push_back(Milliseconds(start));
+        Pump();
+    }
+    return times;
 }

@@ -3,10 +3,19 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "app/code_app.h"
 
 // The benchmark's application object.
 CCodeApp& BenchApp();
+
+class CCodeDialog;
+// Creates the main window as the program does, and pumps its first messages;
+// null, with a message on standard error, when it cannot be created.
+CCodeDialog* StartMainWindow();
+// Destroys the main window and ends the application object's life.
+void StopMainWindow();
 
 // The window reads and writes its settings: for the life of this object they
 // go to a key of the benchmark's own, not the user's.
@@ -29,3 +38,12 @@ inline double Milliseconds(double since) {
 
 // Dispatches everything waiting, as the program's loop would.
 void Pump();
+
+// Paints whatever is waiting, the boxes included, as the loop would next.
+void PaintNow(HWND window);
+
+double Median(std::vector<double> values);
+
+// Types `count` characters into `box` (a letter, then a Chinese character, and
+// so on), each timed until `window` is painted, in milliseconds.
+std::vector<double> TimeKeystrokes(HWND box, HWND window, int count);

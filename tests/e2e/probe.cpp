@@ -13,6 +13,15 @@
 //   zentab-probe item-rect TITLE ID INDEX  screen rectangle of a list box item
 //   zentab-probe selection TITLE ID the selected item's index, -1 for none
 //   zentab-probe count TITLE        how many top-level windows match TITLE
+//   zentab-probe sel TITLE ID       an edit box's or view's selection: start end
+//   zentab-probe selected TITLE ID  the selected text of an edit box or view
+//   zentab-probe first-line TITLE ID  the first visible line of an edit box or view
+//   zentab-probe char-point TITLE ID N  screen point of character N's top left
+//   zentab-probe scroll-bar TITLE ID  screen rectangle of a control's vertical scroll bar
+//   zentab-probe line-count TITLE ID  the lines of an edit box or view
+//   zentab-probe line-scroll TITLE ID N  scrolls an edit box or view by N lines
+//   zentab-probe focus TITLE        the id of the control that has the focus
+//   zentab-probe put-clipboard FILE puts a UTF-8 file's text on the clipboard
 // TITLE matches the start of a top-level window's caption. Exit code 1 when
 // the window or control is not there. With ZENTAB_PROBE_APP set to a program's
 // Windows path, only that program's windows count: test programs running
@@ -140,6 +149,30 @@ int wmain(int argc, wchar_t** argv) {
         CloseClipboard();
         return text ? 0 : 1;
     }
+    if (command == L"put-clipboard" && argc > 2) {
+        FILE* file = _wfopen(argv[2], L"rb");
+        if (!file)
+            return 1;
+        std::string bytes;
+        char buffer[65536];
+        for (size_t got; (got = fread(buffer, 1, sizeof(buffer), file)) > 0;)
+            bytes.append(buffer, got);
+        fclose(file);
+        int length = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                         nullptr, 0);
+        HGLOBAL block =
+            GlobalAlloc(GMEM_MOVEABLE, (static_cast<size_t>(length) + 1) * sizeof(wchar_t));
+        auto* text = static_cast<wchar_t*>(GlobalLock(block));
+        MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text, length);
+        text[length] = L'\0';
+        GlobalUnlock(block);
+        if (!OpenClipboard(nullptr))
+            return 1;
+        EmptyClipboard();
+        bool put = SetClipboardData(CF_UNICODETEXT, block) != nullptr;
+        CloseClipboard();
+        return put ? 0 : 1;
+    }
     if (command == L"menu-rect") {
         HWND menu = FindTopLevel(nullptr, L"#32768");
         if (!menu)
@@ -160,6 +193,14 @@ int wmain(int argc, wchar_t** argv) {
     if (!control)
         return 1;
 
+    if (command == L"focus") {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof(info);
+        if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) || !info.hwndFocus)
+            return 1;
+        printf("%d\n", GetDlgCtrlID(info.hwndFocus));
+        return 0;
+    }
     if (command == L"text") {
         PrintUtf8(WindowText(control));
     } else if (command == L"checked") {
@@ -186,6 +227,35 @@ int wmain(int argc, wchar_t** argv) {
             return 1;
         MapWindowPoints(control, nullptr, reinterpret_cast<POINT*>(&rect), 2);
         printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
+    } else if (command == L"sel" || command == L"selected") {
+        // Packed in the result: the values the tests use stay below 65536.
+        LRESULT selection = SendMessageW(control, EM_GETSEL, 0, 0);
+        size_t start = LOWORD(selection);
+        size_t end = HIWORD(selection);
+        if (command == L"sel")
+            printf("%zu %zu\n", start, end);
+        else
+            PrintUtf8(WindowText(control).substr(start, end - start));
+    } else if (command == L"first-line") {
+        printf("%d\n", static_cast<int>(SendMessageW(control, EM_GETFIRSTVISIBLELINE, 0, 0)));
+    } else if (command == L"line-scroll" && argc > 4) {
+        SendMessageW(control, EM_LINESCROLL, 0, _wtoi(argv[4]));
+    } else if (command == L"char-point" && argc > 4) {
+        LRESULT at = SendMessageW(control, EM_POSFROMCHAR, _wtoi(argv[4]), 0);
+        if (at == -1)
+            return 1;
+        POINT point{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+        ClientToScreen(control, &point);
+        printf("%ld %ld\n", point.x, point.y);
+    } else if (command == L"scroll-bar") {
+        // Right of the client area, as tall as it.
+        RECT client;
+        GetClientRect(control, &client);
+        MapWindowPoints(control, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        printf("%ld %ld %ld %ld\n", client.right, client.top,
+               client.right + GetSystemMetrics(SM_CXVSCROLL), client.bottom);
+    } else if (command == L"line-count") {
+        printf("%d\n", static_cast<int>(SendMessageW(control, EM_GETLINECOUNT, 0, 0)));
     } else if (command == L"selection") {
         printf("%d\n", static_cast<int>(SendMessageW(control, LB_GETCURSEL, 0, 0)));
     } else {

@@ -6,6 +6,7 @@
 #include "win/file_dialog.h"
 #include "win/handles.h"
 #include "win/text.h"
+#include "win/text_view.h"
 
 namespace {
 
@@ -209,6 +210,8 @@ bool MainWindowTest::IsChecked(int id) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // Tests that build dialogs from template 102 without the application object.
+    RegisterTextView(GetModuleHandleW(nullptr));
     if (!IsolateUserRegistry()) {
         fprintf(stderr, "cannot give the test a registry of its own\n");
         EndIsolation();

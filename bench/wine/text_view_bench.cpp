@@ -1,0 +1,148 @@
+// The text view on its own under Wine, at the codes box's size and font:
+//   tools/wine-run build/windows/bench/wine/text_view_bench.exe [CHARACTER_BYTES]
+// For a few forms of the codes of a mixed text (1 MiB by default): the whole
+// code text set and laid out; one screen painted at the top and in the middle;
+// one code group appended and one put in front, as the main window replaces
+// only what differs; a selection moved and scrolled into view.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/box_font.h"
+#include "bench/mixed_text.h"
+#include "bench/wine/window_bench.h"
+#include "render/codes.h"
+#include "win/controls.h"
+#include "win/text.h"
+#include "win/text_view.h"
+
+namespace {
+
+struct Form {
+    const char* name;
+    int codeType;
+    int radix;
+    size_t characterBytes;  // 0: the size given on the command line
+    // A line break after about this many bytes; 0 keeps the text's own, -1
+    // takes them all out.
+    int lineBytes;
+};
+
+// The text with its own line breaks taken out and, when asked, new ones put
+// in every `lineBytes` bytes, between characters.
+std::string Reflow(const std::string& text, int lineBytes) {
+    if (lineBytes == 0)
+        return text;
+    std::string out;
+    out.reserve(text.size() + text.size() / 40);
+    int column = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n')
+            continue;
+        auto byte = static_cast<unsigned char>(text[i]);
+        size_t length = byte >= 0x81 && byte <= 0xFE && i + 1 < text.size() ? 2 : 1;
+        out.append(text, i, length);
+        i += length - 1;
+        column += static_cast<int>(length);
+        if (lineBytes > 0 && column >= lineBytes) {
+            out += "\r\n";
+            column = 0;
+        }
+    }
+    return out;
+}
+
+double RepaintTime(HWND view) {
+    double start = Now();
+    InvalidateRect(view, nullptr, FALSE);
+    UpdateWindow(view);
+    GdiFlush();
+    return Milliseconds(start);
+}
+
+void Run(CEdit& edit, const Form& form, size_t defaultBytes) {
+    HWND view = edit.m_hWnd;
+    size_t bytes = form.characterBytes ? form.characterBytes : defaultBytes;
+    std::string characters = Reflow(MixedText(bytes), form.lineBytes);
+    CodeText codes;
+    RenderCodes(characters, codes, form.codeType, form.radix);
+    std::wstring wide = Widen(codes);
+
+    SetWindowTextW(view, L"");
+    double start = Now();
+    SendMessageW(view, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    double set = Milliseconds(start);
+    double paintTop = RepaintTime(view);
+    LRESULT lines = SendMessageW(view, EM_GETLINECOUNT, 0, 0);
+    SendMessageW(view, EM_LINESCROLL, 0, lines / 2);
+    double paintMiddle = RepaintTime(view);
+    std::printf(
+        "%-28s %8zu KiB of text, %6zu KiB of codes, %7ld lines: set %6.1f ms, "
+        "paint top %4.1f ms, middle %4.1f ms\n",
+        form.name, characters.size() / 1024, wide.size() / 1024, static_cast<long>(lines), set,
+        paintTop, paintMiddle);
+
+    // The main window replaces only the span that differs.
+    std::string appended = codes + "01010101 ";
+    start = Now();
+    edit.SetText(appended);
+    double append = Milliseconds(start);
+    std::string prepended = "01010101 " + codes;
+    start = Now();
+    edit.SetText(prepended);
+    double prepend = Milliseconds(start);
+    std::vector<double> moves;
+    for (int i = 1; i <= 20; ++i) {
+        size_t at = prepended.size() * static_cast<size_t>(i) / 21;
+        start = Now();
+        SendMessageW(view, EM_SETSEL, at, static_cast<LPARAM>(at + 12));
+        SendMessageW(view, EM_SCROLLCARET, 0, 0);
+        RepaintTime(view);
+        moves.push_back(Milliseconds(start));
+    }
+    std::sort(moves.begin(), moves.end());
+    std::printf(
+        "%-28s group appended %5.1f ms, put in front %6.1f ms, "
+        "selection moved and shown: median %4.1f ms, worst %4.1f ms\n",
+        "", append, prepend, moves[moves.size() / 2], moves.back());
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    size_t bytes = argc > 1 ? static_cast<size_t>(_wtoi(argv[1])) : (1u << 20);
+    setvbuf(stdout, nullptr, _IONBF, 0);
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    if (!RegisterTextView(instance))
+        return 1;
+    // The codes box's size in the main window.
+    HWND frame = CreateWindowExW(0, L"Static", L"", WS_POPUP | WS_VISIBLE, 0, 0, 360, 160, nullptr,
+                                 nullptr, instance, nullptr);
+    HWND view = CreateWindowExW(WS_EX_STATICEDGE, kTextViewClass, L"",
+                                WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP, 0, 0, 324, 143,
+                                frame, nullptr, instance, nullptr);
+    SendMessageW(view, WM_SETFONT, reinterpret_cast<WPARAM>(BoxFont().get()), FALSE);
+    Pump();
+
+    const Form forms[] = {
+        {"UTF-8 binary, 64 KiB", Utf8, Binary, 64 * 1024, 0},
+        {"UTF-8 binary, one paragraph", Utf8, Binary, 64 * 1024, -1},
+        {"zone/position decimal, 80", QuWei, Decimal, 0, 80},
+        {"GBK hex, one paragraph", Gbk, Hex, 0, -1},
+        {"UTF-16 binary", Utf16, Binary, 0, 0},
+    };
+    // Driven as the main window drives its codes box.
+    CEdit edit;
+    edit.SubclassWindow(view);
+    for (const Form& form : forms) {
+        Run(edit, form, bytes);
+        Pump();
+    }
+    DestroyWindow(frame);
+    Pump();
+    return 0;
+}
