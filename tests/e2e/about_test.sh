@@ -25,7 +25,7 @@ wait_menu() {
 # Clicks into the main window, then at X Y, until a menu opens.
 open_menu() {  # X Y of the click that opens it
   for _ in 1 2 3; do
-    e2e_click_control "$title" 1012 20 10
+    e2e_click_control "$title" $IDC_CHARACTERS 20 10
     xdotool mousemove "$1" "$2" click 1
     wait_menu && return 0
   done
@@ -38,7 +38,7 @@ open_menu() {  # X Y of the click that opens it
 press_in_about() {  # KEY
   local rect
   for _ in 1 2 3; do
-    rect=($(probe rect "$about" 1016)) || return 0
+    rect=($(probe rect "$about" $IDC_ABOUT_TITLE)) || return 0
     xdotool mousemove $((rect[0] - 20)) $((rect[3] + 20)) click 1
     xdotool key "$1"
     about_gone && return 0
@@ -71,22 +71,22 @@ e2e_start_display
 e2e_start_app
 main_rect=($(probe rect "$title"))
 # A radix button that is not checked yet, to see whether clicks reach the window.
-for radix in 1008 1009 1010 1011; do
+for radix in $IDC_RADIX_BINARY $IDC_RADIX_OCTAL $IDC_RADIX_DECIMAL $IDC_RADIX_HEX; do
   [ "$(probe checked "$title" $radix)" = 0 ] && break
 done
 
 # From the command menu: the menu button, then the access key of 关于(&A).
-button=($(probe rect "$title" 1014))
+button=($(probe rect "$title" $IDC_MENU_BUTTON))
 open_menu $(( (button[0] + button[2]) / 2 )) $(( (button[1] + button[3]) / 2 )) ||
   fail "the command menu did not open"
 xdotool key a
 e2e_wait_window "$about" || fail "the command menu's About item did not open the box"
-e2e_wait_for "Zentab 编码 V 1.1" text "$about" 1016 || fail "the title line is wrong"
-e2e_wait_for "联系作者" text "$about" 1015 || fail "the link's text is wrong"
+e2e_wait_for "Zentab 编码 V 1.1" text "$about" $IDC_ABOUT_TITLE || fail "the title line is wrong"
+e2e_wait_for "联系作者" text "$about" $IDC_CONTACT_LINK || fail "the link's text is wrong"
 
 # The screenshot shows the title line in orange-red and the link in its colour.
-title_rect=($(probe rect "$about" 1016))
-link_rect=($(probe rect "$about" 1015))
+title_rect=($(probe rect "$about" $IDC_ABOUT_TITLE))
+link_rect=($(probe rect "$about" $IDC_CONTACT_LINK))
 wait_colour 50 "#FF5800" "${title_rect[@]}" || fail "the title line is not orange-red"
 wait_colour 20 "#0000EE" "${link_rect[@]}" || fail "the link is not in its link colour"
 e2e_screenshot about "$about"
@@ -108,8 +108,8 @@ wait_colour 20 "#0000EE" "${link_rect[@]}" || fail "the link did not return to i
 # Modal: a click on the part of a code-type button beside the box does nothing.
 # (A box that has grown over the whole column leaves nothing to click.)
 about_rect=($(probe rect "$about"))
-code_type=1007
-[ "$(probe checked "$title" $code_type)" = 0 ] || code_type=1006
+code_type=$IDC_TYPE_UTF16
+[ "$(probe checked "$title" $code_type)" = 0 ] || code_type=$IDC_TYPE_UTF8
 button=($(probe rect "$title" $code_type))
 if [ $((button[2] - 3)) -gt "${about_rect[2]}" ]; then
   xdotool mousemove $((button[2] - 3)) $(( (button[1] + button[3]) / 2 )) click 1

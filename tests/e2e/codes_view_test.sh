@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib.sh" "$@"
 
 title="Zentab"
 key='HKCU\Software\Quendar\Zentab'
-codes=1013
+codes=$IDC_CODES
 
 selected() { e2e_wait_for "$1" selected "$title" $codes; }
 first_line() { probe first-line "$title" $codes; }
@@ -32,9 +32,9 @@ e2e_start_display
 wine reg delete "$key" /f >/dev/null 2>&1 || true
 e2e_start_app
 
-e2e_click_control "$title" 1004  # GBK 内码
-e2e_click_control "$title" 1011  # 十六进制
-e2e_click_control "$title" 1012 20 10
+e2e_click_control "$title" $IDC_TYPE_GBK  # GBK 内码
+e2e_click_control "$title" $IDC_RADIX_HEX  # 十六进制
+e2e_click_control "$title" $IDC_CHARACTERS 20 10
 xdotool type --delay 80 'A中b汉字'
 e2e_wait_for 'A D6D0 b BABA D7D6 ' text "$title" $codes || fail "typing rendered no codes"
 selected '' || fail "a caret at the end selected codes"
@@ -46,7 +46,7 @@ xdotool key --delay 80 shift+Left
 selected 'BABA D7D6' || fail "a second Shift+Left did not extend the codes"
 xdotool key --delay 80 Home shift+Right shift+Right
 selected 'A D6D0' || fail "Home and Shift+Right did not select the first codes"
-e2e_wait_for 1012 focus "$title" || fail "the characters box lost the focus"
+e2e_wait_for $IDC_CHARACTERS focus "$title" || fail "the characters box lost the focus"
 e2e_screenshot codes-mirrored "$title"
 
 # Tab into the codes box keeps the selection; Ctrl+C copies exactly that.
@@ -72,14 +72,14 @@ selected 'D6D0 b BABA' || fail "the drag did not select"
 # A double-click on a code group selects its character in the characters box.
 read -r x y <<<"$(point_of 10)"
 xdotool mousemove "$x" "$y" click --repeat 2 --delay 60 1
-e2e_wait_for '3 4' sel "$title" 1012 || fail "the double-click did not select 汉"
-e2e_wait_for 1012 focus "$title" || fail "the double-click left the focus in the codes box"
+e2e_wait_for '3 4' sel "$title" $IDC_CHARACTERS || fail "the double-click did not select 汉"
+e2e_wait_for $IDC_CHARACTERS focus "$title" || fail "the double-click left the focus in the codes box"
 selected 'BABA' || fail "the codes of the double-clicked character are not selected"
 
 # Enough codes to scroll: UTF-16 binary of 60 more letters.
-e2e_click_control "$title" 1007  # UTF-16 码
-e2e_click_control "$title" 1008  # 二进制
-e2e_click_control "$title" 1012 20 10
+e2e_click_control "$title" $IDC_TYPE_UTF16  # UTF-16 码
+e2e_click_control "$title" $IDC_RADIX_BINARY  # 二进制
+e2e_click_control "$title" $IDC_CHARACTERS 20 10
 xdotool key --delay 40 ctrl+End
 xdotool type --delay 30 'abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefgh'
 lines=$(lines_over 30)
@@ -123,8 +123,8 @@ long="$screenshots/codes-long.txt"
 : >"$long"
 for _ in $(seq 40); do printf 'Zentab 汉字编码查看器 shows the codes of 中文 and English text. ' >>"$long"; done
 probe put-clipboard "$(winepath -w "$long" | tr -d '\r')" || fail "could not put the text on the clipboard"
-e2e_click_control "$title" 1006  # UTF-8 码
-e2e_click_control "$title" 1014  # 菜单(&M)
+e2e_click_control "$title" $IDC_TYPE_UTF8  # UTF-8 码
+e2e_click_control "$title" $IDC_MENU_BUTTON  # 菜单(&M)
 for _ in $(seq 50); do probe menu-rect >/dev/null 2>&1 && break; sleep 0.1; done
 probe menu-rect >/dev/null 2>&1 || fail "the command menu did not open"
 xdotool key p

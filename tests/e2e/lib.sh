@@ -4,6 +4,8 @@ set -euo pipefail
 ZENTAB_EXE=$1
 PROBE_EXE=$2
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# Control and command ids by name, from the header the program is built with.
+eval "$(sed -n 's/^#define \(IDC\?_[A-Z0-9_]*\) \([0-9]*\)$/\1=\2/p' "$root/res/resource.h")"
 export WINEPREFIX="${WINEPREFIX:-$root/build/wineprefix}" WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 screenshots="$root/build/screenshots"

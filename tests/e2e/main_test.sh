@@ -14,7 +14,7 @@ stored() {
 
 # Clicks into the characters box at its start and types there.
 type_into_characters() {
-  e2e_click_control "$title" 1012 20 10
+  e2e_click_control "$title" $IDC_CHARACTERS 20 10
   xdotool type --delay 80 "$1"
 }
 
@@ -25,27 +25,27 @@ wine reg delete "$key" /f >/dev/null 2>&1 || true
 e2e_start_app
 wine reg query "$key" >/dev/null 2>&1 || fail "the first start created no settings key"
 [ -z "$(stored type)$(stored sys)" ] || fail "the new key is not empty"
-e2e_wait_for 1 checked "$title" 1001 || fail "区位码 is not checked at the first start"
-e2e_wait_for 1 checked "$title" 1010 || fail "十进制 is not checked at the first start"
+e2e_wait_for 1 checked "$title" $IDC_TYPE_QUWEI || fail "区位码 is not checked at the first start"
+e2e_wait_for 1 checked "$title" $IDC_RADIX_DECIMAL || fail "十进制 is not checked at the first start"
 e2e_wait_for 1 topmost "$title" || fail "the window is not topmost"
 
 type_into_characters 'A中b'
-e2e_wait_for 'A 5448 b' text "$title" 1013 || fail "typing rendered no codes"
+e2e_wait_for 'A 5448 b' text "$title" $IDC_CODES || fail "typing rendered no codes"
 
 # Radio buttons clicked with the mouse render at once.
-e2e_click_control "$title" 1004
-e2e_wait_for 'A 214:208 b' text "$title" 1013 || fail "GBK 内码 did not render"
-e2e_click_control "$title" 1011
-e2e_wait_for 'A D6D0 b' text "$title" 1013 || fail "十六进制 did not render"
+e2e_click_control "$title" $IDC_TYPE_GBK
+e2e_wait_for 'A 214:208 b' text "$title" $IDC_CODES || fail "GBK 内码 did not render"
+e2e_click_control "$title" $IDC_RADIX_HEX
+e2e_wait_for 'A D6D0 b' text "$title" $IDC_CODES || fail "十六进制 did not render"
 
 # Enter changes nothing; Ctrl+Enter breaks the line and renders.
-e2e_click_control "$title" 1012 200 10
+e2e_click_control "$title" $IDC_CHARACTERS 200 10
 xdotool key --delay 80 End Return
 xdotool type --delay 80 '码'
-e2e_wait_for 'A中b码' text "$title" 1012 || fail "Enter changed the text"
+e2e_wait_for 'A中b码' text "$title" $IDC_CHARACTERS || fail "Enter changed the text"
 xdotool key --delay 80 ctrl+Return
 xdotool type --delay 80 '汉字 x'
-e2e_wait_for $'A D6D0 b C2EB \r\n BABA D7D6  x' text "$title" 1013 ||
+e2e_wait_for $'A D6D0 b C2EB \r\n BABA D7D6  x' text "$title" $IDC_CODES ||
   fail "Ctrl+Enter and the typed Chinese did not render"
 
 e2e_screenshot main "$title"
@@ -61,17 +61,17 @@ e2e_wait_exit
 # Next start: the stored choice is checked. Escape throws nothing away; the
 # close box then saves the new choice.
 e2e_start_app
-e2e_wait_for 1 checked "$title" 1004 || fail "the stored code type is not checked"
-e2e_wait_for 1 checked "$title" 1011 || fail "the stored radix is not checked"
-e2e_wait_for '' text "$title" 1012 || fail "the characters box is not empty"
-e2e_click_control "$title" 1006
-e2e_wait_for 1 checked "$title" 1006 || fail "UTF-8 码 did not check"
+e2e_wait_for 1 checked "$title" $IDC_TYPE_GBK || fail "the stored code type is not checked"
+e2e_wait_for 1 checked "$title" $IDC_RADIX_HEX || fail "the stored radix is not checked"
+e2e_wait_for '' text "$title" $IDC_CHARACTERS || fail "the characters box is not empty"
+e2e_click_control "$title" $IDC_TYPE_UTF8
+e2e_wait_for 1 checked "$title" $IDC_TYPE_UTF8 || fail "UTF-8 码 did not check"
 type_into_characters 'x'
-e2e_wait_for 'x' text "$title" 1012 || fail "typing after the restart showed nothing"
+e2e_wait_for 'x' text "$title" $IDC_CHARACTERS || fail "typing after the restart showed nothing"
 xdotool key Escape
 sleep 1
 kill -0 "$app_pid" 2>/dev/null || fail "Escape ended the program"
-e2e_wait_for 'x' text "$title" 1012 || fail "Escape changed the text"
+e2e_wait_for 'x' text "$title" $IDC_CHARACTERS || fail "Escape changed the text"
 rect=($(probe rect "$title"))
 xdotool mousemove $((rect[2] - 13)) $((rect[1] + 12)) click 1
 e2e_wait_exit

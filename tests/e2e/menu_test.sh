@@ -11,7 +11,7 @@ work_windows=$(winepath -w "$work" | tr -d '\r')
 # Gives the main window the keyboard: with no window manager, keys go to the
 # window under the pointer once Wine has activated it.
 focus_main() {
-  e2e_click_control "$title" 1012 20 10
+  e2e_click_control "$title" $IDC_CHARACTERS 20 10
   sleep 0.5
 }
 
@@ -22,7 +22,7 @@ type_characters() {  # TEXT CODES
     focus_main
     xdotool key ctrl+a
     xdotool type --delay 80 "$1"
-    e2e_wait_for "$2" text "$title" 1013 2>/dev/null && return 0
+    e2e_wait_for "$2" text "$title" $IDC_CODES 2>/dev/null && return 0
   done
   fail "typing '$1' rendered no codes"
 }
@@ -96,7 +96,7 @@ e2e_start_app
 type_characters '中文' '5448 4636 '
 
 # Alt+M with the pointer away from the button: the menu at the button's centre.
-button=($(probe rect "$title" 1014))
+button=($(probe rect "$title" $IDC_MENU_BUTTON))
 open_menu_with_keyboard
 menu=($(menu_rect))
 centre_x=$((button[0] + (button[2] - button[0]) / 2))
@@ -107,7 +107,7 @@ xdotool key Escape
 wait_menu_closed || fail "Escape did not close the menu"
 
 # A click on the button: the menu at the click.
-e2e_click_control "$title" 1014 9 7
+e2e_click_control "$title" $IDC_MENU_BUTTON 9 7
 wait_menu_open || fail "the click opened no menu"
 menu=($(menu_rect))
 [ "${menu[0]} ${menu[1]}" = "$((button[0] + 9)) $((button[1] + 7))" ] ||
@@ -131,8 +131,8 @@ e2e_wait_for '5448 4636 ' clipboard || fail "Copy put no codes on the clipboard"
 printf '\xd6\xd0\nA' > "$work/in.txt"
 import_file "$work_windows\\in.txt"
 # (The shell drops the last line feed of what the probe prints.)
-e2e_wait_for $'中\r\nA\r' text "$title" 1012 || fail "the import did not replace the text"
-e2e_wait_for $'5448 \r\nA\r' text "$title" 1013 || fail "the import was not converted"
+e2e_wait_for $'中\r\nA\r' text "$title" $IDC_CHARACTERS || fail "the import did not replace the text"
+e2e_wait_for $'5448 \r\nA\r' text "$title" $IDC_CODES || fail "the import was not converted"
 
 # Export through the Save dialog: the name lower-cased, ".txt" appended.
 export_codes "$work_windows\\Codes"
@@ -146,7 +146,7 @@ for _ in $(seq 20); do [ "$(od -An -c "$work/codes.txt")" = "$(printf '5448 \r\n
 # its neighbour "exp2".
 printf 'x' > "$work/Текст ไทย.txt"
 import_file "$work_windows\\Текст ไทย.txt"
-e2e_wait_for $'x\r' text "$title" 1012 || fail "the file named outside code page 936 was not imported"
+e2e_wait_for $'x\r' text "$title" $IDC_CHARACTERS || fail "the file named outside code page 936 was not imported"
 mkdir "$work/Exp2" "$work/exp2"
 export_codes "$work_windows\\Exp2\\Коды"
 wait_file "$work/Exp2/Коды.txt" || fail "the export wrote no Exp2/Коды.txt: $(ls -R "$work")"

@@ -27,8 +27,8 @@ wine reg delete 'HKCU\Software\Quendar\Zentab' /f >/dev/null 2>&1 || true
 printf '\xd6\xd0\nA' > "$work/汉字 文本.txt"
 start_with "$work_windows\\汉字 文本.txt"
 e2e_wait_window "$title" || fail "the main window did not appear"
-e2e_wait_for $'中\r\nA\r' text "$title" 1012 || fail "the named file was not imported"
-e2e_wait_for $'5448 \r\nA\r' text "$title" 1013 || fail "the named file was not converted"
+e2e_wait_for $'中\r\nA\r' text "$title" $IDC_CHARACTERS || fail "the named file was not imported"
+e2e_wait_for $'5448 \r\nA\r' text "$title" $IDC_CODES || fail "the named file was not converted"
 close_main
 
 # The message box is captioned with the program file's name.
@@ -41,7 +41,7 @@ xdotool mousemove $(( (rect[0] + rect[2]) / 2 )) $(( (rect[1] + rect[3]) / 2 )) 
 xdotool key Return
 for _ in $(seq 50); do probe rect zentab >/dev/null 2>&1 || break; sleep 0.1; done
 probe rect zentab >/dev/null 2>&1 && fail "the message box did not close"
-e2e_wait_for '' text "$title" 1012 || fail "the characters box is not empty"
-e2e_wait_for '' text "$title" 1013 || fail "the codes box is not empty"
+e2e_wait_for '' text "$title" $IDC_CHARACTERS || fail "the characters box is not empty"
+e2e_wait_for '' text "$title" $IDC_CODES || fail "the codes box is not empty"
 close_main
 echo "open: passed"

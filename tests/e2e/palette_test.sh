@@ -16,7 +16,7 @@ center_of() {  # left top right bottom
 # item. The menu belongs to another process, so its item rows are found on
 # the screen: the palette's item lies between the second and third separator.
 open_palette_from_menu() {
-  e2e_click_control "$main" 1014
+  e2e_click_control "$main" $IDC_MENU_BUTTON
   local menu=""
   for _ in $(seq 50); do menu=$(probe menu-rect 2>/dev/null) && break; sleep 0.1; done
   [ -n "$menu" ] || fail "the command menu did not open"
@@ -45,40 +45,40 @@ open_palette_from_menu() {
 }
 
 double_click_item() {  # INDEX
-  local rect; rect=($(probe item-rect "$palette" 1018 "$1")) || fail "no item $1"
+  local rect; rect=($(probe item-rect "$palette" $IDC_PALETTE_LIST "$1")) || fail "no item $1"
   xdotool mousemove $(center_of "${rect[@]}") click --repeat 2 --delay 80 1
 }
 
-first_item() { probe list "$palette" 1018 | head -n 1; }
-item_count() { probe list "$palette" 1018 | wc -l; }
+first_item() { probe list "$palette" $IDC_PALETTE_LIST | head -n 1; }
+item_count() { probe list "$palette" $IDC_PALETTE_LIST | wc -l; }
 
 e2e_start_display
 wine reg delete "$key" /f >/dev/null 2>&1 || true
 e2e_start_app
 
 # GBK internal code in hex, chosen with the mouse; one character typed first.
-e2e_click_control "$main" 1004
-e2e_click_control "$main" 1011
-e2e_click_control "$main" 1012 20 10
+e2e_click_control "$main" $IDC_TYPE_GBK
+e2e_click_control "$main" $IDC_RADIX_HEX
+e2e_click_control "$main" $IDC_CHARACTERS 20 10
 xdotool type --delay 80 'A中'
-e2e_wait_for 'A D6D0 ' text "$main" 1013 || fail "typing rendered no codes"
+e2e_wait_for 'A D6D0 ' text "$main" $IDC_CODES || fail "typing rendered no codes"
 
 open_palette_from_menu
 e2e_wait_window "$palette" || fail "the menu item opened no palette"
-e2e_wait_for 1 checked "$palette" 1020 || fail "the palette did not open on punctuation"
+e2e_wait_for 1 checked "$palette" $IDC_PALETTE_PUNCTUATION || fail "the palette did not open on punctuation"
 [ "$(item_count)" -eq 113 ] || fail "punctuation lists $(item_count) items"
 [ "$(first_item)" = "、" ] || fail "punctuation starts with '$(first_item)'"
 
-e2e_click_control "$palette" 1024
-e2e_wait_for 1 checked "$palette" 1024 || fail "希腊字母 did not check"
+e2e_click_control "$palette" $IDC_PALETTE_GREEK
+e2e_wait_for 1 checked "$palette" $IDC_PALETTE_GREEK || fail "希腊字母 did not check"
 for _ in $(seq 50); do [ "$(first_item)" = "Α" ] && break; sleep 0.1; done
 [ "$(first_item)" = "Α" ] || fail "the Greek letters start with '$(first_item)'"
 [ "$(item_count)" -eq 48 ] || fail "the Greek letters list $(item_count) items"
 
 double_click_item 0
-e2e_wait_for 'A中Α' text "$main" 1012 || fail "the double-click appended no Alpha"
-e2e_wait_for 'A D6D0 A6A1 ' text "$main" 1013 || fail "the double-click appended no codes"
-e2e_wait_for 0 selection "$palette" 1018 || fail "the double-clicked item is not selected"
+e2e_wait_for 'A中Α' text "$main" $IDC_CHARACTERS || fail "the double-click appended no Alpha"
+e2e_wait_for 'A D6D0 A6A1 ' text "$main" $IDC_CODES || fail "the double-click appended no codes"
+e2e_wait_for 0 selection "$palette" $IDC_PALETTE_LIST || fail "the double-clicked item is not selected"
 
 # Both windows in one picture: the palette sits beside the main window.
 m=($(probe rect "$main")) p=($(probe rect "$palette"))
@@ -92,7 +92,7 @@ convert "$screenshots/palette-full.png" -crop "$((right - left))x$((bottom - top
 rm -f "$screenshots/palette-full.png"
 
 # Enter and Escape in the list leave it open.
-e2e_click_control "$palette" 1018 20 8
+e2e_click_control "$palette" $IDC_PALETTE_LIST 20 8
 xdotool key --delay 80 Return Escape
 sleep 0.3
 [ "$(probe count "$palette")" -eq 1 ] || fail "Enter or Escape closed the palette"
@@ -101,7 +101,7 @@ sleep 0.3
 open_palette_from_menu
 sleep 0.5
 [ "$(probe count "$palette")" -eq 1 ] || fail "a second palette opened"
-e2e_wait_for 1 checked "$palette" 1024 || fail "the open palette lost its category"
+e2e_wait_for 1 checked "$palette" $IDC_PALETTE_GREEK || fail "the open palette lost its category"
 
 # Its close box closes it alone; the next opening starts on punctuation.
 rect=($(probe rect "$palette"))
@@ -110,7 +110,7 @@ e2e_wait_for 0 count "$palette" || fail "the close box left the palette open"
 [ "$(probe count "$main")" -eq 1 ] || fail "closing the palette closed the main window"
 open_palette_from_menu
 e2e_wait_window "$palette" || fail "the palette did not reopen"
-e2e_wait_for 1 checked "$palette" 1020 || fail "the reopened palette is not on punctuation"
+e2e_wait_for 1 checked "$palette" $IDC_PALETTE_PUNCTUATION || fail "the reopened palette is not on punctuation"
 [ "$(first_item)" = "、" ] || fail "the reopened palette starts with '$(first_item)'"
 
 # Closing the main window takes the palette with it and ends the program.
