@@ -104,11 +104,8 @@ void CLinkLabel::FitToText() {
     SIZE extent{};
     {
         ClientDC dc(*this);
-        HGDIOBJ previous =
-            m_fontUnderlined.get() ? SelectObject(dc.get(), m_fontUnderlined) : nullptr;
+        SelectedObject font(dc.get(), m_fontUnderlined.get());
         GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent);
-        if (previous)
-            SelectObject(dc.get(), previous);
     }
 
     const LONG windowWidth = window.right - window.left;

@@ -6,10 +6,9 @@ namespace {
 // outside a Chinese system's font association.
 bool ShowsChinese(HFONT font) {
     ClientDC screen(nullptr);
-    HGDIOBJ previous = SelectObject(screen.get(), font);
+    SelectedObject selected(screen.get(), font);
     WORD glyph = 0xFFFF;
     DWORD found = GetGlyphIndicesW(screen.get(), L"\u4E2D", 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS);
-    SelectObject(screen.get(), previous);
     return found != GDI_ERROR && glyph != 0xFFFF;
 }
 

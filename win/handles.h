@@ -35,6 +35,9 @@ private:
 struct GdiObjectTraits {
     static void Close(HGDIOBJ handle) { DeleteObject(handle); }
 };
+struct DcTraits {
+    static void Close(HDC handle) { DeleteDC(handle); }
+};
 struct MenuTraits {
     static void Close(HMENU handle) { DestroyMenu(handle); }
 };
@@ -55,6 +58,9 @@ struct ModuleTraits {
 };
 
 using FontHandle = UniqueHandle<HFONT, GdiObjectTraits>;
+using BitmapHandle = UniqueHandle<HBITMAP, GdiObjectTraits>;
+// A device context of our own making (CreateCompatibleDC), not a window's.
+using MemoryDC = UniqueHandle<HDC, DcTraits>;
 using MenuHandle = UniqueHandle<HMENU, MenuTraits>;
 using IconHandle = UniqueHandle<HICON, IconTraits>;  // icons and cursor copies alike
 using RegistryKey = UniqueHandle<HKEY, RegistryKeyTraits>;
@@ -117,6 +123,25 @@ public:
 private:
     HWND m_window;
     HDC m_dc;
+};
+
+// An object selected into a device context for as long as this object lives;
+// the one it replaced goes back in, so the context never keeps a font or bitmap
+// that is about to be deleted. A null object selects nothing.
+class SelectedObject {
+public:
+    SelectedObject(HDC dc, HGDIOBJ object)
+        : m_dc(dc), m_previous(object ? SelectObject(dc, object) : nullptr) {}
+    ~SelectedObject() {
+        if (m_previous)
+            SelectObject(m_dc, m_previous);
+    }
+    SelectedObject(const SelectedObject&) = delete;
+    SelectedObject& operator=(const SelectedObject&) = delete;
+
+private:
+    HDC m_dc;
+    HGDIOBJ m_previous;
 };
 
 // BeginPaint and EndPaint around a WM_PAINT handler.

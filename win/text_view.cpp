@@ -687,7 +687,7 @@ COLORREF Blend(COLORREF a, COLORREF b) {
 }
 
 void TextView::Paint(HDC dc, const RECT& area) {
-    HGDIOBJ oldFont = SelectObject(dc, m_font ? m_font : GetStockObject(SYSTEM_FONT));
+    SelectedObject font(dc, m_font ? m_font : GetStockObject(SYSTEM_FONT));
     // A read-only edit box asks its parent for colours as a static control does.
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(dc, GetSysColor(COLOR_3DFACE));
@@ -721,7 +721,6 @@ void TextView::Paint(HDC dc, const RECT& area) {
         PaintLine(dc, line, y, text, selectionText, selectionBack);
     }
     RestoreDC(dc, saved);
-    SelectObject(dc, oldFont);
 }
 
 void TextView::PaintLine(HDC dc, size_t line, int y, COLORREF text, COLORREF selectionText,
@@ -817,18 +816,17 @@ LRESULT TextView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             RECT client;
             GetClientRect(m_window, &client);
             // Drawn off screen first, so scrolling and dragging do not flicker.
-            HDC memory = CreateCompatibleDC(dc.get());
-            HBITMAP bitmap = CreateCompatibleBitmap(dc.get(), std::max<LONG>(1, client.right),
-                                                    std::max<LONG>(1, client.bottom));
-            HGDIOBJ old = SelectObject(memory, bitmap);
+            MemoryDC memory(CreateCompatibleDC(dc.get()));
+            BitmapHandle bitmap(CreateCompatibleBitmap(dc.get(), std::max<LONG>(1, client.right),
+                                                       std::max<LONG>(1, client.bottom)));
             RECT area;
             GetClipBox(dc.get(), &area);
-            Paint(memory, area);
-            BitBlt(dc.get(), area.left, area.top, area.right - area.left, area.bottom - area.top,
-                   memory, area.left, area.top, SRCCOPY);
-            SelectObject(memory, old);
-            DeleteObject(bitmap);
-            DeleteDC(memory);
+            {
+                SelectedObject selected(memory.get(), bitmap.get());
+                Paint(memory.get(), area);
+                BitBlt(dc.get(), area.left, area.top, area.right - area.left,
+                       area.bottom - area.top, memory.get(), area.left, area.top, SRCCOPY);
+            }
             return 0;
         }
         case WM_PRINTCLIENT: {
