@@ -43,10 +43,6 @@ const char kUsage[] =
     "Exit status: 0 on success, 1 on bad input or a failed read or write, 2 on a\n"
     "bad command line.\n";
 
-const char* const kTypes[] = {"ascii", "quwei",   "gb2312", "big5",
-                              "gbk",   "unicode", "utf8",   "utf16"};
-const char* const kRadices[] = {"bin", "oct", "dec", "hex"};
-
 template <std::size_t N>
 int IndexOf(const char* const (&names)[N], const std::string& name) {
     for (std::size_t i = 0; i < N; ++i) {
@@ -119,7 +115,7 @@ int Parse(int argc, char** argv, Options& options) {
         } else {
             return UsageError(name + " needs a value");
         }
-        int index = name == "--type" ? IndexOf(kTypes, value) : IndexOf(kRadices, value);
+        int index = name == "--type" ? IndexOf(kTypeNames, value) : IndexOf(kRadixNames, value);
         if (index < 0) {
             return UsageError("unknown value for " + name + ": " + value);
         }

@@ -10,10 +10,6 @@
 
 namespace {
 
-const char* const kTypeNames[] = {"ascii", "quwei",   "gb2312", "big5",
-                                  "gbk",   "unicode", "utf8",   "utf16"};
-const char* const kRadixNames[] = {"bin", "oct", "dec", "hex"};
-
 int Fail(const Streams& streams, const std::string& message) {
     std::fprintf(streams.errors, "zentab-codes: %s\n", message.c_str());
     return 1;
