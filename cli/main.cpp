@@ -12,14 +12,11 @@
 
 #include "cli/io.h"
 #include "cli/modes.h"
+#include "version.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-#endif
-
-#ifndef ZENTAB_VERSION
-#define ZENTAB_VERSION "1.1.0"
 #endif
 
 namespace {
@@ -81,7 +78,7 @@ int Parse(int argc, char** argv, Options& options) {
             return Print(kUsage);
         }
         if (arg == "--version") {
-            return Print("zentab-codes " ZENTAB_VERSION "\n");
+            return Print("zentab-codes " ZENTAB_VERSION_TEXT "\n");
         }
         if (arg == "--utf8") {
             options.utf8 = true;
