@@ -16,24 +16,29 @@ namespace {
 const wchar_t kObjectProperty[] = L"Zentab.CWnd";
 }  // namespace
 
+UINT Message::Unreflected() const {
+    return message >= kReflectBase ? message - kReflectBase : message;
+}
+
 UINT Message::CommandId() const {
-    if (message == WM_NOTIFY || message == Reflected(WM_NOTIFY))
-        return static_cast<UINT>(reinterpret_cast<const NMHDR*>(lParam)->idFrom);
-    if (IsCtlColor(message) || IsCtlColor(message - kReflectBase))
+    UINT base = Unreflected();
+    if (base == WM_NOTIFY)
+        return static_cast<UINT>(Notification<NMHDR>().idFrom);
+    if (IsCtlColor(base))
         return static_cast<UINT>(::GetDlgCtrlID(Control()));
     return LOWORD(wParam);
 }
 
 UINT Message::NotifyCode() const {
-    if (message == WM_NOTIFY || message == Reflected(WM_NOTIFY))
-        return reinterpret_cast<const NMHDR*>(lParam)->code;
+    if (Unreflected() == WM_NOTIFY)
+        return Notification<NMHDR>().code;
     return HIWORD(wParam);
 }
 
 HWND Message::Control() const {
-    UINT base = message >= kReflectBase ? message - kReflectBase : message;
+    UINT base = Unreflected();
     if (base == WM_NOTIFY)
-        return reinterpret_cast<const NMHDR*>(lParam)->hwndFrom;
+        return Notification<NMHDR>().hwndFrom;
     if (base == WM_COMMAND || IsCtlColor(base))
         return reinterpret_cast<HWND>(lParam);
     return nullptr;

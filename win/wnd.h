@@ -33,6 +33,8 @@ struct Message {
     }
     // The system command, without the bits the system keeps for itself.
     UINT SysCommand() const { return static_cast<UINT>(wParam & 0xFFF0); }
+    // The message a reflected one stands for; any other as it is.
+    UINT Unreflected() const;
 };
 
 bool IsCtlColor(UINT message);

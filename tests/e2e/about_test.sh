@@ -134,6 +134,6 @@ for _ in $(seq 20); do
   sleep 0.2
 done
 [ "$(probe checked "$title" $radix)" = 1 ] || fail "the main window takes no clicks after the box"
-xdotool mousemove $((main_rect[2] - 13)) $((main_rect[1] + 12)) click 1
+e2e_click_close_box "$title"
 e2e_wait_exit
 echo "about box: passed"

@@ -77,6 +77,13 @@ e2e_click_control() {  # TITLE ID [dx dy]
   xdotool mousemove "$x" "$y" click 1
 }
 
+# Clicks the close box of window TITLE. Wine draws the caption itself, so its
+# buttons sit at the window's top right.
+e2e_click_close_box() {  # TITLE
+  local rect; rect=($(probe rect "$1"))
+  xdotool mousemove $((rect[2] - 13)) $((rect[1] + 12)) click 1
+}
+
 # Saves a screenshot of the area of window TITLE (with a margin) as NAME.png.
 e2e_screenshot() {  # NAME TITLE
   local rect; rect=($(probe rect "$2"))

@@ -50,10 +50,7 @@ e2e_wait_for $'A D6D0 b C2EB \r\n BABA D7D6  x' text "$title" $IDC_CODES ||
 
 e2e_screenshot main "$title"
 
-# The close box: Wine draws the caption itself, so its buttons sit at the
-# window's top right.
-rect=($(probe rect "$title"))
-xdotool mousemove $((rect[2] - 13)) $((rect[1] + 12)) click 1
+e2e_click_close_box "$title"
 e2e_wait_exit
 [ "$(stored type)" = "REG_DWORD 0x4" ] || fail "type stored as '$(stored type)'"
 [ "$(stored sys)" = "REG_DWORD 0x3" ] || fail "sys stored as '$(stored sys)'"
@@ -72,8 +69,7 @@ xdotool key Escape
 sleep 1
 kill -0 "$app_pid" 2>/dev/null || fail "Escape ended the program"
 e2e_wait_for 'x' text "$title" $IDC_CHARACTERS || fail "Escape changed the text"
-rect=($(probe rect "$title"))
-xdotool mousemove $((rect[2] - 13)) $((rect[1] + 12)) click 1
+e2e_click_close_box "$title"
 e2e_wait_exit
 [ "$(stored type)" = "REG_DWORD 0x6" ] || fail "the close box stored type '$(stored type)'"
 echo "main window: passed"

@@ -16,8 +16,7 @@ start_with() {  # ARGUMENT
 }
 
 close_main() {
-  local rect; rect=($(probe rect "$title"))
-  xdotool mousemove $((rect[2] - 13)) $((rect[1] + 12)) click 1
+  e2e_click_close_box "$title"
   e2e_wait_exit
 }
 

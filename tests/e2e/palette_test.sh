@@ -104,8 +104,7 @@ sleep 0.5
 e2e_wait_for 1 checked "$palette" $IDC_PALETTE_GREEK || fail "the open palette lost its category"
 
 # Its close box closes it alone; the next opening starts on punctuation.
-rect=($(probe rect "$palette"))
-xdotool mousemove $((rect[2] - 13)) $((rect[1] + 12)) click 1
+e2e_click_close_box "$palette"
 e2e_wait_for 0 count "$palette" || fail "the close box left the palette open"
 [ "$(probe count "$main")" -eq 1 ] || fail "closing the palette closed the main window"
 open_palette_from_menu
