@@ -21,70 +21,58 @@ const std::string& Text(std::size_t size) {
     return found->second;
 }
 
-void BM_RenderCodes(benchmark::State& state) {
+// `indexed`: with the index as well, as the codes view asks for it.
+void BM_RenderCodes(benchmark::State& state, bool indexed) {
     const std::string& text = Text(static_cast<std::size_t>(state.range(2)));
-    std::string codes;
-    // Untimed first run: builds the conversion table and touches the output
-    // memory once, as a program that renders again and again would have.
-    RenderCodes(text, codes, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    for (auto _ : state) {
-        RenderCodes(text, codes, static_cast<int>(state.range(0)),
-                    static_cast<int>(state.range(1)));
-        benchmark::DoNotOptimize(codes.data());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(text.size()));
-    state.counters["out/in"] = static_cast<double>(codes.size()) / text.size();
-}
-
-// The same with the index, which the codes view asks for.
-void BM_RenderCodesIndexed(benchmark::State& state) {
-    const std::string& text = Text(static_cast<std::size_t>(state.range(2)));
+    const int type = static_cast<int>(state.range(0));
+    const int radix = static_cast<int>(state.range(1));
     std::string codes;
     CodeIndex index;
-    RenderCodes(text, codes, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                &index);
+    CodeIndex* const wanted = indexed ? &index : nullptr;
+    // Untimed first run: builds the conversion table and touches the output
+    // memory once, as a program that renders again and again would have.
+    RenderCodes(text, codes, type, radix, wanted);
     for (auto _ : state) {
-        RenderCodes(text, codes, static_cast<int>(state.range(0)),
-                    static_cast<int>(state.range(1)), &index);
+        RenderCodes(text, codes, type, radix, wanted);
+        benchmark::DoNotOptimize(codes.data());
         benchmark::DoNotOptimize(index.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(text.size()));
+    if (!indexed) {
+        state.counters["out/in"] = static_cast<double>(codes.size()) / text.size();
+    }
 }
 
 const char* const kTypes[] = {"Ascii", "QuWei",   "Gb2312", "Big5",
                               "Gbk",   "Unicode", "Utf8",   "Utf16"};
 const char* const kRadices[] = {"Binary", "Octal", "Decimal", "Hex"};
 
-// Names like RenderCodes/Gbk/Hex/1MiB.
+// Names like RenderCodes/Gbk/Hex/1MiB and RenderCodesIndexed/Gbk/Hex/16MiB.
+void Add(bool indexed, int type, int radix, int mib) {
+    std::string name = std::string(indexed ? "RenderCodesIndexed/" : "RenderCodes/") +
+                       kTypes[type] + "/" + kRadices[radix] + "/" + std::to_string(mib) + "MiB";
+    benchmark::RegisterBenchmark(name.c_str(), BM_RenderCodes, indexed)
+        ->Args({type, radix, mib << 20})
+        ->Unit(benchmark::kMillisecond)
+        // The least of the repetitions: other work on a shared machine only
+        // ever adds time.
+        ->ComputeStatistics("min", [](const std::vector<double>& times) {
+            return *std::min_element(times.begin(), times.end());
+        });
+}
+
 int Register() {
     for (int type = 0; type < 8; ++type) {
         for (int radix = 0; radix < 4; ++radix) {
             for (int mib : {1, 16}) {
-                std::string name = std::string("RenderCodes/") + kTypes[type] + "/" +
-                                   kRadices[radix] + "/" + std::to_string(mib) + "MiB";
-                benchmark::RegisterBenchmark(name.c_str(), BM_RenderCodes)
-                    ->Args({type, radix, mib << 20})
-                    ->Unit(benchmark::kMillisecond)
-                    // The least of the repetitions: other work on a shared
-                    // machine only ever adds time.
-                    ->ComputeStatistics("min", [](const std::vector<double>& times) {
-                        return *std::min_element(times.begin(), times.end());
-                    });
+                Add(false, type, radix, mib);
             }
         }
     }
     for (int type : {QuWei, Gbk, Utf8}) {
         for (int radix : {Decimal, Hex}) {
-            std::string name = std::string("RenderCodesIndexed/") + kTypes[type] + "/" +
-                               kRadices[radix] + "/16MiB";
-            benchmark::RegisterBenchmark(name.c_str(), BM_RenderCodesIndexed)
-                ->Args({type, radix, 16 << 20})
-                ->Unit(benchmark::kMillisecond)
-                ->ComputeStatistics("min", [](const std::vector<double>& times) {
-                    return *std::min_element(times.begin(), times.end());
-                });
+            Add(true, type, radix, 16);
         }
     }
     return 0;

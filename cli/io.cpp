@@ -121,9 +121,10 @@ TextReader::Result TextReader::Next(std::string& text) {
     }
     std::size_t size = carried_ + got;
     char* bytes = block_.data();
-    if (start_ && size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) {
-        bytes += 3;
-        size -= 3;
+    if (start_) {
+        const std::size_t mark = ByteOrderMarkLength(bytes, size);
+        bytes += mark;
+        size -= mark;
     }
     start_ = false;
     // A sequence cut by the block's end waits for the rest, unless the input

@@ -12,14 +12,11 @@
 
 #include "cli/io.h"
 #include "cli/modes.h"
+#include "version.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-#endif
-
-#ifndef ZENTAB_VERSION
-#define ZENTAB_VERSION "1.1.0"
 #endif
 
 namespace {
@@ -42,10 +39,6 @@ const char kUsage[] =
     "  --version  print the version\n"
     "Exit status: 0 on success, 1 on bad input or a failed read or write, 2 on a\n"
     "bad command line.\n";
-
-const char* const kTypes[] = {"ascii", "quwei",   "gb2312", "big5",
-                              "gbk",   "unicode", "utf8",   "utf16"};
-const char* const kRadices[] = {"bin", "oct", "dec", "hex"};
 
 template <std::size_t N>
 int IndexOf(const char* const (&names)[N], const std::string& name) {
@@ -85,7 +78,7 @@ int Parse(int argc, char** argv, Options& options) {
             return Print(kUsage);
         }
         if (arg == "--version") {
-            return Print("zentab-codes " ZENTAB_VERSION "\n");
+            return Print("zentab-codes " ZENTAB_VERSION_TEXT "\n");
         }
         if (arg == "--utf8") {
             options.utf8 = true;
@@ -119,7 +112,7 @@ int Parse(int argc, char** argv, Options& options) {
         } else {
             return UsageError(name + " needs a value");
         }
-        int index = name == "--type" ? IndexOf(kTypes, value) : IndexOf(kRadices, value);
+        int index = name == "--type" ? IndexOf(kTypeNames, value) : IndexOf(kRadixNames, value);
         if (index < 0) {
             return UsageError("unknown value for " + name + ": " + value);
         }

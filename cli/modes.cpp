@@ -5,14 +5,11 @@
 #include <vector>
 
 #include "cli/io.h"
+#include "cli/utf8.h"
 #include "render/decode.h"
 #include "render/lead_byte.h"
 
 namespace {
-
-const char* const kTypeNames[] = {"ascii", "quwei",   "gb2312", "big5",
-                                  "gbk",   "unicode", "utf8",   "utf16"};
-const char* const kRadixNames[] = {"bin", "oct", "dec", "hex"};
 
 int Fail(const Streams& streams, const std::string& message) {
     std::fprintf(streams.errors, "zentab-codes: %s\n", message.c_str());
@@ -280,11 +277,8 @@ int DecodeMode(const Options& options, const Streams& streams) {
         if (std::ferror(streams.in)) {
             return Fail(streams, std::string("cannot read ") + streams.name + ": " + SystemError());
         }
-        std::size_t skip = 0;
-        if (start && options.utf8 && got >= 3 && block[0] == '\xEF' && block[1] == '\xBB' &&
-            block[2] == '\xBF') {
-            skip = 3;  // a byte-order mark is not part of the text
-        }
+        // A byte-order mark is not part of the text.
+        const std::size_t skip = start && options.utf8 ? ByteOrderMarkLength(block.data(), got) : 0;
         start = false;
         characters.clear();
         const bool ok = decoder.Feed(block.data() + skip, got - skip, characters) &&

@@ -1,5 +1,7 @@
 #include "cli/utf8.h"
 
+#include <cstring>
+
 namespace {
 
 bool IsContinuation(unsigned char byte) {
@@ -114,6 +116,10 @@ void Utf16ToUtf8(const std::u16string& text, std::string& out) {
             out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
         }
     }
+}
+
+std::size_t ByteOrderMarkLength(const char* text, std::size_t size) {
+    return size >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
 }
 
 std::size_t IncompleteTail(const char* text, std::size_t size) {

@@ -15,6 +15,10 @@ std::size_t Utf8OffsetOfUnit(const char* text, std::size_t size, std::size_t uni
 
 void Utf16ToUtf8(const std::u16string& text, std::string& out);
 
+// How many bytes the byte-order mark at the start of `text` takes: 3, or 0
+// when it has none.
+std::size_t ByteOrderMarkLength(const char* text, std::size_t size);
+
 // How many bytes at the end of `text` begin a sequence that the next bytes
 // may complete: 0..3.
 std::size_t IncompleteTail(const char* text, std::size_t size);

@@ -2,13 +2,13 @@
 # what `cmake --install` puts under the prefix, and the packages CPack builds
 # from that (tools/package runs it). Included last, once every target exists.
 
-# One header carries the version into the resource scripts and the About box.
+# One header carries the version into the resource scripts, the About box and
+# zentab-codes --version.
 configure_file(${PROJECT_SOURCE_DIR}/res/version.h.in ${PROJECT_BINARY_DIR}/generated/version.h @ONLY)
 add_library(zentab_version INTERFACE)
 target_include_directories(zentab_version INTERFACE ${PROJECT_BINARY_DIR}/generated)
 
-target_compile_definitions(zentab-codes PRIVATE
-  $<$<COMPILE_LANGUAGE:CXX>:ZENTAB_VERSION="${PROJECT_VERSION}">)
+target_link_libraries(zentab-codes PRIVATE zentab_version)
 
 if(WIN32)
   target_link_libraries(zentab_res PRIVATE zentab_version)

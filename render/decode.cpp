@@ -3,12 +3,10 @@
 #include "render/codepage.h"
 #include "render/codes.h"
 #include "render/conversion_table.h"
+#include "render/group_form.h"
 #include "render/lead_byte.h"
 
 namespace {
-
-constexpr unsigned kBases[] = {2, 8, 10, 16};
-constexpr int kWidths[] = {8, 3, 3, 2};
 
 int DigitValue(char c) {
     if (c >= '0' && c <= '9') {
@@ -98,46 +96,40 @@ Decoded DecodeCode(const char* group, std::size_t size, int codeType, int radix,
         return Decoded::NotACode;
     }
     const unsigned base = kBases[radix];
-    const int width = kWidths[radix];
+    const int width = FieldWidth(codeType, radix);
+    const bool colon = SeparatesFields(codeType, radix);
     const bool hex = radix == Hex;
     unsigned v[3] = {};
-    // The shapes follow the renderer's forms: a byte field per value, with a
-    // colon between except in hex (and Ascii keeps it in hex too).
+    // The shapes follow the renderer's forms: a field per byte value, a
+    // single-byte character's fields never separated.
     switch (codeType) {
         case Ascii:
             if (Fields(group, size, base, width, false, 1, v)) {
                 return SingleByte(v[0], character);
             }
-            if (Fields(group, size, base, width, true, 2, v)) {
+            if (Fields(group, size, base, width, colon, 2, v)) {
                 return DefinedPair(v[0], v[1], character);
             }
             return Decoded::NotACode;
         case QuWei:
         case Gb2312: {
-            const bool zonePosition = codeType == QuWei && radix == Decimal;
-            if (!Fields(group, size, base, zonePosition ? 2 : width, !zonePosition && !hex, 2,
-                        v)) {
+            if (!Fields(group, size, base, width, colon, 2, v)) {
                 return Decoded::NotACode;
             }
-            const unsigned low = codeType == QuWei ? 1 : 0x21, high = codeType == QuWei ? 94 : 0x7E;
-            const unsigned offset = codeType == QuWei ? 0xA0 : 0x80;
-            if (v[0] < low || v[0] > high || v[1] < low || v[1] > high) {
+            const unsigned lead = v[0] + Gb2312Offset(codeType);
+            const unsigned trail = v[1] + Gb2312Offset(codeType);
+            if (!InGb2312Rows(lead) || !InGb2312Rows(trail)) {
                 return Decoded::NotACode;
             }
-            return DefinedPair(v[0] + offset, v[1] + offset, character);
+            return DefinedPair(lead, trail, character);
         }
         case Gbk:
-            if (!Fields(group, size, base, width, !hex, 2, v)) {
+            if (!Fields(group, size, base, width, colon, 2, v)) {
                 return Decoded::NotACode;
             }
             return DefinedPair(v[0], v[1], character);
         case Big5: {
-            if (!Fields(group, size, base, width, !hex, 2, v)) {
-                return Decoded::NotACode;
-            }
-            // The lead and trail ranges that the renderer accepts.
-            if (v[0] < 0xA0 || v[0] > 0xFE || !((v[1] >= 0x40 && v[1] <= 0x7E) || v[1] >= 0xA1) ||
-                v[1] > 0xFE) {
+            if (!Fields(group, size, base, width, colon, 2, v) || !IsBig5Pair(v[0], v[1])) {
                 return Decoded::NotACode;
             }
             unsigned unit = codepage::Big5ToUnit(static_cast<unsigned char>(v[0]),
@@ -161,7 +153,7 @@ Decoded DecodeCode(const char* group, std::size_t size, int codeType, int radix,
                 }
                 return hex ? Unit(unit, character) : Decoded::NotACode;
             }
-            if (!hex && Fields(group, size, base, width, true, 2, v)) {
+            if (colon && Fields(group, size, base, width, true, 2, v)) {
                 return Unit(v[high] << 8 | v[1 - high], character);
             }
             return Decoded::NotACode;
@@ -170,13 +162,13 @@ Decoded DecodeCode(const char* group, std::size_t size, int codeType, int radix,
             if (Fields(group, size, base, width, false, 1, v)) {
                 return SingleByte(v[0], character);
             }
-            if (Fields(group, size, base, width, !hex, 2, v)) {
+            if (Fields(group, size, base, width, colon, 2, v)) {
                 if (v[0] < 0xC2 || v[0] > 0xDF || (v[1] & 0xC0) != 0x80) {
                     return Decoded::NotACode;
                 }
                 return Unit((v[0] & 0x1F) << 6 | (v[1] & 0x3F), character);
             }
-            if (Fields(group, size, base, width, !hex, 3, v)) {
+            if (Fields(group, size, base, width, colon, 3, v)) {
                 if ((v[0] & 0xF0) != 0xE0 || (v[1] & 0xC0) != 0x80 || (v[2] & 0xC0) != 0x80) {
                     return Decoded::NotACode;
                 }

@@ -10,6 +10,7 @@
 
 #include "render/codes.h"
 #include "render/conversion_table.h"
+#include "render/group_form.h"
 #include "render/lead_byte.h"
 
 namespace render_detail {
@@ -35,16 +36,6 @@ namespace {
 
 using render_detail::FormTable;
 
-bool InGb2312Rows(unsigned byte) {
-    return byte >= 0xA1 && byte <= 0xFE;
-}
-bool IsBig5(const std::uint8_t* bytes) {
-    return bytes[0] >= 0xA0 && bytes[0] <= 0xFE &&
-           ((bytes[1] >= 0x40 && bytes[1] <= 0x7E) || (bytes[1] >= 0xA1 && bytes[1] <= 0xFE));
-}
-
-constexpr unsigned kBases[] = {2, 8, 10, 16};
-constexpr int kWidths[] = {8, 3, 3, 2};
 // The longest piece of each radix (a three-byte UTF-8 group and its space)
 // and its flag byte fit one entry.
 constexpr int kEntryWidths[] = {32, 16, 16, 8};
@@ -65,11 +56,8 @@ void AppendField(std::string& text, unsigned value, unsigned base, int width) {
 
 // A code group of byte values, closed by its space.
 Piece Group(int type, int radix, std::initializer_list<unsigned> values) {
-    // The decimal zone/position code runs two 2-digit numbers together; hex
-    // runs a group's bytes together, except in Ascii.
-    const bool zonePosition = type == QuWei && radix == Decimal;
-    const bool colon = !zonePosition && (radix != Hex || type == Ascii);
-    const int width = zonePosition ? 2 : kWidths[radix];
+    const bool colon = SeparatesFields(type, radix);
+    const int width = FieldWidth(type, radix);
     Piece piece;
     for (unsigned value : values) {
         if (colon && !piece.text.empty()) {
@@ -123,7 +111,7 @@ Piece PairPiece(int type, int radix, unsigned lead, unsigned trail, bool lone) {
             if (!InGb2312Rows(lead) || !InGb2312Rows(trail)) {
                 return Copy(bytes, count);
             }
-            unsigned offset = type == QuWei ? 0xA0 : 0x80;
+            const unsigned offset = Gb2312Offset(type);
             return Group(type, radix, {lead - offset, trail - offset});
         }
         default:
@@ -134,7 +122,7 @@ Piece PairPiece(int type, int radix, unsigned lead, unsigned trail, bool lone) {
     const unsigned unit = conversion.unit;
     switch (type) {
         case Big5:
-            if (!IsBig5(conversion.big5)) {
+            if (!IsBig5Pair(conversion.big5[0], conversion.big5[1])) {
                 return Copy(bytes, count);
             }
             return Group(type, radix, {conversion.big5[0], conversion.big5[1]});
