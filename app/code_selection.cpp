@@ -51,21 +51,14 @@ TextRange CodesOfCharacters(const CodeText& codes, const CodeIndex& index, const
     const std::size_t codesSize = codes.size();
     start = std::min(start, index.size());
     end = std::min(std::max(start, end), index.size());
-    std::size_t first = 0;
-    std::size_t last = 0;
-    if (start == end) {
-        if (start == index.size()) {
-            std::size_t unit = units.UnitOf(codes, codesSize);
-            return {unit, unit};
-        }
-        first = index[start].begin;
-        last = index[start].end;
-    } else {
-        first = index[start].begin;
-        last = index[end - 1].end;
+    if (start == index.size()) {
+        std::size_t unit = units.UnitOf(codes, codesSize);
+        return {unit, unit};
     }
-    first = std::min(first, codesSize);
-    last = std::min(std::max(first, last), codesSize);
+    // A caret's group is that of the character after it.
+    std::size_t first = std::min(index[start].begin, codesSize);
+    std::size_t last =
+        std::min(std::max(first, index[start == end ? start : end - 1].end), codesSize);
     return {units.UnitOf(codes, first), units.UnitOf(codes, last)};
 }
 

@@ -29,19 +29,6 @@ bool KeyDown(int key) {
     return (GetKeyState(key) & 0x8000) != 0;
 }
 
-// A memory device context for measuring, deleted with this object.
-class MeasuringDC {
-public:
-    MeasuringDC() : m_dc(CreateCompatibleDC(nullptr)) {}
-    ~MeasuringDC() { DeleteDC(m_dc); }
-    MeasuringDC(const MeasuringDC&) = delete;
-    MeasuringDC& operator=(const MeasuringDC&) = delete;
-    HDC get() const { return m_dc; }
-
-private:
-    HDC m_dc;
-};
-
 class TextView {
 public:
     explicit TextView(HWND window) : m_window(window) {}
@@ -116,7 +103,7 @@ private:
     HWND m_window;
     TextLayout m_layout;
     HFONT m_font = nullptr;
-    MeasuringDC m_measure;
+    MemoryDC m_measure{CreateCompatibleDC(nullptr)};  // for measuring
     int m_lineHeight = 16;
     RECT m_format{};
     WORD m_leftMargin = 0;
@@ -526,9 +513,6 @@ void TextView::OnKeyDown(UINT key) {
                 Select(0, Text().size());
             break;
         case 'C':
-            if (control && !shift)
-                Copy();
-            break;
         case VK_INSERT:
             if (control && !shift)
                 Copy();
@@ -544,8 +528,7 @@ void TextView::OnLButtonDown(int x, int y, bool shift) {
     bool atLineEnd = false;
     size_t position = PositionAtPoint(x, y, &atLineEnd);
     m_desiredX = -1;
-    Select(shift ? m_anchor : position, position, atLineEnd);
-    ScrollCaretIntoView();
+    MoveCaret(position, shift, atLineEnd);
     m_dragging = true;
     SetCapture(m_window);
     SetTimer(m_window, kDragScrollTimer, kDragScrollMilliseconds, nullptr);
@@ -741,16 +724,18 @@ void TextView::PaintLine(HDC dc, size_t line, int y, COLORREF text, COLORREF sel
     const size_t selectionStart = std::clamp(SelectionStart(), l.start, end);
     const size_t selectionEnd = std::clamp(SelectionEnd(), l.start, end);
     int left = m_format.left;
+    auto fillSelected = [&](int width) {
+        RECT band{left, y, left + width, y + m_lineHeight};
+        SetBkColor(dc, selectionBack);
+        ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &band, nullptr, 0, nullptr);
+    };
     auto segment = [&](size_t from, size_t to, bool selected) {
         if (from >= to)
             return;
         int width = 0;
         for (size_t i = from; i < to; ++i) width += advances[i - l.start];
-        if (selected) {
-            RECT band{left, y, left + width, y + m_lineHeight};
-            SetBkColor(dc, selectionBack);
-            ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &band, nullptr, 0, nullptr);
-        }
+        if (selected)
+            fillSelected(width);
         SetTextColor(dc, selected ? selectionText : text);
         ExtTextOutW(dc, left, y, 0, nullptr, glyphs.data() + (from - l.start),
                     static_cast<UINT>(to - from), advances.data() + (from - l.start));
@@ -761,11 +746,8 @@ void TextView::PaintLine(HDC dc, size_t line, int y, COLORREF text, COLORREF sel
     segment(selectionEnd, end, false);
     // A selected line break shows as a sliver, as in an edit box.
     if (SelectionStart() <= l.end && SelectionEnd() > l.end && !IsWrapped(line) &&
-        l.end < Text().size()) {
-        RECT band{left, y, left + std::max(2, m_layout.TabWidth() / 16), y + m_lineHeight};
-        SetBkColor(dc, selectionBack);
-        ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &band, nullptr, 0, nullptr);
-    }
+        l.end < Text().size())
+        fillSelected(std::max(2, m_layout.TabWidth() / 16));
 }
 
 LRESULT TextView::GetObject(WPARAM wParam, LPARAM lParam) {

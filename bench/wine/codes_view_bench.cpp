@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,60 +22,19 @@
 #include "app/code_dialog.h"
 #include "bench/mixed_text.h"
 #include "bench/wine/window_bench.h"
-#include "render/lead_byte.h"
 #include "res/resource.h"
+#include "win/clipboard.h"
 #include "win/controls.h"
-#include "win/handles.h"
 #include "win/text.h"
 
 namespace {
-
-// The mixed text with its own line breaks (`lineBytes` < 0), in one
-// paragraph (0), or with a break every `lineBytes` bytes between characters.
-std::string Lines(std::size_t size, int lineBytes) {
-    std::string text = MixedText(size);
-    if (lineBytes < 0)
-        return text;
-    std::string out;
-    out.reserve(text.size() + text.size() / 40);
-    int column = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            ++i;
-            continue;
-        }
-        std::size_t length = CharacterLength(text.data(), text.size(), i);
-        out.append(text, i, length);
-        i += length;
-        column += static_cast<int>(length);
-        if (lineBytes > 0 && column >= lineBytes) {
-            out += "\r\n";
-            column = 0;
-        }
-    }
-    return out;
-}
-
-void PutOnClipboard(HWND owner, const std::string& cp936) {
-    std::wstring text = Widen(cp936);
-    ClipboardSession clipboard(owner);
-    EmptyClipboard();
-    GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t)));
-    {
-        GlobalLockGuard lock(block.get());
-        std::memcpy(lock.data(), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    }
-    if (SetClipboardData(CF_UNICODETEXT, block.get()))
-        block.release();
-}
 
 class Bench {
 public:
     explicit Bench(CCodeDialog& main) : m_main(main) {}
 
     void Form(int codeType, int radix) {
-        SendDlgItemMessageW(m_main.m_hWnd, IDC_TYPE_ASCII + codeType, BM_CLICK, 0, 0);
-        SendDlgItemMessageW(m_main.m_hWnd, IDC_RADIX_BINARY + radix, BM_CLICK, 0, 0);
+        ChooseForm(m_main, codeType, radix);
         Pump();
     }
 
@@ -84,7 +42,7 @@ public:
     void Paste(const char* name, const std::string& text, double target) {
         m_main.OnClearCharacters();
         PaintNow(m_main.m_hWnd);
-        PutOnClipboard(m_main.m_hWnd, text);
+        CClipboard(m_main).WriteText(text);
         double start = Now();
         m_main.OnPasteCharacters();
         double command = Milliseconds(start);
@@ -211,11 +169,11 @@ int wmain(int argc, wchar_t** argv) {
 
     if (Wanted(chosen, L"paste64k")) {
         bench.Form(Utf8, Binary);
-        bench.Paste("paste64k", Lines(64 * 1024, -1), 1000);
+        bench.Paste("paste64k", Reflow(MixedText(64 * 1024), -1), 1000);
     }
     if (Wanted(chosen, L"paste1m")) {
         bench.Form(QuWei, Decimal);
-        bench.Paste("paste1m", Lines(1u << 20, 80), 3000);
+        bench.Paste("paste1m", Reflow(MixedText(1u << 20), 80), 3000);
     }
     if (Wanted(chosen, L"keys30k")) {
         bench.Form(QuWei, Decimal);
@@ -225,15 +183,15 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (Wanted(chosen, L"keys1m")) {
         bench.Form(QuWei, Decimal);
-        bench.Keystrokes("keys1m", Lines(1u << 20, 80), true, 10, 150);
+        bench.Keystrokes("keys1m", Reflow(MixedText(1u << 20), 80), true, 10, 150);
     }
     if (Wanted(chosen, L"caret1m")) {
         bench.Form(QuWei, Decimal);
-        bench.CaretMoves("caret1m", Lines(1u << 20, 80), 20, 20);
+        bench.CaretMoves("caret1m", Reflow(MixedText(1u << 20), 80), 20, 20);
     }
     if (Wanted(chosen, L"paragraph")) {
         bench.Form(QuWei, Decimal);
-        bench.Paste("paragraph", Lines(bytes, 0), 0);
+        bench.Paste("paragraph", Reflow(MixedText(bytes), 0), 0);
     }
 
     StopMainWindow();

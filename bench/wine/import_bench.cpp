@@ -106,11 +106,10 @@ int wmain(int argc, wchar_t** argv) {
     struct Form {
         const char* name;
         int type, radix;
-    } forms[] = {{"quwei/dec", IDC_TYPE_QUWEI, IDC_RADIX_DECIMAL}};
+    } forms[] = {{"quwei/dec", QuWei, Decimal}};
     double worst = 0;
     for (const Form& form : forms) {
-        SendMessageW(main.GetDlgItem(form.type), BM_CLICK, 0, 0);
-        SendMessageW(main.GetDlgItem(form.radix), BM_CLICK, 0, 0);
+        ChooseForm(main, form.type, form.radix);
         for (int run = 0; run < runs; ++run) {
             SendMessageW(main.m_hWnd, WM_COMMAND, ID_CLEAR_CHARACTERS, 0);
             Pump();

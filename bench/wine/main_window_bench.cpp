@@ -112,8 +112,7 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     CCodeDialog& main = *window;
     if (argc > 4) {
-        SendDlgItemMessageW(main.m_hWnd, IDC_TYPE_ASCII + _wtoi(argv[3]), BM_CLICK, 0, 0);
-        SendDlgItemMessageW(main.m_hWnd, IDC_RADIX_BINARY + _wtoi(argv[4]), BM_CLICK, 0, 0);
+        ChooseForm(main, _wtoi(argv[3]), _wtoi(argv[4]));
     }
     Pump();
     std::printf("code type %d, radix %d\n", main.m_codeType, main.m_radix);

@@ -27,34 +27,10 @@ struct Form {
     int codeType;
     int radix;
     size_t characterBytes;  // 0: the size given on the command line
-    // A line break after about this many bytes; 0 keeps the text's own, -1
+    // A line break after about this many bytes; -1 keeps the text's own, 0
     // takes them all out.
     int lineBytes;
 };
-
-// The text with its own line breaks taken out and, when asked, new ones put
-// in every `lineBytes` bytes, between characters.
-std::string Reflow(const std::string& text, int lineBytes) {
-    if (lineBytes == 0)
-        return text;
-    std::string out;
-    out.reserve(text.size() + text.size() / 40);
-    int column = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n')
-            continue;
-        auto byte = static_cast<unsigned char>(text[i]);
-        size_t length = byte >= 0x81 && byte <= 0xFE && i + 1 < text.size() ? 2 : 1;
-        out.append(text, i, length);
-        i += length - 1;
-        column += static_cast<int>(length);
-        if (lineBytes > 0 && column >= lineBytes) {
-            out += "\r\n";
-            column = 0;
-        }
-    }
-    return out;
-}
 
 double RepaintTime(HWND view) {
     double start = Now();
@@ -129,11 +105,11 @@ int wmain(int argc, wchar_t** argv) {
     Pump();
 
     const Form forms[] = {
-        {"UTF-8 binary, 64 KiB", Utf8, Binary, 64 * 1024, 0},
-        {"UTF-8 binary, one paragraph", Utf8, Binary, 64 * 1024, -1},
+        {"UTF-8 binary, 64 KiB", Utf8, Binary, 64 * 1024, -1},
+        {"UTF-8 binary, one paragraph", Utf8, Binary, 64 * 1024, 0},
         {"zone/position decimal, 80", QuWei, Decimal, 0, 80},
-        {"GBK hex, one paragraph", Gbk, Hex, 0, -1},
-        {"UTF-16 binary", Utf16, Binary, 0, 0},
+        {"GBK hex, one paragraph", Gbk, Hex, 0, 0},
+        {"UTF-16 binary", Utf16, Binary, 0, -1},
     };
     // Driven as the main window drives its codes box.
     CEdit edit;

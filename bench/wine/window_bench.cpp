@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/code_dialog.h"
+#include "render/lead_byte.h"
+#include "res/resource.h"
 
 namespace {
 
@@ -34,6 +36,11 @@ void StopMainWindow() {
         g_app.m_mainDialog->DestroyWindow();
     Pump();
     g_app.ExitInstance();
+}
+
+void ChooseForm(CCodeDialog& main, int codeType, int radix) {
+    SendDlgItemMessageW(main.m_hWnd, IDC_TYPE_ASCII + codeType, BM_CLICK, 0, 0);
+    SendDlgItemMessageW(main.m_hWnd, IDC_RADIX_BINARY + radix, BM_CLICK, 0, 0);
 }
 
 IsolatedUserRegistry::IsolatedUserRegistry() {
@@ -94,4 +101,27 @@ std::vector<double> TimeKeystrokes(HWND box, HWND window, int count) {
         Pump();
     }
     return times;
+}
+
+std::string Reflow(const std::string& text, int lineBytes) {
+    if (lineBytes < 0)
+        return text;
+    std::string out;
+    out.reserve(text.size() + text.size() / 40);
+    int column = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            ++i;
+            continue;
+        }
+        std::size_t length = CharacterLength(text.data(), text.size(), i);
+        out.append(text, i, length);
+        i += length;
+        column += static_cast<int>(length);
+        if (lineBytes > 0 && column >= lineBytes) {
+            out += "\r\n";
+            column = 0;
+        }
+    }
+    return out;
 }

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 #include "app/code_app.h"
@@ -16,6 +17,9 @@ class CCodeDialog;
 CCodeDialog* StartMainWindow();
 // Destroys the main window and ends the application object's life.
 void StopMainWindow();
+
+// Clicks the code type and the radix buttons, given by their indices.
+void ChooseForm(CCodeDialog& main, int codeType, int radix);
 
 // The window reads and writes its settings: for the life of this object they
 // go to a key of the benchmark's own, not the user's.
@@ -47,3 +51,8 @@ double Median(std::vector<double> values);
 // Types `count` characters into `box` (a letter, then a Chinese character, and
 // so on), each timed until `window` is painted, in milliseconds.
 std::vector<double> TimeKeystrokes(HWND box, HWND window, int count);
+
+// `text` with its own line breaks (`lineBytes` < 0), in one paragraph (0), or
+// with its breaks taken out and one put in after about `lineBytes` bytes,
+// between characters.
+std::string Reflow(const std::string& text, int lineBytes);

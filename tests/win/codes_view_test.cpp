@@ -1,5 +1,7 @@
 // The codes box of the real main window: a text view that selects the codes of
 // the characters selected in the characters box.
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "harness.h"
@@ -40,14 +42,7 @@ protected:
     std::string SelectedCodes() {
         auto [start, end] = CodesSelection();
         std::wstring text = Widen(Text(IDC_CODES));
-        std::wstring selected = text.substr(start, end - start);
-        int length =
-            WideCharToMultiByte(CP_UTF8, 0, selected.data(), static_cast<int>(selected.size()),
-                                nullptr, 0, nullptr, nullptr);
-        std::string utf8(static_cast<size_t>(length), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, selected.data(), static_cast<int>(selected.size()),
-                            utf8.data(), length, nullptr, nullptr);
-        return utf8;
+        return FromWide(std::wstring_view(text).substr(start, end - start), CP_UTF8);
     }
 };
 

@@ -6,6 +6,7 @@
 #include <oleacc.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,22 +108,20 @@ protected:
     // The width of `sample` in the view's font.
     int WidthOf(const std::wstring& sample) {
         ClientDC dc(m_view);
-        HGDIOBJ old = SelectObject(dc.get(), BoxFont().get());
+        SelectedObject font(dc.get(), BoxFont().get());
         int width = 0;
         for (wchar_t c : sample) {
             INT advance = 0;
             GetCharWidth32W(dc.get(), c, c, &advance);
             width += advance;
         }
-        SelectObject(dc.get(), old);
         return width;
     }
     int LineHeight() {
         ClientDC dc(m_view);
-        HGDIOBJ old = SelectObject(dc.get(), BoxFont().get());
+        SelectedObject font(dc.get(), BoxFont().get());
         TEXTMETRICW metrics{};
         GetTextMetricsW(dc.get(), &metrics);
-        SelectObject(dc.get(), old);
         return metrics.tmHeight;
     }
     // Lines exactly as wide as `sample`, and `rows` of them on screen.
@@ -723,17 +722,12 @@ public:
     explicit Picture(HWND view) {
         GetClientRect(view, &m_client);
         ClientDC screen(view);
-        m_dc = CreateCompatibleDC(screen.get());
-        m_bitmap = CreateCompatibleBitmap(screen.get(), m_client.right, m_client.bottom);
-        m_old = SelectObject(m_dc, m_bitmap);
-        SendMessageW(view, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(m_dc), PRF_CLIENT);
+        m_dc.reset(CreateCompatibleDC(screen.get()));
+        m_bitmap.reset(CreateCompatibleBitmap(screen.get(), m_client.right, m_client.bottom));
+        m_selected.emplace(m_dc.get(), m_bitmap.get());
+        SendMessageW(view, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(m_dc.get()), PRF_CLIENT);
     }
-    ~Picture() {
-        SelectObject(m_dc, m_old);
-        DeleteObject(m_bitmap);
-        DeleteDC(m_dc);
-    }
-    COLORREF At(int x, int y) const { return GetPixel(m_dc, x, y); }
+    COLORREF At(int x, int y) const { return GetPixel(m_dc.get(), x, y); }
     int Count(COLORREF colour, const RECT& area) const {
         int count = 0;
         for (int y = area.top; y < area.bottom; ++y)
@@ -744,9 +738,11 @@ public:
 
 private:
     RECT m_client{};
-    HDC m_dc;
-    HBITMAP m_bitmap;
-    HGDIOBJ m_old;
+    // Released in the reverse order: the bitmap out of the context, the
+    // context, then the bitmap.
+    BitmapHandle m_bitmap;
+    MemoryDC m_dc;
+    std::optional<SelectedObject> m_selected;
 };
 
 class Colours : public Messages {
