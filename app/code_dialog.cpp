@@ -149,8 +149,7 @@ void CCodeDialog::OnConvert() {
     if (m_characterText.size() > kLargeText)
         wait.emplace();
     ::RenderCodes(m_characterText, m_codeText, m_codeType, m_radix, &m_codeIndex);
-    m_codeUnits = std::make_unique<CodeUnits>(m_codeText);
-    m_indexedCodes = m_codeText.size();
+    IndexMatchesCodes();
     // A keystroke changes only a few codes; replacing just those keeps the
     // box from laying out the whole code text again.
     m_codes.SetText(m_codeText);

@@ -85,6 +85,8 @@ private:
     // Where each character's codes stand, from the engine, for the code text
     // it was rendered with; the palette's appending makes it stale.
     void IndexCodes();
+    // Records that m_codeIndex was rendered with the present code text.
+    void IndexMatchesCodes();
     bool IndexIsCurrent() const { return m_codeUnits && m_indexedCodes == m_codeText.size(); }
     void MirrorSelection(bool always);
 

@@ -8,6 +8,10 @@
 void CCodeDialog::IndexCodes() {
     CodeText codes;
     ::RenderCodes(m_characterText, codes, m_codeType, m_radix, &m_codeIndex);
+    IndexMatchesCodes();
+}
+
+void CCodeDialog::IndexMatchesCodes() {
     m_codeUnits = std::make_unique<CodeUnits>(m_codeText);
     m_indexedCodes = m_codeText.size();
 }
