@@ -6,8 +6,8 @@ PROBE_EXE=$2
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # Control and command ids by name, from the header the program is built with.
 eval "$(sed -n 's/^#define \(IDC\?_[A-Z0-9_]*\) \([0-9]*\)$/\1=\2/p' "$root/res/resource.h")"
-export WINEPREFIX="${WINEPREFIX:-$root/build/wineprefix}" WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+source "$root/tools/lib.sh"
+zentab_wine_env "${WINEPREFIX:-}"
 screenshots="$root/build/screenshots"
 mkdir -p "$screenshots"
 # The probe looks only at this program's windows; in-process tests running
@@ -25,15 +25,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # A private X display, so tests never share the mouse or the focus.
 e2e_start_display() {
-  local n
-  for n in $(seq 150 250); do
-    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-    Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    e2e_pids+=($!)
-    export DISPLAY=:$n
-    for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$n ] && return 0; sleep 0.05; done
-  done
-  fail "no display"
+  zentab_start_display || fail "no display"
+  e2e_pids+=("$zentab_display_pid")
 }
 
 probe() { wine "$PROBE_EXE" "$@"; }
@@ -75,6 +68,24 @@ e2e_click_control() {  # TITLE ID [dx dy]
   local x=$(( (rect[0] + rect[2]) / 2 )) y=$(( (rect[1] + rect[3]) / 2 ))
   [ $# -ge 4 ] && x=$((rect[0] + $3)) && y=$((rect[1] + $4))
   xdotool mousemove "$x" "$y" click 1
+}
+
+# Types a path into the file name box of the system's file dialog TITLE.
+e2e_choose_file() {  # DIALOG_TITLE WINDOWS_PATH
+  e2e_wait_window "$1" || fail "no '$1' dialog"
+  local typed=""
+  for _ in 1 2 3; do
+    e2e_click_control "$1" 1148 20 10
+    sleep 0.5
+    xdotool key ctrl+a
+    xdotool type --delay 40 "$2"
+    typed=$(probe text "$1" 1148 2>/dev/null || true)
+    [ "$typed" = "$2" ] && break
+  done
+  [ "$typed" = "$2" ] || fail "the '$1' dialog's name box holds '$typed'"
+  xdotool key Return
+  for _ in $(seq 50); do probe rect "$1" >/dev/null 2>&1 || return 0; sleep 0.1; done
+  fail "the '$1' dialog did not close"
 }
 
 # Clicks the close box of window TITLE. Wine draws the caption itself, so its
