@@ -54,6 +54,9 @@ zentab_prepare_prefix() {
             mkdir -p "$fonts"
             cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
         fi
+        # Wine's desktop process lives as long as its server, on the display
+        # it started on (none here): programs must start with a server of their own.
+        timeout 60 wineserver -w
         touch "$WINEPREFIX/.zentab-settings"
     ) 9>"$WINEPREFIX/.zentab-lock"
 }
