@@ -179,8 +179,8 @@ void CDialog::ApplyWindowIcon() {
 void CDialog::RememberLayout() {
     m_layoutDpi = m_dpi;
     m_templateFont = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
-    HGDIOBJ font = m_templateFont ? static_cast<HGDIOBJ>(m_templateFont)
-                                  : GetStockObject(DEFAULT_GUI_FONT);
+    HGDIOBJ font =
+        m_templateFont ? static_cast<HGDIOBJ>(m_templateFont) : GetStockObject(DEFAULT_GUI_FONT);
     GetObjectW(font, sizeof(m_layoutFont), &m_layoutFont);
     for (HWND control = GetWindow(m_hWnd, GW_CHILD); control;
          control = GetWindow(control, GW_HWNDNEXT)) {

@@ -24,7 +24,8 @@ struct DpiFunctions {
 template <class Function>
 void Look(HMODULE module, const char* name, Function& function) {
     if (module)
-        function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+        function =
+            reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
 const DpiFunctions& Functions() {
@@ -165,8 +166,8 @@ LRESULT CALLBACK NonClientScalingHook(int code, WPARAM wParam, LPARAM lParam) {
 
 NonClientScaling::NonClientScaling() {
     if (Functions().enableNonClientDpiScaling)
-        m_hook = SetWindowsHookExW(WH_CALLWNDPROC, &NonClientScalingHook, nullptr,
-                                   GetCurrentThreadId());
+        m_hook =
+            SetWindowsHookExW(WH_CALLWNDPROC, &NonClientScalingHook, nullptr, GetCurrentThreadId());
 }
 
 NonClientScaling::~NonClientScaling() {
