@@ -6,7 +6,7 @@
 
 #include "render/codes.h"
 
-enum class Mode { Render, Table, Decode };
+enum class Mode { Render, Table, Decode, Describe };
 
 // The names of the code types and radices on the command line and in its
 // messages, in the order of CodeType and Radix.

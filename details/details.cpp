@@ -27,9 +27,10 @@ bool IsControl(unsigned char byte) {
 }
 
 // One line of the panel keeps to one line: a control byte, and a pair that
-// holds one, is written by its escape.
-std::string Shown(const CharacterText& character, bool& escaped) {
-    escaped = false;
+// holds one, is written by its escape; so are bytes that are no character,
+// which would show as "?".
+std::string Shown(const CharacterText& character, bool defined, bool& escaped) {
+    escaped = !defined;
     for (char byte : character) {
         escaped = escaped || IsControl(static_cast<unsigned char>(byte));
     }
@@ -197,7 +198,6 @@ CharacterDetails DescribeCharacter(const char* bytes, std::size_t size) {
     if (details.character.empty()) {
         return details;
     }
-    details.shown = Shown(details.character, details.escaped);
     for (int type = Ascii; type <= Utf16; ++type) {
         for (int radix = Binary; radix <= Hex; ++radix) {
             details.codes[type][radix] =
@@ -209,6 +209,7 @@ CharacterDetails DescribeCharacter(const char* bytes, std::size_t size) {
     CharacterData data;
     details.defined = CodePointOf(details.character, details.codePoint) &&
                       LookUpCharacter(details.codePoint, data);
+    details.shown = Shown(details.character, details.defined, details.escaped);
     if (!details.defined) {
         std::string hex;
         for (char c : details.character) {

@@ -10,7 +10,6 @@ native build run the same script on the same files, so both hold the same data.
 import argparse
 import bz2
 import os
-import re
 import sys
 
 FIELD = "\x1f"  # between the fields of a record; no data holds it
@@ -62,6 +61,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--ucd", required=True, help="folder of UnicodeData.txt and Unihan_*.txt.bz2")
     parser.add_argument("--fixtures", required=True, help="folder of cp936_conversions.txt")
+    parser.add_argument("--version", required=True, help="the data's Unicode version")
     parser.add_argument("--output", required=True)
     args = parser.parse_args()
 
@@ -100,14 +100,7 @@ def main():
         number, _, ideograph = [x.strip() for x in line.split(";")]
         radicals[number] = int(ideograph, 16)
 
-    version = None
-    with open(ucd("ReadMe.txt"), encoding="utf-8") as f:
-        m = re.search(r"Version (\d+\.\d+\.\d+)", f.read())
-        if m:
-            version = m.group(1)
-    if version is None:
-        m = re.search(r"UnicodeData-(\d+\.\d+\.\d+)", open(ucd("DerivedAge.txt"), encoding="utf-8").read())
-        version = m.group(1) if m else "unknown"
+    version = args.version
 
     records = []
     for cp in sorted(chars):

@@ -172,7 +172,7 @@ std::vector<Expected> Cases() {
          ""},
         {"lead byte ending the text",
          "\xD6",
-         "\xD6",
+         "\\xD6",
          Cp936(u"代码页 936 未定义的字节 D6"),
          {"D6:00", "", "", "", "D600", "003F", "3F", "3F00"},
          "",
