@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/describe.h"
 #include "cli/io.h"
 #include "cli/utf8.h"
 #include "render/decode.h"
@@ -308,6 +309,8 @@ int Run(const Options& options, const Streams& streams) {
             return TableMode(options, streams);
         case Mode::Decode:
             return DecodeMode(options, streams);
+        case Mode::Describe:
+            return DescribeMode(options, streams);
         default:
             return options.utf8 ? RenderText(options, streams) : RenderBytes(options, streams);
     }

@@ -6,7 +6,7 @@
 
 #include "render/codes.h"
 
-enum class Mode { Render, Table, Decode };
+enum class Mode { Render, Table, Decode, Describe };
 
 struct Options {
     Mode mode = Mode::Render;
