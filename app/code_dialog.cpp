@@ -81,10 +81,10 @@ BOOL CCodeDialog::OnInitDialog() {
         menu.AppendItem(IDM_ALWAYS_ON_TOP, LoadStringResource(IDS_ALWAYS_ON_TOP_ITEM));
         menu.CheckItem(IDM_ALWAYS_ON_TOP, true);
     }
-    SetIcon(m_icon);
+    SetWindowIcon(IDI_APP);
 
     for (CEdit* box : {static_cast<CEdit*>(&m_characters), &m_codes}) {
-        box->SetFont(BoxFont());
+        box->SetFont(BoxFont(Dpi()));
         // The default limit would cut a typed or pasted text at 32K.
         box->SetLimit(0);
     }
@@ -94,6 +94,11 @@ BOOL CCodeDialog::OnInitDialog() {
         main->SetAlwaysOnTop(true);
     AcceptFiles();
     return TRUE;
+}
+
+void CCodeDialog::OnDpiChanged() {
+    for (CEdit* box : {static_cast<CEdit*>(&m_characters), &m_codes}) box->SetFont(BoxFont(Dpi()));
+    m_codes.SetMargins(m_characters.GetMargins());
 }
 
 BOOL CCodeDialog::PreTranslateMessage(MSG* message) {

@@ -79,6 +79,10 @@ public:
 
     static MessageMap<CCodeDialog> Map();
 
+protected:
+    // Both boxes take the box font of the new DPI.
+    void OnDpiChanged() override;
+
 private:
     // Shows `text` as the whole character text with its codes. Everything is
     // built before anything is replaced, so a text too large to hold leaves
