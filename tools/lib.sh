@@ -61,6 +61,19 @@ zentab_prepare_prefix() {
     ) 9>"$WINEPREFIX/.zentab-lock"
 }
 
+# Makes $2 a copy of the prepared prefix $1, in a moment and with little
+# room: hard links to its files, but registry files of its own, which Wine
+# writes as the programs run.
+zentab_copy_prefix() {
+    rm -rf "$2"
+    cp -al "$1" "$2"
+    local reg
+    for reg in system.reg user.reg userdef.reg; do
+        rm -f "$2/$reg"
+        cp -p "$1/$reg" "$2/$reg"
+    done
+}
+
 # Starts a virtual X display and exports DISPLAY; its process id is in
 # zentab_display_pid, for the caller to stop. Xvfb picks the number itself,
 # among those no other server holds, so scripts running side by side never

@@ -40,6 +40,10 @@ fi
 
 zentab_wine_env "$prefix"
 export ZENTAB_EXPECTED_DPI=$dpi
+# A display of its own as well as a desktop of its own: the test then shares
+# nothing with the others and runs beside them.
+zentab_start_display || { echo "run_at_dpi: no display" >&2; exit 1; }
+trap 'kill "$zentab_display_pid" 2>/dev/null' EXIT
 quietly wineserver -p5 || true
 quietly wine cmd.exe /c exit || true
 status=0
