@@ -74,6 +74,10 @@ class CodeStream {
 public:
     // Out-of-range values render nothing, as RenderCodes does.
     CodeStream(int codeType, int radix);
+    // Continues the code text `before`: how it ends decides whether the first
+    // two-byte character takes a separator, so an edit can render only what
+    // it changed and still give what a whole rendering gives.
+    CodeStream(int codeType, int radix, std::string_view before);
 
     // The bytes of room that Write and Finish need for `size` bytes of text;
     // they may scribble on all of it.

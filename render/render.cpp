@@ -325,6 +325,9 @@ std::size_t Bound(std::size_t size, int codeType, int radix) {
 
 CodeStream::CodeStream(int codeType, int radix) : form_(FormOf(codeType, radix)) {}
 
+CodeStream::CodeStream(int codeType, int radix, std::string_view before)
+    : form_(FormOf(codeType, radix)), open_(!before.empty() && before.back() != ' ') {}
+
 std::size_t CodeStream::Room(std::size_t size) const {
     // Every byte starts at most one piece of at most an entry's width with its
     // separator; the last copy may run an entry, or 16 bytes, past the end.
