@@ -116,16 +116,16 @@ std::size_t Render(const Stretch& stretch, std::string_view text, const Checkpoi
 
 }  // namespace
 
-CCodeDocument::Edit CCodeDocument::Rendered(CharacterText text) const {
+CCodeDocument::Edit CCodeDocument::Rendered(CharacterText text, int codeType, int radix) const {
     Edit edit;
     edit.m_whole = true;
-    edit.m_codeType = m_codeType;
-    edit.m_radix = m_radix;
+    edit.m_codeType = codeType;
+    edit.m_radix = radix;
     edit.m_codeEnd = m_codes.size();
-    edit.m_codes.reserve(CodeSize(text, m_codeType, m_radix));
+    edit.m_codes.reserve(CodeSize(text, codeType, radix));
     edit.m_checkpoints.push_back({0, 0, 0});
     edit.m_characterCount =
-        Render(Stretch{m_codeType, m_radix, {}}, text, Checkpoint{0, 0, 0}, edit.m_codes,
+        Render(Stretch{codeType, radix, {}}, text, Checkpoint{0, 0, 0}, edit.m_codes,
                edit.m_checkpoints, static_cast<Marks*>(nullptr), m_spacing);
     edit.m_characters = std::move(text);
     return edit;

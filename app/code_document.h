@@ -82,8 +82,11 @@ public:
     int Radix() const { return m_radix; }
     std::size_t CharacterCount() const { return m_characterCount; }
 
-    // The whole of `text`, in this form or in another.
-    Edit Rendered(CharacterText text) const;
+    // The whole of `text`, in this form or in another; this text in another.
+    Edit Rendered(CharacterText text) const {
+        return Rendered(std::move(text), m_codeType, m_radix);
+    }
+    Edit Rendered(CharacterText text, int codeType, int radix) const;
     Edit Reformed(int codeType, int radix) const;
     // The characters [first, last) replaced by `characters`, whole characters
     // of code page 936. Only the replaced characters and the one after them,

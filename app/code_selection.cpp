@@ -8,7 +8,7 @@ namespace {
 constexpr std::size_t kCheckpointBytes = 4096;
 }
 
-CodeUnits::CodeUnits(const CodeText& codes) {
+CodeUnits::CodeUnits(std::string_view codes) {
     m_checkpoints.reserve(codes.size() / kCheckpointBytes + 1);
     std::size_t unit = 0;
     std::size_t next = 0;
@@ -30,7 +30,7 @@ const CodeUnits::Checkpoint& CodeUnits::Before(std::size_t value, bool byUnit) c
     return after == m_checkpoints.begin() ? m_checkpoints.front() : *(after - 1);
 }
 
-std::size_t CodeUnits::UnitOf(const CodeText& codes, std::size_t byte) const {
+std::size_t CodeUnits::UnitOf(std::string_view codes, std::size_t byte) const {
     const Checkpoint& from = Before(byte, false);
     std::size_t unit = from.unit;
     for (std::size_t at = from.byte; at < byte && at < codes.size(); ++unit)
@@ -38,7 +38,7 @@ std::size_t CodeUnits::UnitOf(const CodeText& codes, std::size_t byte) const {
     return unit;
 }
 
-std::size_t CodeUnits::ByteOf(const CodeText& codes, std::size_t unit) const {
+std::size_t CodeUnits::ByteOf(std::string_view codes, std::size_t unit) const {
     const Checkpoint& from = Before(unit, true);
     std::size_t byte = from.byte;
     for (std::size_t at = from.unit; at < unit && byte < codes.size(); ++at)

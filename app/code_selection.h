@@ -4,6 +4,7 @@
 // take two.
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "render/codes.h"
@@ -18,9 +19,9 @@ struct TextRange {
 // lookup is handed the code text the checkpoints were made from.
 class CodeUnits {
 public:
-    explicit CodeUnits(const CodeText& codes = {});
-    std::size_t UnitOf(const CodeText& codes, std::size_t byte) const;
-    std::size_t ByteOf(const CodeText& codes, std::size_t unit) const;
+    explicit CodeUnits(std::string_view codes = {});
+    std::size_t UnitOf(std::string_view codes, std::size_t byte) const;
+    std::size_t ByteOf(std::string_view codes, std::size_t unit) const;
     // Follows a replacement of the bytes [begin, end), `units` units, by
     // `newBytes` bytes of `newUnits` units, both spans starting and ending
     // between characters: the checkpoints after it shift.

@@ -51,7 +51,7 @@ public:
         double paint = Milliseconds(paintStart);
         double total = Milliseconds(start);
         std::printf("%s: %zu KiB pasted, %zu KiB of codes: %.0f ms until shown (target %.0f ms)\n",
-                    name, text.size() / 1024, m_main.m_codeText.size() / 1024, total, target);
+                    name, text.size() / 1024, m_main.Codes().size() / 1024, total, target);
         std::printf("  paste command %.0f ms, painting %.0f ms\n", command, paint);
         Shares(text);
         Pump();
@@ -62,7 +62,7 @@ public:
         HWND characters = m_main.GetDlgItem(IDC_CHARACTERS);
         HWND codes = m_main.GetDlgItem(IDC_CODES);
         std::wstring wideCharacters = Widen(text);
-        CodeText codeText = m_main.m_codeText;
+        CodeText codeText = m_main.Codes();
 
         SetWindowTextW(characters, L"");
         PaintNow(characters);

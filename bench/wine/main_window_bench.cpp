@@ -89,7 +89,7 @@ void Paste(CCodeDialog& main) {
     double readCodes = Milliseconds(t);
     t = Now();
     CodeText rendered;
-    CCodeDialog::RenderCodes(characters, rendered, main.m_codeType, main.m_radix);
+    RenderCodes(characters, rendered, main.m_codeType, main.m_radix);
     double render = Milliseconds(t);
     t = Now();
     main.SetDlgItemText(IDC_CODES, rendered);

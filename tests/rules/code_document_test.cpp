@@ -138,7 +138,7 @@ const EditCase kEditCases[] = {
     {"SingleBytesAtTheEdges", "\x80" + kZhong + "\xFF", 1, 2, "\xFF\x80"},
     {"InTheMiddleOfALongText", Long("A" + kZhong + "b " + kKao + "\r\n" + kGuo, 4000), 301, 305,
      kGuo + "x" + kZhong},
-    {"WithTheDefaultSpacing", Long("A" + kZhong + kKao + "\r\n", 7000), 4000, 4010, kGuo},
+    {"WithTheDefaultSpacing", Long("A" + kZhong + kKao + "\r\n", 7000), 2000, 2010, kGuo},
     {"ACheckpointDeleted", Long("ab" + kZhong + kKao, 4000), 100, 150, ""},
     {"ManyCheckpointsReplaced", Long(kZhong + "A" + kGuo, 5000), 100, 1500, Long(kKao + "z", 900)},
     {"ALongTextIntoAShortOne", "A" + kZhong, 1, 1, Long(kGuo + "\r\n" + kKao, 3000)},
