@@ -40,12 +40,12 @@ MessageMap<CCodeDialog> CCodeDialog::Map() {
 }
 
 CCodeDialog::CCodeDialog(CWnd* parent)
-    : WithMessageMap(IDD_MAIN, parent), m_document(m_codeType, m_radix) {
+    : WithMessageMap(IDD_MAIN, parent), m_document(ButtonForm()) {
     Settings settings{m_codeType, m_radix};
     LoadSettings(settings);
     m_codeType = settings.codeType;
     m_radix = settings.radix;
-    m_document = CCodeDocument(m_codeType, m_radix);
+    m_document = CCodeDocument(ButtonForm());
     m_icon = AfxGetApp()->LoadIcon(IDI_APP);
 }
 
@@ -73,10 +73,10 @@ BOOL CCodeDialog::OnInitDialog() {
         menu.AppendItem(IDM_ALWAYS_ON_TOP, LoadStringResource(IDS_ALWAYS_ON_TOP_ITEM));
         menu.CheckItem(IDM_ALWAYS_ON_TOP, true);
     }
-    SetIcon(m_icon);
+    SetWindowIcon(IDI_APP);
 
     for (CEdit* box : {static_cast<CEdit*>(&m_characters), &m_codes}) {
-        box->SetFont(BoxFont());
+        box->SetFont(BoxFont(Dpi()));
         // The default limit would cut a typed or pasted text at 32K.
         box->SetLimit(0);
     }
@@ -85,6 +85,11 @@ BOOL CCodeDialog::OnInitDialog() {
     SetAlwaysOnTop(true);
     AcceptFiles();
     return TRUE;
+}
+
+void CCodeDialog::OnDpiChanged() {
+    for (CEdit* box : {static_cast<CEdit*>(&m_characters), &m_codes}) box->SetFont(BoxFont(Dpi()));
+    m_codes.SetMargins(m_characters.GetMargins());
 }
 
 BOOL CCodeDialog::PreTranslateMessage(MSG* message) {
@@ -153,7 +158,7 @@ void CCodeDialog::OnConvert() {
         // Buttons checked without a click (only a program does that) take
         // effect with the edit, on the whole text.
         if (FormChanged())
-            edit.emplace(m_document.Rendered(std::move(text), m_codeType, m_radix));
+            edit.emplace(m_document.Rendered(std::move(text), ButtonForm()));
         else
             edit.emplace(m_document.Updated(text));
         // A paste into the box is held to the limits of the paste command.
@@ -198,14 +203,21 @@ bool CCodeDialog::Fits(const CCodeDocument::Edit& edit, size_t textSize) const {
     return textSize <= m_maxText && codesSize <= m_maxCodes;
 }
 
+std::optional<zentab::Form> CCodeDialog::ButtonForm() const {
+    return zentab::MakeForm(m_codeType, m_radix);
+}
+
 bool CCodeDialog::FormChanged() const {
-    return m_codeType != m_document.CodeType() || m_radix != m_document.Radix();
+    return ButtonForm() != m_document.CodeForm();
 }
 
 void CCodeDialog::RestoreForm() {
-    m_codeType = m_document.CodeType();
-    m_radix = m_document.Radix();
-    UpdateData(false);
+    if (FormChanged()) {
+        std::optional<zentab::Form> form = m_document.CodeForm();
+        m_codeType = form ? static_cast<int>(form->type) : -1;
+        m_radix = form ? static_cast<int>(form->radix) : -1;
+        UpdateData(false);
+    }
 }
 
 void CCodeDialog::SwitchForm() {
@@ -214,8 +226,8 @@ void CCodeDialog::SwitchForm() {
         wait.emplace();
     std::optional<CCodeDocument::Edit> edit;
     try {
-        if (CCodeDocument::CodeSize(Characters(), m_codeType, m_radix) <= m_maxCodes)
-            edit.emplace(m_document.Reformed(m_codeType, m_radix));
+        if (CCodeDocument::CodeSize(Characters(), ButtonForm()) <= m_maxCodes)
+            edit.emplace(m_document.Reformed(ButtonForm()));
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
@@ -243,13 +255,12 @@ void CCodeDialog::ReplaceCharacters(CharacterText text) {
     try {
         // The sizes first, so a text too large is refused before anything
         // else is built.
-        if (text.size() <= m_maxText &&
-            CCodeDocument::CodeSize(text, m_codeType, m_radix) <= m_maxCodes) {
+        if (text.size() <= m_maxText && CCodeDocument::CodeSize(text, ButtonForm()) <= m_maxCodes) {
             // The codes of the text as the box will hold it, as a conversion
             // after an edit would give them.
             shown = Widen(text);
             text = Narrow(shown);
-            edit.emplace(m_document.Rendered(std::move(text), m_codeType, m_radix));
+            edit.emplace(m_document.Rendered(std::move(text), ButtonForm()));
         }
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
@@ -280,7 +291,7 @@ void CCodeDialog::AppendCharacter(const CharacterText& character) {
     try {
         // The codes take the form that the buttons show at this moment.
         if (FormChanged())
-            edit.emplace(m_document.Rendered(Characters() + character, m_codeType, m_radix));
+            edit.emplace(m_document.Rendered(Characters() + character, ButtonForm()));
         else
             edit.emplace(m_document.Replaced(m_document.CharacterCount(),
                                              m_document.CharacterCount(), character));

@@ -30,8 +30,8 @@ public:
 
     CCommonCharsDialog* m_palette = nullptr;
     // The checked buttons of the two radio groups, -1 when none is.
-    int m_codeType = QuWei;
-    int m_radix = Decimal;
+    int m_codeType = static_cast<int>(zentab::CodeType::QuWei);
+    int m_radix = static_cast<int>(zentab::Radix::Decimal);
     CCharactersBox m_characters;
     CEdit m_codes;
     HICON m_icon = nullptr;
@@ -86,6 +86,10 @@ public:
 
     static MessageMap<CCodeDialog> Map();
 
+protected:
+    // Both boxes take the box font of the new DPI.
+    void OnDpiChanged() override;
+
 private:
     // Shows `text` as the whole character text with its codes. It is refused
     // whole, before anything is replaced, when the window cannot hold it or
@@ -98,6 +102,8 @@ private:
     // Whether a text of `textSize` bytes with the codes after `edit` stays
     // within what the window holds.
     bool Fits(const CCodeDocument::Edit& edit, size_t textSize) const;
+    // The form the buttons show; none while a group has no button checked.
+    std::optional<zentab::Form> ButtonForm() const;
     // Whether the buttons show another form than the codes are in.
     bool FormChanged() const;
     // The buttons back to the form of the codes.

@@ -32,16 +32,16 @@ std::string_view CCodeDocument::Edit::Codes() const {
     return m_codes;
 }
 
-CCodeDocument::CCodeDocument(int codeType, int radix, std::size_t spacing)
-    : m_codeType(codeType), m_radix(radix), m_spacing(std::max<std::size_t>(spacing, 1)) {
+CCodeDocument::CCodeDocument(std::optional<zentab::Form> form, std::size_t spacing)
+    : m_form(form), m_spacing(std::max<std::size_t>(spacing, 1)) {
     m_checkpoints.push_back({0, 0, 0});
 }
 
-std::size_t CCodeDocument::CodeSize(std::string_view text, int codeType, int radix) {
+std::size_t CCodeDocument::CodeSize(std::string_view text, std::optional<zentab::Form> form) {
     constexpr std::size_t kStep = 4096;
-    CodeStream stream(codeType, radix);
-    if (stream.Room(0) == 0)
+    if (!form)
         return 0;
+    CodeStream stream(*form);
     std::vector<char> buffer(stream.Room(kStep));
     std::size_t size = 0;
     for (std::size_t at = 0; at < text.size(); at += kStep) {
@@ -56,9 +56,8 @@ std::size_t CCodeDocument::CodeSize(std::string_view text, int codeType, int rad
 namespace {
 
 struct Stretch {
-    int codeType;
-    int radix;
-    std::string_view before;  // the codes before the stretch
+    std::optional<zentab::Form> form;  // none: no codes
+    std::string_view before;           // the codes before the stretch
 };
 
 // Byte offsets within a stretch, at character boundaries and in order, at
@@ -79,7 +78,9 @@ template <typename Checkpoint>
 std::size_t Render(const Stretch& stretch, std::string_view text, const Checkpoint& origin,
                    CodeText& codes, std::vector<Checkpoint>& checkpoints, Marks* marks,
                    std::size_t spacing) {
-    CodeStream stream(stretch.codeType, stretch.radix, stretch.before);
+    std::optional<CodeStream> stream;
+    if (stretch.form)
+        stream.emplace(*stretch.form, stretch.before);
     const std::size_t start = codes.size();
     std::size_t at = 0;
     std::size_t characters = 0;
@@ -99,7 +100,8 @@ std::size_t Render(const Stretch& stretch, std::string_view text, const Checkpoi
             end += CharacterLength(text.data(), text.size(), end);
             ++characters;
         }
-        stream.Write(text.data() + at, end - at, codes);
+        if (stream)
+            stream->Write(text.data() + at, end - at, codes);
         sinceCheckpoint += end - at;
         at = end;
         if (sinceCheckpoint >= spacing && at < text.size()) {
@@ -109,39 +111,38 @@ std::size_t Render(const Stretch& stretch, std::string_view text, const Checkpoi
         }
     }
     // A lead byte that ends the text is rendered only now.
-    stream.Finish(codes);
+    if (stream)
+        stream->Finish(codes);
     note();
     return characters;
 }
 
 }  // namespace
 
-CCodeDocument::Edit CCodeDocument::Rendered(CharacterText text, int codeType, int radix) const {
+CCodeDocument::Edit CCodeDocument::Rendered(CharacterText text,
+                                            std::optional<zentab::Form> form) const {
     Edit edit;
     edit.m_whole = true;
-    edit.m_codeType = codeType;
-    edit.m_radix = radix;
+    edit.m_form = form;
     edit.m_codeEnd = m_codes.size();
-    edit.m_codes.reserve(CodeSize(text, codeType, radix));
+    edit.m_codes.reserve(CodeSize(text, form));
     edit.m_checkpoints.push_back({0, 0, 0});
-    edit.m_characterCount =
-        Render(Stretch{codeType, radix, {}}, text, Checkpoint{0, 0, 0}, edit.m_codes,
-               edit.m_checkpoints, static_cast<Marks*>(nullptr), m_spacing);
+    edit.m_characterCount = Render(Stretch{form, {}}, text, Checkpoint{0, 0, 0}, edit.m_codes,
+                                   edit.m_checkpoints, static_cast<Marks*>(nullptr), m_spacing);
     edit.m_characters = std::move(text);
     return edit;
 }
 
-CCodeDocument::Edit CCodeDocument::Reformed(int codeType, int radix) const {
+CCodeDocument::Edit CCodeDocument::Reformed(std::optional<zentab::Form> form) const {
     Edit edit;
     edit.m_whole = true;
     edit.m_keepsCharacters = true;
-    edit.m_codeType = codeType;
-    edit.m_radix = radix;
+    edit.m_form = form;
     edit.m_codeEnd = m_codes.size();
-    edit.m_codes.reserve(CodeSize(m_characters, codeType, radix));
+    edit.m_codes.reserve(CodeSize(m_characters, form));
     edit.m_checkpoints.push_back({0, 0, 0});
     edit.m_characterCount =
-        Render(Stretch{codeType, radix, {}}, m_characters, Checkpoint{0, 0, 0}, edit.m_codes,
+        Render(Stretch{form, {}}, m_characters, Checkpoint{0, 0, 0}, edit.m_codes,
                edit.m_checkpoints, static_cast<Marks*>(nullptr), m_spacing);
     return edit;
 }
@@ -202,11 +203,10 @@ CCodeDocument::Edit CCodeDocument::Replaced(std::size_t first, std::size_t last,
     CodeText codes;
     Edit edit;
     const std::size_t stretchCharacters =
-        Render(Stretch{m_codeType, m_radix, std::string_view(m_codes).substr(0, origin.code)},
-               stretch, origin, codes, edit.m_checkpoints, &marks, m_spacing);
+        Render(Stretch{m_form, std::string_view(m_codes).substr(0, origin.code)}, stretch, origin,
+               codes, edit.m_checkpoints, &marks, m_spacing);
 
-    edit.m_codeType = m_codeType;
-    edit.m_radix = m_radix;
+    edit.m_form = m_form;
     edit.m_byteBegin = byteFirst;
     edit.m_byteEnd = byteLast;
     edit.m_characters = std::move(put);
@@ -236,8 +236,7 @@ CCodeDocument::Edit CCodeDocument::Updated(const CharacterText& text) {
     while (prefix < limit && old[prefix] == text[prefix]) ++prefix;
     if (prefix == old.size() && prefix == text.size()) {
         Edit unchanged;
-        unchanged.m_codeType = m_codeType;
-        unchanged.m_radix = m_radix;
+        unchanged.m_form = m_form;
         unchanged.m_codeBegin = unchanged.m_codeEnd = m_codes.size();
         unchanged.m_byteBegin = unchanged.m_byteEnd = m_characters.size();
         unchanged.m_firstDropped = unchanged.m_endDropped = m_checkpoints.size();
@@ -259,8 +258,7 @@ CCodeDocument::Edit CCodeDocument::Updated(const CharacterText& text) {
 }
 
 CodeChange CCodeDocument::Apply(Edit&& edit) noexcept {
-    m_codeType = edit.m_codeType;
-    m_radix = edit.m_radix;
+    m_form = edit.m_form;
     if (edit.m_whole) {
         if (!edit.m_keepsCharacters)
             m_characters.swap(edit.m_characters);
@@ -315,10 +313,12 @@ std::size_t CCodeDocument::CharacterOfByte(std::size_t byte) const {
 }
 
 CodeIndex CCodeDocument::GroupsFrom(const Checkpoint& at, std::size_t end) const {
-    const std::size_t endByte = Advance(m_characters, at.byte, end - at.character);
-    CodeStream stream(m_codeType, m_radix, std::string_view(m_codes).substr(0, at.code));
-    CodeText codes;
     CodeIndex index;
+    if (!m_form)
+        return index;
+    const std::size_t endByte = Advance(m_characters, at.byte, end - at.character);
+    CodeStream stream(*m_form, std::string_view(m_codes).substr(0, at.code));
+    CodeText codes;
     stream.Write(m_characters.data() + at.byte, endByte - at.byte, codes, &index);
     stream.Finish(codes, &index);
     return index;

@@ -10,12 +10,14 @@
 // most one stretch between two checkpoints, a few microseconds.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/code_selection.h"
 #include "render/codes.h"
+#include "render/form.h"
 
 // What a change did to the code text: the bytes [begin, end) of the code text
 // before it were replaced by `codes`.
@@ -52,8 +54,7 @@ public:
 
         bool m_whole = false;
         bool m_keepsCharacters = false;
-        int m_codeType = 0;
-        int m_radix = 0;
+        std::optional<zentab::Form> m_form;
         std::size_t m_codeBegin = 0;
         std::size_t m_codeEnd = 0;
         // A whole edit: the new texts. A span: the characters and codes put in.
@@ -72,22 +73,19 @@ public:
         std::ptrdiff_t m_codeShift = 0;
     };
 
-    // Out-of-range values (a radio group with no button checked) give an
-    // empty code text whatever the characters. Tests lay checkpoints closer.
-    CCodeDocument(int codeType, int radix, std::size_t spacing = kSpacing);
+    // No form (a radio group with no button checked) gives an empty code
+    // text whatever the characters. Tests lay checkpoints closer.
+    explicit CCodeDocument(std::optional<zentab::Form> form, std::size_t spacing = kSpacing);
 
     const CharacterText& Characters() const { return m_characters; }
     const CodeText& Codes() const { return m_codes; }
-    int CodeType() const { return m_codeType; }
-    int Radix() const { return m_radix; }
+    std::optional<zentab::Form> CodeForm() const { return m_form; }
     std::size_t CharacterCount() const { return m_characterCount; }
 
     // The whole of `text`, in this form or in another; this text in another.
-    Edit Rendered(CharacterText text) const {
-        return Rendered(std::move(text), m_codeType, m_radix);
-    }
-    Edit Rendered(CharacterText text, int codeType, int radix) const;
-    Edit Reformed(int codeType, int radix) const;
+    Edit Rendered(CharacterText text) const { return Rendered(std::move(text), m_form); }
+    Edit Rendered(CharacterText text, std::optional<zentab::Form> form) const;
+    Edit Reformed(std::optional<zentab::Form> form) const;
     // The characters [first, last) replaced by `characters`, whole characters
     // of code page 936. Only the replaced characters and the one after them,
     // whose separator depends on what comes before it, get new codes. It
@@ -99,7 +97,7 @@ public:
     CodeChange Apply(Edit&& edit) noexcept;
 
     CodeChange SetText(CharacterText text) { return Apply(Rendered(std::move(text))); }
-    CodeChange SetForm(int codeType, int radix) { return Apply(Reformed(codeType, radix)); }
+    CodeChange SetForm(std::optional<zentab::Form> form) { return Apply(Reformed(form)); }
     CodeChange Replace(std::size_t first, std::size_t last, std::string_view characters) {
         return Apply(Replaced(first, last, characters));
     }
@@ -126,7 +124,7 @@ public:
     std::size_t CharacterAt(std::size_t codeByte) const;
 
     // The exact length of the codes of `text` in a form, without keeping them.
-    static std::size_t CodeSize(std::string_view text, int codeType, int radix);
+    static std::size_t CodeSize(std::string_view text, std::optional<zentab::Form> form);
 
 private:
     using Checkpoint = Edit::Checkpoint;
@@ -140,8 +138,7 @@ private:
     CodeIndex GroupsFrom(const Checkpoint& at, std::size_t end) const;
     bool LastIsLoneLead() const;
 
-    int m_codeType;
-    int m_radix;
+    std::optional<zentab::Form> m_form;
     std::size_t m_spacing;
     CharacterText m_characters;
     CodeText m_codes;

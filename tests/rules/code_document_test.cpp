@@ -15,23 +15,16 @@
 
 namespace {
 
-struct Form {
-    int codeType;
-    int radix;
-};
+using zentab::AllForms;
+using zentab::CodeType;
+using zentab::Form;
+using zentab::Radix;
 
 // Checkpoints a few characters apart, so short texts cross many of them.
 constexpr std::size_t kTestSpacing = 24;
 
-std::vector<Form> AllForms() {
-    std::vector<Form> forms;
-    for (int type = Ascii; type <= Utf16; ++type)
-        for (int radix = Binary; radix <= Hex; ++radix) forms.push_back({type, radix});
-    return forms;
-}
-
 std::string FormName(const Form& form) {
-    return std::to_string(form.codeType) + "/" + std::to_string(form.radix);
+    return std::string(zentab::NameOf(form.type)) + "/" + zentab::NameOf(form.radix);
 }
 
 std::vector<std::size_t> CharacterStarts(const std::string& text) {
@@ -48,7 +41,9 @@ void ExpectMatchesFreshRendering(const CCodeDocument& document,
     const std::string& text = document.Characters();
     CodeText codes;
     CodeIndex index;
-    RenderCodes(text, codes, document.CodeType(), document.Radix(), &index);
+    // No form: no codes, whatever the text.
+    if (document.CodeForm())
+        RenderCodes(text, codes, *document.CodeForm(), &index);
     ASSERT_EQ(document.Codes(), codes);
     const std::vector<std::size_t> starts = CharacterStarts(text);
     ASSERT_EQ(document.CharacterCount(), starts.size());
@@ -151,7 +146,7 @@ TEST_P(Edits, GiveTheCodesOfAFreshRenderingInEveryForm) {
     for (std::size_t spacing : {kTestSpacing, CCodeDocument::kSpacing}) {
         for (const Form& form : AllForms()) {
             SCOPED_TRACE(FormName(form) + " spacing " + std::to_string(spacing));
-            CCodeDocument document(form.codeType, form.radix, spacing);
+            CCodeDocument document(form, spacing);
             document.SetText(c.text);
             ASSERT_NO_FATAL_FAILURE(ExpectMatchesFreshRendering(document));
             ExpectEditMatches(document, document.Replaced(c.first, c.last, c.put),
@@ -169,14 +164,14 @@ TEST(CodeDocument, AppendClearAndSwitchInEveryForm) {
     const std::string pieces[] = {"A", kZhong, " ", kKao, "\r\n", kGuo, "\x80", "\xFF", kKao};
     for (const Form& form : AllForms()) {
         SCOPED_TRACE(FormName(form));
-        CCodeDocument document(Gbk, Hex, kTestSpacing);
+        CCodeDocument document(Form{CodeType::Gbk, Radix::Hex}, kTestSpacing);
         for (const std::string& piece : pieces)
             ExpectEditMatches(
                 document,
                 document.Replaced(document.CharacterCount(), document.CharacterCount(), piece),
                 {document.CharacterCount()});
         CodeText old = document.Codes();
-        CodeChange change = document.SetForm(form.codeType, form.radix);
+        CodeChange change = document.SetForm(form);
         EXPECT_EQ(change.begin, 0u);
         EXPECT_EQ(change.end, old.size());
         ExpectMatchesFreshRendering(document);
@@ -193,7 +188,7 @@ TEST(CodeDocument, AppendClearAndSwitchInEveryForm) {
 // separator, after a code group it does not.
 TEST(CodeDocument, AppendingJoinsByTheSeparatorRule) {
     const std::string kAlpha = "\xA6\xA1";
-    CCodeDocument document(QuWei, Decimal);
+    CCodeDocument document(Form{CodeType::QuWei, Radix::Decimal});
     document.SetText("ab");
     CodeChange change = document.Append(kAlpha);
     EXPECT_EQ(change.begin, 2u);
@@ -206,7 +201,7 @@ TEST(CodeDocument, AppendingJoinsByTheSeparatorRule) {
 
 // Only the replaced characters and the one after them change their codes.
 TEST(CodeDocument, AChangeCoversOnlyTheEditAndTheNextSeparator) {
-    CCodeDocument document(Gbk, Hex);
+    CCodeDocument document(Form{CodeType::Gbk, Radix::Hex});
     document.SetText(kZhong + "A" + kGuo + kZhong);  // "D6D0 A B9FA D6D0 "
     CodeChange change = document.Replace(1, 2, "");
     EXPECT_EQ(change.begin, 5u);
@@ -216,7 +211,7 @@ TEST(CodeDocument, AChangeCoversOnlyTheEditAndTheNextSeparator) {
 }
 
 TEST(CodeDocument, WithoutAFormTheCodesStayEmpty) {
-    CCodeDocument document(-1, Hex);
+    CCodeDocument document(std::nullopt);
     document.SetText("A" + kZhong);
     EXPECT_EQ(document.Codes(), "");
     EXPECT_EQ(document.CharacterCount(), 2u);
@@ -224,14 +219,14 @@ TEST(CodeDocument, WithoutAFormTheCodesStayEmpty) {
     EXPECT_EQ(document.Codes(), "");
     EXPECT_EQ(document.CodesOf(0, 2).start, 0u);
     EXPECT_EQ(document.CharacterAt(0), 0u);
-    document.SetForm(Gbk, Hex);
+    document.SetForm(Form{CodeType::Gbk, Radix::Hex});
     EXPECT_EQ(document.Codes(), "A D6D0 B9FA ");
 }
 
 // A caret takes the piece after it; a range runs from its first piece's start
 // to its last piece's end.
 TEST(CodeDocument, CodesOfARangeAndACaret) {
-    CCodeDocument document(QuWei, Decimal);
+    CCodeDocument document(Form{CodeType::QuWei, Radix::Decimal});
     document.SetText("A" + kZhong + "b" + kKao + kGuo);  // "A 5448 b 丂 2590 "
     struct {
         std::size_t start, end;
@@ -274,7 +269,7 @@ TEST_P(Updates, GiveTheCodesOfTheNewText) {
     const UpdateCase& c = GetParam();
     for (const Form& form : AllForms()) {
         SCOPED_TRACE(FormName(form));
-        CCodeDocument document(form.codeType, form.radix, kTestSpacing);
+        CCodeDocument document(form, kTestSpacing);
         document.SetText(c.before);
         ExpectEditMatches(document, document.Updated(c.after), {});
         EXPECT_EQ(document.Characters(), c.after);
@@ -305,7 +300,7 @@ TEST(CodeDocument, RandomEditsMatchAFreshRenderingInEveryForm) {
     };
     for (const Form& form : AllForms()) {
         SCOPED_TRACE(FormName(form));
-        CCodeDocument document(form.codeType, form.radix, kTestSpacing);
+        CCodeDocument document(form, kTestSpacing);
         document.SetText(text(600));
         for (int step = 0; step < 60; ++step) {
             SCOPED_TRACE("step " + std::to_string(step));
@@ -335,11 +330,10 @@ TEST(CodeDocument, CodeSizeIsTheLengthOfTheCodes) {
         Long("A" + kZhong + " " + kKao + "\r\n" + kGuo + "\x80", 10000) + "\xD6";
     for (const Form& form : AllForms()) {
         CodeText codes;
-        RenderCodes(text, codes, form.codeType, form.radix);
-        EXPECT_EQ(CCodeDocument::CodeSize(text, form.codeType, form.radix), codes.size())
-            << FormName(form);
+        RenderCodes(text, codes, form);
+        EXPECT_EQ(CCodeDocument::CodeSize(text, form), codes.size()) << FormName(form);
     }
-    EXPECT_EQ(CCodeDocument::CodeSize(text, -1, Hex), 0u);
+    EXPECT_EQ(CCodeDocument::CodeSize(text, std::nullopt), 0u);
 }
 
 }  // namespace

@@ -13,11 +13,14 @@
 
 namespace {
 
+using zentab::CodeType;
+using zentab::Radix;
+
 struct RangeCase {
     const char* name;
     const char* characters;  // code page 936
-    int codeType;
-    int radix;
+    CodeType codeType;
+    Radix radix;
     size_t start;
     size_t end;
     const char* selected;  // code page 936
@@ -34,24 +37,27 @@ const RangeCase kRangeCases[] = {
     {"CaretTakesTheNextGroup",
      "A\xD6\xD0"
      "b",
-     QuWei, Decimal, 1, 1, "5448"},
+     CodeType::QuWei, Radix::Decimal, 1, 1, "5448"},
     {"CopiedCharacter",
      "A\xD6\xD0"
      "b",
-     QuWei, Decimal, 2, 3, "b"},
-    {"SpacesInsideButNotAtTheEnds", "\xD6\xD0\xCE\xC4", Gbk, Hex, 0, 2, "D6D0 CEC4"},
-    {"CopiedTwoByteCharacter", "\xD6\xD0\x81\x40\xCE\xC4", QuWei, Decimal, 1, 2, "\x81\x40"},
-    {"AfterACopiedTwoByteCharacter", "\xD6\xD0\x81\x40\xCE\xC4", QuWei, Decimal, 2, 3, "4636"},
-    {"CopiedLineBreak", "a\r\n\xD6\xD0", QuWei, Decimal, 1, 3, "\r\n"},
-    {"ReversedEndsAreACaret", "ab", Utf8, Hex, 1, 0, "62"},
-    {"PastTheTextIsTheEnd", "ab", Utf8, Hex, 5, 9, ""},
+     CodeType::QuWei, Radix::Decimal, 2, 3, "b"},
+    {"SpacesInsideButNotAtTheEnds", "\xD6\xD0\xCE\xC4", CodeType::Gbk, Radix::Hex, 0, 2,
+     "D6D0 CEC4"},
+    {"CopiedTwoByteCharacter", "\xD6\xD0\x81\x40\xCE\xC4", CodeType::QuWei, Radix::Decimal, 1, 2,
+     "\x81\x40"},
+    {"AfterACopiedTwoByteCharacter", "\xD6\xD0\x81\x40\xCE\xC4", CodeType::QuWei, Radix::Decimal, 2,
+     3, "4636"},
+    {"CopiedLineBreak", "a\r\n\xD6\xD0", CodeType::QuWei, Radix::Decimal, 1, 3, "\r\n"},
+    {"ReversedEndsAreACaret", "ab", CodeType::Utf8, Radix::Hex, 1, 0, "62"},
+    {"PastTheTextIsTheEnd", "ab", CodeType::Utf8, Radix::Hex, 5, 9, ""},
 };
 
 class Ranges : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(Ranges, SelectTheCodesOfTheCharacters) {
     const RangeCase& c = GetParam();
-    CCodeDocument document(c.codeType, c.radix);
+    CCodeDocument document(zentab::Form{c.codeType, c.radix});
     document.SetText(c.characters);
     EXPECT_EQ(Selected(document.Codes(), document.CodesOf(c.start, c.end)), c.selected)
         << "codes: " << document.Codes();
@@ -63,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, Ranges, ::testing::ValuesIn(kRangeCases),
                          });
 
 TEST(CodeRanges, ACaretAtTheEndIsEmptyAtTheEndOfTheCodes) {
-    CCodeDocument document(Gbk, Hex);
+    CCodeDocument document(zentab::Form{CodeType::Gbk, Radix::Hex});
     document.SetText("A\xD6\xD0");  // "A D6D0 "
     TextRange range = document.CodesOf(2, 2);
     EXPECT_EQ(range.start, document.Codes().size());
@@ -71,7 +77,7 @@ TEST(CodeRanges, ACaretAtTheEndIsEmptyAtTheEndOfTheCodes) {
 }
 
 TEST(CodeRanges, ACodeNamesItsCharacterAndASpaceTheOneBefore) {
-    CCodeDocument document(Gbk, Hex);
+    CCodeDocument document(zentab::Form{CodeType::Gbk, Radix::Hex});
     document.SetText(
         "A\xD6\xD0"
         "b");  // "A D6D0 b"
@@ -86,7 +92,7 @@ TEST(CodeUnitsOverLongCodes, MatchACountFromTheStart) {
     std::string text;
     for (int i = 0; i < 9000; ++i) text += i % 3 ? "\xD6\xD0" : "\x81\x40";
     CodeText codes;
-    RenderCodes(text, codes, QuWei, Decimal);
+    RenderCodes(text, codes, {CodeType::QuWei, Radix::Decimal});
     ASSERT_GT(codes.size(), 8u * 4096);
     std::vector<size_t> starts;  // the byte where each unit's character starts
     for (size_t at = 0; at < codes.size(); at += CharacterLength(codes.data(), codes.size(), at))
@@ -105,7 +111,7 @@ TEST(CodeUnitsOverLongCodes, FollowAReplacement) {
     std::string text;
     for (int i = 0; i < 9000; ++i) text += i % 3 ? "\xD6\xD0" : "\x81\x40";
     CodeText codes;
-    RenderCodes(text, codes, QuWei, Decimal);
+    RenderCodes(text, codes, {CodeType::QuWei, Radix::Decimal});
     CodeUnits units(codes);
     auto unitsOf = [](const std::string& bytes) {
         size_t count = 0;

@@ -100,8 +100,8 @@ TEST_F(MainWindow, ASwitchWhoseCodesAreTooLargeKeepsTheFormAndTheCodes) {
         EXPECT_TRUE(IsChecked(IDC_TYPE_QUWEI));
         EXPECT_TRUE(IsChecked(IDC_RADIX_DECIMAL));
         EXPECT_FALSE(IsChecked(button));
-        EXPECT_EQ(Main().m_codeType, QuWei);
-        EXPECT_EQ(Main().m_radix, Decimal);
+        EXPECT_EQ(Main().m_codeType, static_cast<int>(zentab::CodeType::QuWei));
+        EXPECT_EQ(Main().m_radix, static_cast<int>(zentab::Radix::Decimal));
         EXPECT_EQ(Text(IDC_CODES), "5448 5448 5448 ");
         EXPECT_EQ(Main().Codes(), "5448 5448 5448 ");
     }
@@ -156,7 +156,7 @@ TEST_F(MainWindow, KeystrokesAnywhereGiveTheCodesOfTheWholeText) {
         PumpMessages();
         ASSERT_EQ(Text(IDC_CHARACTERS), Cp936(step.text));
         CodeText codes;
-        RenderCodes(Cp936(step.text), codes, QuWei, Decimal);
+        RenderCodes(Cp936(step.text), codes, {zentab::CodeType::QuWei, zentab::Radix::Decimal});
         EXPECT_EQ(Text(IDC_CODES), codes);
         EXPECT_EQ(Main().Codes(), codes);
     }
@@ -319,8 +319,9 @@ TEST_F(MainWindow, EveryStartIsTopmostWhateverTheLastState) {
 TEST_F(MainWindow, IconIsSetAndServesTheMinimisedDrag) {
     ASSERT_NE(Main().m_icon, nullptr);
     auto icon = reinterpret_cast<LRESULT>(Main().m_icon);
-    EXPECT_EQ(SendMessageW(Window(), WM_GETICON, ICON_BIG, 0), icon);
-    EXPECT_EQ(SendMessageW(Window(), WM_GETICON, ICON_SMALL, 0), icon);
+    // Their sizes follow the display's scale (dpi_test).
+    EXPECT_NE(SendMessageW(Window(), WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_NE(SendMessageW(Window(), WM_GETICON, ICON_SMALL, 0), 0);
     EXPECT_EQ(SendMessageW(Window(), WM_QUERYDRAGICON, 0, 0), icon);
 
     // Minimised, the window paints the icon itself.

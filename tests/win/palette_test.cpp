@@ -60,9 +60,10 @@ BOOL CALLBACK CountPalettes(HWND window, LPARAM count) {
     return TRUE;
 }
 
+// The radio groups' indices, as the main window keeps them.
 std::string Rendered(const std::string& text, int codeType, int radix) {
     CodeText codes;
-    RenderCodes(text, codes, codeType, radix);
+    RenderCodes(text, codes, *zentab::MakeForm(codeType, radix));
     return codes;
 }
 
@@ -311,8 +312,8 @@ TEST_F(Palette, CodesFollowTheButtonsAtTheMomentOfTheDoubleClick) {
     DoubleClickItem(1);  // Beta, U+0392
     EXPECT_EQ(Text(IDC_CODES), "00000011:10010001 00000011:10010010 ");
     EXPECT_EQ(Main().Codes(), Text(IDC_CODES));
-    EXPECT_EQ(Main().m_codeType, Unicode);
-    EXPECT_EQ(Main().m_radix, Binary);
+    EXPECT_EQ(Main().m_codeType, static_cast<int>(zentab::CodeType::Unicode));
+    EXPECT_EQ(Main().m_radix, static_cast<int>(zentab::Radix::Binary));
 }
 
 TEST_F(Palette, UnassignedPairIsInsertedAsItsTwoBytes) {
