@@ -4,7 +4,7 @@
 #include "app/command_line.h"
 #include "res/resource.h"
 #include "win/strings.h"
-#include "win/text_view.h"
+#include "textview/text_view.h"
 
 BOOL CCodeApp::InitInstance() {
     Enable3dControls();
