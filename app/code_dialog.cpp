@@ -75,7 +75,7 @@ BOOL CCodeDialog::OnInitDialog() {
     }
     SetWindowIcon(IDI_APP);
 
-    for (CEdit* box : {static_cast<CEdit*>(&m_characters), &m_codes}) {
+    for (CEdit* box : {static_cast<CEdit*>(&m_characters), static_cast<CEdit*>(&m_codes)}) {
         box->SetFont(BoxFont(Dpi()));
         // The default limit would cut a typed or pasted text at 32K.
         box->SetLimit(0);
@@ -88,7 +88,8 @@ BOOL CCodeDialog::OnInitDialog() {
 }
 
 void CCodeDialog::OnDpiChanged() {
-    for (CEdit* box : {static_cast<CEdit*>(&m_characters), &m_codes}) box->SetFont(BoxFont(Dpi()));
+    for (CEdit* box : {static_cast<CEdit*>(&m_characters), static_cast<CEdit*>(&m_codes)})
+        box->SetFont(BoxFont(Dpi()));
     m_codes.SetMargins(m_characters.GetMargins());
 }
 
@@ -176,7 +177,7 @@ void CCodeDialog::OnConvert() {
     }
     if (!ShowCodes(*edit)) {
         RestoreForm();
-        Resynchronize();
+        RevertCharacters();
         ReportTooLarge();
         return;
     }
@@ -192,7 +193,7 @@ void CCodeDialog::OnFormButton() {
     }
     // The button already checked: the codes box shows the codes whole again.
     if (!ShowWholeCodes(Codes()))
-        Resynchronize();
+        ReportTooLarge();
     MirrorSelection(true);
 }
 
@@ -239,7 +240,6 @@ void CCodeDialog::SwitchForm() {
     }
     if (!ShowCodes(*edit)) {
         RestoreForm();
-        Resynchronize();
         ReportTooLarge();
         return;
     }
@@ -272,7 +272,6 @@ void CCodeDialog::ReplaceCharacters(CharacterText text) {
     }
     if (!ShowCodes(*edit)) {
         RestoreForm();
-        Resynchronize();
         ReportTooLarge();
         return;
     }
@@ -307,7 +306,6 @@ void CCodeDialog::AppendCharacter(const CharacterText& character) {
     }
     if (!ShowCodes(*edit)) {
         RestoreForm();
-        Resynchronize();
         ReportTooLarge();
         return;
     }
@@ -340,43 +338,13 @@ bool CCodeDialog::ShowCharacters(const std::wstring& text) {
 }
 
 bool CCodeDialog::ShowWholeCodes(std::string_view cp936) {
-    try {
-        std::wstring codes = Widen(cp936);
-        CodeUnits units(cp936);
-        m_codes.SetWindowText(codes);
-        if (m_codes.GetTextLength() != codes.size())
-            return false;
-        m_codeUnits = std::move(units);
-        m_codeUnitCount = codes.size();
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
+    return m_codes.SetCodes(cp936);
 }
 
 bool CCodeDialog::ShowCodes(const CCodeDocument::Edit& edit) {
     if (edit.IsWhole())
         return ShowWholeCodes(edit.Codes());
-    try {
-        std::wstring codes = Widen(edit.Codes());
-        size_t from = m_codeUnits.UnitOf(Codes(), edit.CodeBegin());
-        size_t to = m_codeUnits.UnitOf(Codes(), edit.CodeEnd());
-        m_codes.SetSel(from, to);
-        m_codes.ReplaceSel(codes);
-        size_t expected = m_codeUnitCount - (to - from) + codes.size();
-        if (m_codes.GetTextLength() != expected)
-            return false;
-        m_codeUnits.Replace(edit.CodeBegin(), edit.CodeEnd(), to - from, edit.Codes().size(),
-                            codes.size());
-        m_codeUnitCount = expected;
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
+    return m_codes.ReplaceCodes(edit.CodeBegin(), edit.CodeEnd(), edit.Codes());
 }
 
 void CCodeDialog::RevertCharacters() {
@@ -404,9 +372,7 @@ void CCodeDialog::Resynchronize() {
     if (!shown) {
         m_document.Clear();
         ShowCharacters(std::wstring());
-        m_codes.SetWindowText(std::wstring());
-        m_codeUnits = CodeUnits();
-        m_codeUnitCount = 0;
+        ShowWholeCodes({});
     }
 }
 

@@ -5,9 +5,9 @@
 
 #include "app/characters_box.h"
 #include "app/code_document.h"
-#include "app/code_selection.h"
 #include "palette/palette_target.h"
 #include "render/codes.h"
+#include "textview/codes_box.h"
 #include "win/controls.h"
 #include "win/dialog.h"
 
@@ -33,7 +33,7 @@ public:
     int m_codeType = static_cast<int>(zentab::CodeType::QuWei);
     int m_radix = static_cast<int>(zentab::Radix::Decimal);
     CCharactersBox m_characters;
-    CEdit m_codes;
+    CCodesBox m_codes;
     HICON m_icon = nullptr;
     bool m_alwaysOnTop = true;
     // kMaxText and kMaxCodes, lowered by tests.
@@ -111,23 +111,19 @@ private:
     // A new form for the codes of the whole text, or the old one kept whole.
     void SwitchForm();
     // Puts a change of the codes into the codes box; false when the box did
-    // not take it.
+    // not take it, and then still shows the codes as they were.
     bool ShowCodes(const CCodeDocument::Edit& edit);
     bool ShowWholeCodes(std::string_view codes);
     bool ShowCharacters(const std::wstring& text);
     // After an edit of the characters box that could not be followed: the
     // box shows the owner's text again.
     void RevertCharacters();
-    // After a box failed to take its text: both boxes show the owner's texts
-    // again, or, when even that fails, all three are emptied.
+    // After the characters box failed to take its text: both boxes show the
+    // owner's texts again, or, when even that fails, all three are emptied.
     void Resynchronize();
-    void SelectCodes(TextRange bytes);
     void MirrorSelection(bool always);
 
     CCodeDocument m_document;
-    // Where the codes box's units stand in the code text.
-    CodeUnits m_codeUnits;
-    size_t m_codeUnitCount = 0;
     TextRange m_mirrored{0, 0};
     // The characters box reports the window's own edits as changes too.
     bool m_changingCharacters = false;

@@ -15,9 +15,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/code_selection.h"
 #include "render/codes.h"
 #include "render/form.h"
+
+struct TextRange {
+    std::size_t start;
+    std::size_t end;
+};
 
 // What a change did to the code text: the bytes [begin, end) of the code text
 // before it were replaced by `codes`.
