@@ -155,27 +155,22 @@ void CCodeDialog::OnConvert() {
     std::optional<CCodeDocument::Edit> edit;
     try {
         CharacterText text = m_characters.GetWindowText();
-        size_t textSize = text.size();
         // Buttons checked without a click (only a program does that) take
         // effect with the edit, on the whole text.
         if (FormChanged())
-            edit.emplace(m_document.Rendered(std::move(text), ButtonForm()));
+            edit = m_document.Rendered(std::move(text), ButtonForm(), m_maxCodes);
         else
             edit.emplace(m_document.Updated(text));
-        // A paste into the box is held to the limits of the paste command.
-        if (!Fits(*edit, textSize))
-            edit.reset();
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
-    // An edit that cannot be followed is taken back.
-    if (!edit) {
-        RestoreForm();
-        RevertCharacters();
-        ReportTooLarge();
-        return;
-    }
-    if (!ShowCodes(*edit)) {
+    FollowEdit(std::move(edit));
+}
+
+void CCodeDialog::FollowEdit(std::optional<CCodeDocument::Edit> edit) {
+    // A paste into the box is held to the limits of the paste command; an
+    // edit that cannot be followed is taken back.
+    if (!edit || !Fits(*edit) || !ShowCodes(*edit)) {
         RestoreForm();
         RevertCharacters();
         ReportTooLarge();
@@ -197,11 +192,8 @@ void CCodeDialog::OnFormButton() {
     MirrorSelection(true);
 }
 
-bool CCodeDialog::Fits(const CCodeDocument::Edit& edit, size_t textSize) const {
-    size_t codesSize =
-        edit.IsWhole() ? edit.Codes().size()
-                       : Codes().size() - (edit.CodeEnd() - edit.CodeBegin()) + edit.Codes().size();
-    return textSize <= m_maxText && codesSize <= m_maxCodes;
+bool CCodeDialog::Fits(const CCodeDocument::Edit& edit) const {
+    return edit.TextSize() <= m_maxText && edit.CodeSize() <= m_maxCodes;
 }
 
 std::optional<zentab::Form> CCodeDialog::ButtonForm() const {
@@ -227,8 +219,7 @@ void CCodeDialog::SwitchForm() {
         wait.emplace();
     std::optional<CCodeDocument::Edit> edit;
     try {
-        if (CCodeDocument::CodeSize(Characters(), ButtonForm()) <= m_maxCodes)
-            edit.emplace(m_document.Reformed(ButtonForm()));
+        edit = m_document.Reformed(ButtonForm(), m_maxCodes);
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
@@ -260,7 +251,7 @@ void CCodeDialog::ReplaceCharacters(CharacterText text) {
             // after an edit would give them.
             shown = Widen(text);
             text = Narrow(shown);
-            edit.emplace(m_document.Rendered(std::move(text), ButtonForm()));
+            edit = m_document.Rendered(std::move(text), ButtonForm(), m_maxCodes);
         }
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
@@ -290,11 +281,11 @@ void CCodeDialog::AppendCharacter(const CharacterText& character) {
     try {
         // The codes take the form that the buttons show at this moment.
         if (FormChanged())
-            edit.emplace(m_document.Rendered(Characters() + character, ButtonForm()));
+            edit = m_document.Rendered(Characters() + character, ButtonForm(), m_maxCodes);
         else
             edit.emplace(m_document.Replaced(m_document.CharacterCount(),
                                              m_document.CharacterCount(), character));
-        if (!Fits(*edit, Characters().size() + character.size()))
+        if (edit && !Fits(*edit))
             edit.reset();
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {

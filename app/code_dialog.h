@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the characters box, the codes box, the code type and radix.
 
+#include <optional>
 #include <string_view>
 
 #include "app/characters_box.h"
@@ -99,9 +100,11 @@ private:
 
     void PaletteClosed(CCommonCharsDialog* palette) override;
 
-    // Whether a text of `textSize` bytes with the codes after `edit` stays
-    // within what the window holds.
-    bool Fits(const CCodeDocument::Edit& edit, size_t textSize) const;
+    // Whether the texts after `edit` stay within what the window holds.
+    bool Fits(const CCodeDocument::Edit& edit) const;
+    // The codes box and the owner follow an edit of the characters box, or
+    // the box goes back to the owner's text with a message.
+    void FollowEdit(std::optional<CCodeDocument::Edit> edit);
     // The form the buttons show; none while a group has no button checked.
     std::optional<zentab::Form> ButtonForm() const;
     // Whether the buttons show another form than the codes are in.
