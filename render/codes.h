@@ -3,6 +3,7 @@
 // Pure: it knows nothing of windows and keeps nothing between calls.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,11 @@ void RenderCodes(const CharacterText& input, CodeText& output, zentab::Form form
 // single-byte character or a lead byte that ends the text. Empty where the
 // code type copies the character.
 std::string_view CodeGroupOf(const char* character, std::size_t size, zentab::Form form);
+
+// The exact length in bytes of the code text that RenderCodes writes for the
+// `size` bytes at `text`, found without writing it: whether a text's codes
+// fit is known before any memory is taken for them.
+std::uint64_t CodeTextSize(const char* text, std::size_t size, zentab::Form form);
 
 namespace render_detail {
 struct FormTable;

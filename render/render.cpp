@@ -28,6 +28,10 @@ struct FormTable {
     std::vector<char> single;  // by byte value
     std::vector<char> pairs;   // by (lead - 0x81) << 8 | trail
     std::vector<char> lone;    // a lead byte that ends the text, by lead - 0x81
+    // The flag byte of every entry alone, singles, then pairs, then lone
+    // leads: measuring a text reads 33 KiB that stay in cache, not the
+    // megabyte of whole entries.
+    std::vector<unsigned char> flags;
 };
 
 }  // namespace render_detail
@@ -180,6 +184,12 @@ std::unique_ptr<FormTable> BuildForm(Form spelling) {
         }
         Store(PairPiece(spelling, lead, 0, true), &form->lone[(lead - 0x81) * w], width);
     }
+    form->flags.reserve(256 + 126 * 256 + 126);
+    for (const std::vector<char>* entries : {&form->single, &form->pairs, &form->lone}) {
+        for (std::size_t at = w - 1; at < entries->size(); at += w) {
+            form->flags.push_back(static_cast<unsigned char>((*entries)[at]));
+        }
+    }
     return form;
 }
 
@@ -240,6 +250,27 @@ std::size_t CopySingleRun(const unsigned char* text, std::size_t size, char* out
 #endif
     for (; n < size && !IsLeadByte(text[n]); ++n) {
         out[n] = static_cast<char>(text[n]);
+    }
+    return n;
+}
+
+// The length of the run of single-byte characters at `text`.
+std::size_t SingleRunLength(const unsigned char* text, std::size_t size) {
+    std::size_t n = 0;
+#ifdef __SSE2__
+    const __m128i belowLeads = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i aboveLeads = _mm_set1_epi8(static_cast<char>(0xFF));
+    for (; n + 16 <= size; n += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + n));
+        const int leads = _mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpgt_epi8(bytes, belowLeads), _mm_cmplt_epi8(bytes, aboveLeads)));
+        if (leads != 0) {
+            return n + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(leads)));
+        }
+    }
+#endif
+    while (n < size && !IsLeadByte(text[n])) {
+        ++n;
     }
     return n;
 }
@@ -393,6 +424,38 @@ void CodeStream::Finish(CodeText& output, CodeIndex* index) {
     char buffer[2 * 32 + 16];
     char* end = Finish(buffer, index);
     output.append(buffer, static_cast<std::size_t>(end - buffer));
+}
+
+std::uint64_t CodeTextSize(const char* text, std::size_t size, Form form) {
+    const FormTable& table = FormOf(form);
+    const unsigned char* const singles = table.flags.data();
+    const unsigned char* const pairs = singles + 256;
+    const unsigned char* const lone = pairs + 126 * 256;
+    const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(text);
+    std::uint64_t total = 0;
+    bool open = false;  // as in the scan: a two-byte character then takes a separator
+    for (std::size_t i = 0; i < size;) {
+        const unsigned byte = bytes[i];
+        unsigned flags;
+        if (!IsLeadByte(static_cast<unsigned char>(byte))) {
+            if (table.copiesSingles) {
+                const std::size_t run = SingleRunLength(bytes + i, size - i);
+                total += run;
+                i += run;
+                open = bytes[i - 1] != ' ';
+                continue;
+            }
+            flags = singles[byte];
+            ++i;
+        } else {
+            total += open;
+            flags = i + 1 < size ? pairs[(byte - 0x81) << 8 | bytes[i + 1]] : lone[byte - 0x81];
+            i += 2;
+        }
+        total += flags & FormTable::kLength;
+        open = (flags & FormTable::kOpen) != 0;
+    }
+    return total;
 }
 
 std::string_view CodeGroupOf(const char* character, std::size_t size, Form spelling) {

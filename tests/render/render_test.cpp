@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -387,6 +388,42 @@ TEST(CodeStream, AnySplitEqualsTheWholeRendering) {
                 EXPECT_EQ(index[i].begin, whole.index[i].begin) << i;
                 EXPECT_EQ(index[i].end, whole.index[i].end) << i;
             }
+        }
+    }
+}
+
+// The size is that of the rendering, in every form, for texts that take every
+// path: copied runs longer than a vector, separators after copied
+// characters, every single byte and every pair, a lone lead byte at the end.
+TEST(CodeTextSize, IsTheRenderedLength) {
+    std::string everyByte, everyPair;
+    for (int byte = 0; byte < 256; ++byte) {
+        everyByte += static_cast<char>(byte);
+    }
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = 0; trail < 256; ++trail) {
+            everyPair += static_cast<char>(lead);
+            everyPair += static_cast<char>(trail);
+        }
+    }
+    std::mt19937 random(5);
+    std::string noise(70000, '\0');
+    for (char& byte : noise) {
+        // Runs of ASCII between bytes of every value.
+        byte = static_cast<char>(random() % 4 ? 'a' + random() % 3 : random() % 256);
+    }
+    const std::string texts[] = {"",
+                                 kMixed,
+                                 everyByte,
+                                 everyPair,
+                                 everyPair + "\xD6",
+                                 "\xD6",
+                                 std::string(40, 'x') + kZhong + std::string(33, ' ') + kGuo,
+                                 noise};
+    for (Form form : zentab::AllForms()) {
+        for (const std::string& text : texts) {
+            EXPECT_EQ(CodeTextSize(text.data(), text.size(), form), Render(text, form).size())
+                << FormName(form) << ", " << text.size() << " bytes";
         }
     }
 }
