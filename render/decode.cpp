@@ -79,8 +79,8 @@ Decoded SingleByte(unsigned value, std::string& character) {
     return Decoded::Character;
 }
 
-// A UTF-16 unit of a two-byte character; the single-byte values have their
-// own forms, which the callers take first.
+// A UTF-16 unit from U+0080 up: of a two-byte character, or of 0x80 or 0xFF;
+// the units below have their own forms, which the callers take first.
 Decoded Unit(unsigned unit, std::string& character) {
     std::size_t bad;
     if (unit >= 0xD800 && unit <= 0xDFFF) {
@@ -146,22 +146,23 @@ Decoded DecodeCode(const char* group, std::size_t size, Form form, std::string& 
             const int high = codeType == CodeType::Unicode ? 0 : 1;
             if (Fields(group, size, base, width, false, 2, v)) {
                 const unsigned unit = v[high] << 8 | v[1 - high];
-                // A single-byte character is one 16-bit value; in hex it looks
-                // like the code of a two-byte character, whose unit is never
-                // one of these values.
-                if (IsSingleByteCharacter(unit)) {
+                // A character below U+0080 is one 16-bit value; in hex it
+                // looks like the code of any other unit.
+                if (unit < 0x80) {
                     return SingleByte(unit, character);
                 }
                 return hex ? Unit(unit, character) : Decoded::NotACode;
             }
             if (colon && Fields(group, size, base, width, true, 2, v)) {
-                return Unit(v[high] << 8 | v[1 - high], character);
+                const unsigned unit = v[high] << 8 | v[1 - high];
+                // Units below U+0080 are written in the single-byte form.
+                return unit < 0x80 ? Decoded::NotACode : Unit(unit, character);
             }
             return Decoded::NotACode;
         }
         default: {  // Utf8: one, two or three bytes
             if (Fields(group, size, base, width, false, 1, v)) {
-                return SingleByte(v[0], character);
+                return v[0] < 0x80 ? SingleByte(v[0], character) : Decoded::NotACode;
             }
             if (Fields(group, size, base, width, colon, 2, v)) {
                 if (v[0] < 0xC2 || v[0] > 0xDF || (v[1] & 0xC0) != 0x80) {

@@ -8,6 +8,13 @@ constexpr bool IsLeadByte(unsigned char byte) {
     return byte >= 0x81 && byte <= 0xFE;
 }
 
+// The UTF-16 unit of a single-byte character, as the code page's conversion
+// gives it: the byte itself below 0x80; 0x80 is the euro sign, and 0xFF
+// stands for U+F8F5.
+constexpr char16_t SingleByteUnit(unsigned char byte) {
+    return byte == 0x80 ? u'\u20AC' : byte == 0xFF ? u'\uF8F5' : static_cast<char16_t>(byte);
+}
+
 // The length in bytes of the character that starts at `text[at]`, never past
 // `size`: a lead byte at the end is a character of one byte.
 constexpr std::size_t CharacterLength(const char* text, std::size_t size, std::size_t at) {

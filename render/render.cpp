@@ -80,8 +80,17 @@ Piece Copy(const char* bytes, std::size_t count) {
     return {std::string(bytes, count), true};
 }
 
+Piece UnitPiece(Form form, unsigned unit);
+
 Piece SinglePiece(Form form, unsigned value) {
     Piece piece;
+    // 0x80 and 0xFF are characters beyond U+007F: their codes are those of
+    // their units, not of the byte values.
+    const bool unitType = form.type == CodeType::Unicode || form.type == CodeType::Utf8 ||
+                          form.type == CodeType::Utf16;
+    if (unitType && value >= 0x80) {
+        return UnitPiece(form, SingleByteUnit(static_cast<unsigned char>(value)));
+    }
     const unsigned base = zentab::BaseOf(form.radix);
     const int width = zentab::ByteWidth(form.radix);
     switch (form.type) {
@@ -128,13 +137,18 @@ Piece PairPiece(Form form, unsigned lead, unsigned trail, bool lone) {
     }
     const codepage::ConversionTable& table = codepage::ConversionTable::Get();
     const codepage::Conversion& conversion = lone ? table.Lone(lead) : table.Pair(lead, trail);
-    const unsigned unit = conversion.unit;
+    if (form.type == CodeType::Big5) {
+        if (!zentab::IsBig5Pair(conversion.big5[0], conversion.big5[1])) {
+            return Copy(bytes, count);
+        }
+        return Group(form, {conversion.big5[0], conversion.big5[1]});
+    }
+    return UnitPiece(form, conversion.unit);
+}
+
+// The group of a UTF-16 unit in the Unicode, UTF-8 and UTF-16 types.
+Piece UnitPiece(Form form, unsigned unit) {
     switch (form.type) {
-        case CodeType::Big5:
-            if (!zentab::IsBig5Pair(conversion.big5[0], conversion.big5[1])) {
-                return Copy(bytes, count);
-            }
-            return Group(form, {conversion.big5[0], conversion.big5[1]});
         case CodeType::Unicode:
             return Group(form, {unit >> 8, unit & 0xFF});
         case CodeType::Utf16:

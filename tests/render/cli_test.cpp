@@ -118,7 +118,7 @@ TEST_F(Cli, Utf8InAndOut) {
         {"--utf8", "中A\n", "5448 A\n"},
         {"--utf8 --type big5 --radix hex", "国中°", "国 A4A4 A258 "},
         {"--utf8 --type quwei", "\xEF\xBB\xBF丂A", "丂A"},    // byte-order mark dropped
-        {"--utf8 --type unicode --radix hex", "€", "0080 "},  // code page 936 holds € as 0x80
+        {"--utf8 --type unicode --radix hex", "€", "20AC "},  // code page 936 holds € as 0x80
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);

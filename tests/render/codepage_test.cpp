@@ -94,8 +94,7 @@ std::string Hex(const std::string& bytes) {
 // refusal, as Windows without best fit. Default-ignorable characters such as
 // U+200B have no code page 936 form and must be refused, not dropped.
 TEST(Conversions, EncodeEveryBmpUnitAsWindows) {
-    const std::map<unsigned, std::string> windows =
-        ReadMap("utf16_to_cp936.txt");
+    const std::map<unsigned, std::string> windows = ReadMap("utf16_to_cp936.txt");
     ASSERT_GT(windows.size(), 20000u);
     int mismatches = 0;
     for (unsigned unit = 0; unit <= 0xFFFF; ++unit) {
@@ -121,11 +120,8 @@ TEST(Conversions, RefusalNamesTheUnit) {
         std::u16string text;
         std::size_t bad;
     } cases[] = {
-        {u"a\u200Bb", 1},
-        {u"\u4E2D\uFEFF", 1},
-        {u"ab\u00AD", 2},
-        {u"\U0001F600", 0},
-        {u"x\xD800y", 1},  // a lone surrogate
+        {u"a\u200Bb", 1},   {u"\u4E2D\uFEFF", 1}, {u"ab\u00AD", 2},
+        {u"\U0001F600", 0}, {u"x\xD800y", 1},  // a lone surrogate
     };
     for (const auto& c : cases) {
         std::string bytes;
@@ -136,8 +132,7 @@ TEST(Conversions, RefusalNamesTheUnit) {
 }
 
 TEST(Conversions, Big5PairsAsWindows) {
-    const std::map<unsigned, std::string> windows =
-        ReadMap("cp950_to_utf16.txt");
+    const std::map<unsigned, std::string> windows = ReadMap("cp950_to_utf16.txt");
     ASSERT_EQ(windows.size(), 95u * 157u);
     int mismatches = 0;
     for (const auto& entry : windows) {

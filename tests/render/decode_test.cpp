@@ -43,14 +43,16 @@ TEST(DecodeCode, WorkedLookups) {
         {"D6:D0", CodeType::Ascii, Radix::Hex, "\xD6\xD0"},         //
         {"065", CodeType::Ascii, Radix::Decimal, "A"},              //
         {"80", CodeType::Ascii, Radix::Hex, "\x80"},                // 0x80 and 0xFF stand alone
-        {"FF", CodeType::Utf8, Radix::Hex, "\xFF"},                 //
+        {"EFA3B5", CodeType::Utf8, Radix::Hex, "\xFF"},             // U+F8F5
         {"4E2D", CodeType::Unicode, Radix::Hex, "\xD6\xD0"},        //
         {"0041", CodeType::Unicode, Radix::Hex, "A"},  // a single-byte character's form
-        {"0000000001000001", CodeType::Unicode, Radix::Binary, "A"},       //
-        {"000065", CodeType::Unicode, Radix::Decimal, "A"},                //
-        {"078:045", CodeType::Unicode, Radix::Decimal, "\xD6\xD0"},        //
-        {"0080", CodeType::Unicode, Radix::Hex, "\x80"},                   //
-        {"20AC", CodeType::Unicode, Radix::Hex, "\x80"},                   // € is the byte 0x80
+        {"0000000001000001", CodeType::Unicode, Radix::Binary, "A"},  //
+        {"000065", CodeType::Unicode, Radix::Decimal, "A"},           //
+        {"078:045", CodeType::Unicode, Radix::Decimal, "\xD6\xD0"},   //
+        {"20AC", CodeType::Unicode, Radix::Hex, "\x80"},              // € is the byte 0x80
+        {"00100000:10101100", CodeType::Unicode, Radix::Binary, "\x80"},
+        {"F5F8", CodeType::Utf16, Radix::Hex, "\xFF"},
+        {"E282AC", CodeType::Utf8, Radix::Hex, "\x80"},
         {"2D4E", CodeType::Utf16, Radix::Hex, "\xD6\xD0"},                 //
         {"4100", CodeType::Utf16, Radix::Hex, "A"},                        //
         {"065000", CodeType::Utf16, Radix::Decimal, "A"},                  //

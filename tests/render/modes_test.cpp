@@ -62,6 +62,8 @@ TEST(Table, WorkedRows) {
          "A\t101\t\t\t\t\t000101\t101\t101000\n"
          "\xD6\xD0\t326:320\t066:060\t126:120\t244:244\t326:320\t116:055\t344:270:255\t055:116\n"
          " \t040\t\t\t\t\t000040\t040\t040000\n"},
+        {"the euro sign and 0xFF", "\x80\xFF", Radix::Hex,
+         "\x80\t80\t\t\t\t\t20AC\tE282AC\tAC20\n\xFF\tFF\t\t\t\t\tF8F5\tEFA3B5\tF5F8\n"},
         {"no text", "", Radix::Hex, ""},
     };
     for (const auto& c : cases) {
