@@ -37,7 +37,7 @@ void CheckRoundTrip(const std::string& characters, zentab::Form form) {
         std::string codes, again;
         RenderCodes(character, codes, form);
         Check(!codes.empty() && codes.back() == ' ');
-        Check(DecodeCode(codes.data(), codes.size() - 1, form, again) == Decoded::Character);
+        Check(static_cast<bool>(DecodeCode(codes.data(), codes.size() - 1, form, again)));
         Check(again == character);
         i += length;
     }

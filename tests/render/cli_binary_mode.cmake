@@ -43,3 +43,13 @@ set(header "char${tab}ascii${tab}quwei${tab}gb2312${tab}big5${tab}gbk${tab}unico
 check_text("--table;--radix;hex" "A${cr}"
   "${header}A${tab}41${tab}${tab}${tab}${tab}${tab}0041${tab}41${tab}4100\n\\r${tab}0D${tab}${tab}${tab}${tab}${tab}000D${tab}0D${tab}0D00\n")
 check_text("--version" "" "zentab-codes ${VERSION}\n")
+
+# A reader that goes away: the run fails and says why, as on other systems.
+string(REPEAT "A1 " 300000 big)
+file(WRITE ${WORK}/binary-big.txt "${big}")
+execute_process(COMMAND ${RUN} ${EXE} --type utf8 --radix bin INPUT_FILE ${WORK}/binary-big.txt
+  COMMAND head -c 1 OUTPUT_QUIET ERROR_VARIABLE err RESULTS_VARIABLE statuses)
+list(GET statuses 0 status)
+if(NOT status EQUAL 1 OR NOT err STREQUAL "zentab-codes: cannot write: Broken pipe\n")
+  message(FATAL_ERROR "closed pipe: exit ${status}, message [${err}]")
+endif()

@@ -99,13 +99,13 @@ TEST(Conversions, EncodeEveryBmpUnitAsWindows) {
     int mismatches = 0;
     for (unsigned unit = 0; unit <= 0xFFFF; ++unit) {
         std::string bytes;
-        std::size_t bad = 99;
-        const bool encoded =
-            codepage::Utf16ToCp936(std::u16string(1, static_cast<char16_t>(unit)), bytes, bad);
+        const zentab::Outcome outcome =
+            codepage::Utf16ToCp936(std::u16string(1, static_cast<char16_t>(unit)), bytes);
+        const bool encoded = static_cast<bool>(outcome);
         auto found = windows.find(unit);
         const std::string got = encoded ? Hex(bytes) : "none";
         const std::string expected = found != windows.end() ? found->second : "none";
-        if (got != expected || (!encoded && bad != 0)) {
+        if (got != expected || (encoded ? outcome.count != bytes.size() : outcome.count != 0)) {
             if (++mismatches <= 20) {
                 ADD_FAILURE() << std::hex << "U+" << unit << ": " << got << ", Windows gives "
                               << expected;
@@ -125,9 +125,9 @@ TEST(Conversions, RefusalNamesTheUnit) {
     };
     for (const auto& c : cases) {
         std::string bytes;
-        std::size_t bad = 99;
-        EXPECT_FALSE(codepage::Utf16ToCp936(c.text, bytes, bad));
-        EXPECT_EQ(bad, c.bad);
+        const zentab::Outcome outcome = codepage::Utf16ToCp936(c.text, bytes);
+        EXPECT_EQ(outcome.fault, zentab::Fault::NotInCodePage);
+        EXPECT_EQ(outcome.count, c.bad);
     }
 }
 
