@@ -192,7 +192,7 @@ void BackgroundWriter::Run() {
 }
 
 TextReader::TextReader(std::FILE* file, Reading reading, std::size_t block)
-    : m_file(file), m_reading(reading), m_blockSize(block), m_block(block + 4) {}
+    : m_file(file), m_reading(reading), m_blockSize(block), m_block(new char[block + 4]) {}
 
 Outcome TextReader::Next(std::string_view& text) {
     text = {};
@@ -208,7 +208,7 @@ Outcome TextReader::Next(std::string_view& text) {
             return m_stopped;
         }
         const bool last = got < m_blockSize;
-        const char* bytes = m_block.data();
+        const char* bytes = m_block.get();
         std::size_t size = m_carried + got;
         if (m_start && m_reading != Reading::Bytes) {
             const std::size_t mark = ByteOrderMarkLength(bytes, size);
@@ -246,7 +246,7 @@ Outcome TextReader::Next(std::string_view& text) {
             m_stopped = Stopped(fault, m_text.size());
             return m_stopped;
         }
-        std::memmove(m_block.data(), bytes + whole, tail);
+        std::memmove(m_block.get(), bytes + whole, tail);
         m_carried = tail;
         if (whole == 0 && !last) {
             continue;

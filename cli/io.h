@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -114,7 +115,7 @@ private:
     Reading m_reading;
     bool m_start = true;
     std::size_t m_blockSize;
-    std::vector<char> m_block;
+    std::unique_ptr<char[]> m_block;
     std::size_t m_carried = 0;  // bytes of an unfinished sequence, at the block's start
     TextPosition m_position{true};
     std::u16string m_wide;

@@ -1,5 +1,6 @@
 #include "cli/modes.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,12 +66,14 @@ int RenderBytes(const Options& options, const Streams& streams) {
     const std::size_t roomPerByte = stream.Room(1) - stream.Room(0);
     const std::size_t block = (std::size_t{1} << 20) / roomPerByte;
     TextReader reader(streams.in, Reading::Bytes, block);
-    std::vector<char> codes[2] = {std::vector<char>(stream.Room(block) + 1),
-                                  std::vector<char>(stream.Room(block) + 1)};
+    // Not cleared first: every byte is written before it is read.
+    const std::unique_ptr<char[]> codes[2] = {
+        std::unique_ptr<char[]>(new char[stream.Room(block)]),
+        std::unique_ptr<char[]>(new char[stream.Room(block)])};
     BackgroundWriter writer(streams.out, options.form.radix != zentab::Radix::Binary);
     int current = 0;
     const int status = ReadAll(streams, reader, [&](std::string_view text, bool last) {
-        char* const out = codes[current].data();
+        char* const out = codes[current].get();
         current ^= 1;
         char* end = stream.Write(text.data(), text.size(), out);
         if (last) {
