@@ -75,8 +75,8 @@ public:
     void Finish(CodeText& output, CodeIndex* index = nullptr);
 
 private:
-    const render_detail::FormTable* form_;
-    int pendingLead_ = -1;  // a lead byte whose trail is in the next piece
-    bool open_ = false;     // the code text so far is non-empty and ends in a non-space
-    std::size_t written_ = 0;
+    const render_detail::FormTable* m_form;
+    int m_pendingLead = -1;  // a lead byte whose trail is in the next piece
+    bool m_open = false;     // the code text so far is non-empty and ends in a non-space
+    std::size_t m_written = 0;
 };

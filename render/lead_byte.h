@@ -4,8 +4,22 @@
 
 #include <cstddef>
 
+constexpr unsigned kFirstLead = 0x81;
+constexpr unsigned kLastLead = 0xFE;
+constexpr std::size_t kLeadCount = kLastLead - kFirstLead + 1;
+// Tables of every pair hold them lead by lead, 256 trails each.
+constexpr std::size_t kPairCount = kLeadCount * 256;
+
 constexpr bool IsLeadByte(unsigned char byte) {
-    return byte >= 0x81 && byte <= 0xFE;
+    return byte >= kFirstLead && byte <= kLastLead;
+}
+
+// Where a lead byte, or a pair, stands in a table by lead byte or by pair.
+constexpr std::size_t LeadIndex(unsigned lead) {
+    return lead - kFirstLead;
+}
+constexpr std::size_t PairIndex(unsigned lead, unsigned trail) {
+    return LeadIndex(lead) << 8 | trail;
 }
 
 // The UTF-16 unit of a single-byte character, as the code page's conversion

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 
 #include "render/codes.h"
 #include "render/conversion_table.h"
@@ -26,8 +27,8 @@ struct FormTable {
     int width;                 // bytes per entry: 8, 16 or 32
     bool copiesSingles;        // every single-byte character is copied
     std::vector<char> single;  // by byte value
-    std::vector<char> pairs;   // by (lead - 0x81) << 8 | trail
-    std::vector<char> lone;    // a lead byte that ends the text, by lead - 0x81
+    std::vector<char> pairs;   // by PairIndex
+    std::vector<char> lone;    // a lead byte that ends the text, by LeadIndex
     // The flag byte of every entry alone, singles, then pairs, then lone
     // leads: measuring a text reads 33 KiB that stay in cache, not the
     // megabyte of whole entries.
@@ -186,19 +187,19 @@ std::unique_ptr<FormTable> BuildForm(Form spelling) {
     form->copiesSingles = type == CodeType::QuWei || type == CodeType::Gb2312 ||
                           type == CodeType::Big5 || type == CodeType::Gbk;
     form->single.assign(256 * w, 0);
-    form->pairs.assign(126 * 256 * w, 0);
-    form->lone.assign(126 * w, 0);
+    form->pairs.assign(kPairCount * w, 0);
+    form->lone.assign(kLeadCount * w, 0);
     for (unsigned byte = 0; byte < 256; ++byte) {
         Store(SinglePiece(spelling, byte), &form->single[byte * w], width);
     }
-    for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+    for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead) {
         for (unsigned trail = 0; trail < 256; ++trail) {
-            Store(PairPiece(spelling, lead, trail, false),
-                  &form->pairs[((lead - 0x81) << 8 | trail) * w], width);
+            Store(PairPiece(spelling, lead, trail, false), &form->pairs[PairIndex(lead, trail) * w],
+                  width);
         }
-        Store(PairPiece(spelling, lead, 0, true), &form->lone[(lead - 0x81) * w], width);
+        Store(PairPiece(spelling, lead, 0, true), &form->lone[LeadIndex(lead) * w], width);
     }
-    form->flags.reserve(256 + 126 * 256 + 126);
+    form->flags.reserve(256 + kPairCount + kLeadCount);
     for (const std::vector<char>* entries : {&form->single, &form->pairs, &form->lone}) {
         for (std::size_t at = w - 1; at < entries->size(); at += w) {
             form->flags.push_back(static_cast<unsigned char>((*entries)[at]));
@@ -307,8 +308,8 @@ char* Scan(const FormTable& form, const unsigned char* text, std::size_t size, c
     std::size_t i = 0;
     if (state.pendingLead >= 0 && size > 0) {
         const unsigned lead = static_cast<unsigned>(state.pendingLead);
-        Put<W, Indexed>(pairs + ((lead - 0x81) << 8 | text[0]) * W, true, p, open, out,
-                        state.written, group);
+        Put<W, Indexed>(pairs + PairIndex(lead, text[0]) * W, true, p, open, out, state.written,
+                        group);
         state.pendingLead = -1;
         i = 1;
     }
@@ -325,7 +326,7 @@ char* Scan(const FormTable& form, const unsigned char* text, std::size_t size, c
             Put<W, Indexed>(single + byte * W, false, p, open, out, state.written, group);
             ++i;
         } else if (i + 1 < size) {
-            Put<W, Indexed>(pairs + ((byte - 0x81) << 8 | text[i + 1]) * W, true, p, open, out,
+            Put<W, Indexed>(pairs + PairIndex(byte, text[i + 1]) * W, true, p, open, out,
                             state.written, group);
             i += 2;
         } else {
@@ -351,15 +352,24 @@ ScanFunction ScanOf(bool indexed, bool copiesSingles) {
                            : Scan<W, false, false>;
 }
 
-ScanFunction ScanOf(const FormTable& form, bool indexed) {
-    switch (form.width) {
+// Calls `f` with a table's entry width as a constant of its type, so that
+// every width has a scan of its own; the one place that names the widths.
+template <typename F>
+decltype(auto) WithWidth(int width, F&& f) {
+    switch (width) {
         case 8:
-            return ScanOf<8>(indexed, form.copiesSingles);
+            return f(std::integral_constant<int, 8>{});
         case 16:
-            return ScanOf<16>(indexed, form.copiesSingles);
+            return f(std::integral_constant<int, 16>{});
         default:
-            return ScanOf<32>(indexed, form.copiesSingles);
+            return f(std::integral_constant<int, 32>{});
     }
+}
+
+ScanFunction ScanOf(const FormTable& form, bool indexed) {
+    return WithWidth(form.width, [&](auto width) {
+        return ScanOf<decltype(width)::value>(indexed, form.copiesSingles);
+    });
 }
 
 // An upper bound on the code text's length, so the string is allocated once.
@@ -374,57 +384,50 @@ std::size_t Bound(std::size_t size, Form form) {
 
 }  // namespace
 
-CodeStream::CodeStream(Form form) : form_(&FormOf(form)) {}
+CodeStream::CodeStream(Form form) : m_form(&FormOf(form)) {}
 
 std::size_t CodeStream::Room(std::size_t size) const {
     // Every byte starts at most one piece of at most an entry's width with its
     // separator; the last copy may run an entry, or 16 bytes, past the end.
-    return (size + 2) * static_cast<std::size_t>(form_->width) + 16;
+    return (size + 2) * static_cast<std::size_t>(m_form->width) + 16;
 }
 
 char* CodeStream::Write(const char* text, std::size_t size, char* out, CodeIndex* index) {
-    State state{pendingLead_, open_, written_};
-    char* end = ScanOf(*form_, index != nullptr)(
-        *form_, reinterpret_cast<const unsigned char*>(text), size, out, state, index);
-    pendingLead_ = state.pendingLead;
-    open_ = state.open;
-    written_ = state.written;
+    State state{m_pendingLead, m_open, m_written};
+    char* end = ScanOf(*m_form, index != nullptr)(
+        *m_form, reinterpret_cast<const unsigned char*>(text), size, out, state, index);
+    m_pendingLead = state.pendingLead;
+    m_open = state.open;
+    m_written = state.written;
     return end;
 }
 
 char* CodeStream::Finish(char* out, CodeIndex* index) {
-    if (pendingLead_ < 0) {
+    if (m_pendingLead < 0) {
         return out;
     }
-    const std::size_t w = static_cast<std::size_t>(form_->width);
-    const char* entry = &form_->lone[static_cast<std::size_t>(pendingLead_ - 0x81) * w];
+    const std::size_t w = static_cast<std::size_t>(m_form->width);
+    const char* entry = &m_form->lone[LeadIndex(static_cast<unsigned>(m_pendingLead)) * w];
     char* p = out;
-    bool open = open_;
+    bool open = m_open;
     CodeGroup group[1];
     CodeGroup* next = group;
-    switch (w) {
-        case 8:
-            Put<8, true>(entry, true, p, open, out, written_, next);
-            break;
-        case 16:
-            Put<16, true>(entry, true, p, open, out, written_, next);
-            break;
-        default:
-            Put<32, true>(entry, true, p, open, out, written_, next);
-    }
+    WithWidth(m_form->width, [&](auto width) {
+        Put<decltype(width)::value, true>(entry, true, p, open, out, m_written, next);
+    });
     if (index) {
         index->push_back(group[0]);
     }
-    pendingLead_ = -1;
-    open_ = open;
-    written_ += static_cast<std::size_t>(p - out);
+    m_pendingLead = -1;
+    m_open = open;
+    m_written += static_cast<std::size_t>(p - out);
     return p;
 }
 
 void CodeStream::Write(const char* text, std::size_t size, CodeText& output, CodeIndex* index) {
     // Pieces collect in a block that stays in cache and go to the string whole.
     char buffer[32768];
-    const std::size_t step = (sizeof buffer - Room(0)) / static_cast<std::size_t>(form_->width);
+    const std::size_t step = (sizeof buffer - Room(0)) / static_cast<std::size_t>(m_form->width);
     while (size > 0) {
         const std::size_t n = std::min(size, step);
         char* end = Write(text, n, buffer, index);
@@ -444,7 +447,7 @@ std::uint64_t CodeTextSize(const char* text, std::size_t size, Form form) {
     const FormTable& table = FormOf(form);
     const unsigned char* const singles = table.flags.data();
     const unsigned char* const pairs = singles + 256;
-    const unsigned char* const lone = pairs + 126 * 256;
+    const unsigned char* const lone = pairs + kPairCount;
     const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(text);
     std::uint64_t total = 0;
     bool open = false;  // as in the scan: a two-byte character then takes a separator
@@ -463,7 +466,7 @@ std::uint64_t CodeTextSize(const char* text, std::size_t size, Form form) {
             ++i;
         } else {
             total += open;
-            flags = i + 1 < size ? pairs[(byte - 0x81) << 8 | bytes[i + 1]] : lone[byte - 0x81];
+            flags = i + 1 < size ? pairs[PairIndex(byte, bytes[i + 1])] : lone[LeadIndex(byte)];
             i += 2;
         }
         total += flags & FormTable::kLength;
@@ -484,10 +487,9 @@ std::string_view CodeGroupOf(const char* character, std::size_t size, Form spell
         return {};
     }
     const char* entry =
-        !lead ? &form->single[first * w]
-        : size == 1
-            ? &form->lone[(first - 0x81) * w]
-            : &form->pairs[((first - 0x81) << 8 | static_cast<unsigned char>(character[1])) * w];
+        !lead       ? &form->single[first * w]
+        : size == 1 ? &form->lone[LeadIndex(first) * w]
+                    : &form->pairs[PairIndex(first, static_cast<unsigned char>(character[1])) * w];
     const unsigned flags = static_cast<unsigned char>(entry[w - 1]);
     if (flags & FormTable::kCopied) {
         return {};
