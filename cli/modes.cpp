@@ -1,5 +1,6 @@
 #include "cli/modes.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -110,44 +111,82 @@ class Table {
 public:
     explicit Table(zentab::Radix radix) : m_rows(TableRows::Of(radix)) {}
 
-    // Rows for the next piece of text, split anywhere; `end` ends the text.
-    void Rows(std::string_view text, bool end, std::string& rows) {
-        std::size_t i = 0;
-        if (m_lead >= 0 && (end || !text.empty())) {
-            const char bytes[2] = {static_cast<char>(m_lead), end ? '\0' : text[0]};
-            rows += m_rows.Row(bytes, end ? 1 : 2);
-            m_lead = -1;
-            i = end ? 0 : 1;
-        }
-        while (i < text.size()) {
-            const bool lead = IsLeadByte(static_cast<unsigned char>(text[i]));
-            if (lead && i + 1 == text.size() && !end) {
-                m_lead = static_cast<unsigned char>(text[i]);
-                break;
-            }
-            const std::size_t count = lead && i + 1 < text.size() ? 2 : 1;
-            rows += m_rows.Row(text.data() + i, count);
-            i += count;
+    // The bytes of room that Rows needs for `size` bytes of text.
+    std::size_t Room(std::size_t size) const { return (size + 1) * m_rows.SlotSize(); }
+
+    // Writes the rows of the next piece of text, split anywhere, into `out`,
+    // which has Room(text.size()) bytes; `end` ends the text. Returns the end
+    // of what it wrote.
+    char* Rows(std::string_view text, bool end, char* out) {
+        switch (m_rows.SlotSize()) {
+            case 64:
+                return Rows<64>(text, end, out);
+            case 128:
+                return Rows<128>(text, end, out);
+            default:
+                return Rows<256>(text, end, out);
         }
     }
 
 private:
+    // Copies each row's whole slot, a fixed size that the compiler moves in
+    // a few wide stores, and steps on by the row's own length.
+    template <std::size_t Slot>
+    char* Rows(std::string_view text, bool end, char* p) {
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        const std::size_t size = text.size();
+        auto put = [&p](const char* slot) {
+            std::memcpy(p, slot, Slot);
+            p += static_cast<unsigned char>(slot[Slot - 1]);
+        };
+        std::size_t i = 0;
+        if (m_lead >= 0 && (end || size > 0)) {
+            const unsigned lead = static_cast<unsigned>(m_lead);
+            put(end ? m_rows.Lone(lead) : m_rows.Pair(lead, bytes[0]));
+            m_lead = -1;
+            i = end ? 0 : 1;
+        }
+        while (i < size) {
+            const unsigned byte = bytes[i];
+            if (!IsLeadByte(static_cast<unsigned char>(byte))) {
+                put(m_rows.Single(byte));
+                ++i;
+            } else if (i + 1 < size) {
+                put(m_rows.Pair(byte, bytes[i + 1]));
+                i += 2;
+            } else if (end) {
+                put(m_rows.Lone(byte));
+                ++i;
+            } else {
+                m_lead = static_cast<int>(byte);
+                ++i;
+            }
+        }
+        return p;
+    }
+
     const TableRows& m_rows;
     int m_lead = -1;  // a lead byte whose trail is in the next piece
 };
 
 int TableMode(const Options& options, const Streams& streams) {
-    // Small blocks: each character's row is many times its size.
-    TextReader reader(streams.in, options.utf8 ? Reading::FromUtf8 : Reading::Bytes, 1 << 14);
+    // Small blocks: each character's row is many times its size. (Writing one
+    // block on a thread of its own while the next is made was slower: the
+    // system copies the rows slower from another core's cache, measured.)
+    constexpr std::size_t kBlock = 1 << 13;
+    TextReader reader(streams.in, options.utf8 ? Reading::FromUtf8 : Reading::Bytes, kBlock);
     Sink sink(streams.out, options.utf8);
     Table table(options.form.radix);
-    std::string rows = TableRows::Header();
+    if (!sink.Write(TableRows::Header())) {
+        return WriteFailed(streams, SystemError(streams.out));
+    }
+    // From UTF-8 a block of input gives at most as many bytes of text.
+    const std::unique_ptr<char[]> rows(new char[table.Room(kBlock)]);
     return ReadAll(streams, reader, [&](std::string_view text, bool last) {
-        table.Rows(text, last, rows);
-        if (!sink.Write(rows)) {
+        const char* end = table.Rows(text, last, rows.get());
+        if (!sink.Write(rows.get(), static_cast<std::size_t>(end - rows.get()))) {
             return WriteFailed(streams, SystemError(streams.out));
         }
-        rows.clear();
         return -1;
     });
 }

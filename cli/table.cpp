@@ -1,7 +1,8 @@
 #include "cli/table.h"
 
-#include <memory>
+#include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "cli/io.h"
 #include "render/codes.h"
@@ -16,30 +17,45 @@ std::string TableRows::Header() {
 }
 
 TableRows::TableRows(zentab::Radix radix) {
+    std::vector<std::string> rows;
+    rows.reserve(kRows);
     auto add = [&](const char* character, std::size_t count) {
-        m_starts.push_back(static_cast<std::uint32_t>(m_text.size()));
-        AppendEscaped(m_text, character, count);
+        std::string row;
+        AppendEscaped(row, character, count);
         for (int type = 0; type < zentab::kCodeTypeCount; ++type) {
-            m_text += '\t';
-            m_text += CodeGroupOf(character, count, {static_cast<zentab::CodeType>(type), radix});
+            row += '\t';
+            row += CodeGroupOf(character, count, {static_cast<zentab::CodeType>(type), radix});
         }
-        m_text += '\n';
+        row += '\n';
+        rows.push_back(std::move(row));
     };
     for (unsigned byte = 0; byte < 256; ++byte) {
         const char character = static_cast<char>(byte);
         add(&character, 1);
     }
-    for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+    for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead) {
         for (unsigned trail = 0; trail < 256; ++trail) {
             const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
             add(pair, 2);
         }
     }
-    for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+    for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead) {
         const char character = static_cast<char>(lead);
         add(&character, 1);
     }
-    m_starts.push_back(static_cast<std::uint32_t>(m_text.size()));
+    std::size_t longest = 0;
+    for (const std::string& row : rows) {
+        longest = row.size() > longest ? row.size() : longest;
+    }
+    while (m_slotSize < longest + 1) {
+        m_slotSize *= 2;
+    }
+    m_slots.reset(new char[kRows * m_slotSize]());
+    for (std::size_t i = 0; i < kRows; ++i) {
+        char* slot = m_slots.get() + i * m_slotSize;
+        std::memcpy(slot, rows[i].data(), rows[i].size());
+        slot[m_slotSize - 1] = static_cast<char>(rows[i].size());
+    }
 }
 
 const TableRows& TableRows::Of(zentab::Radix radix) {
