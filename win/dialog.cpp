@@ -11,6 +11,9 @@ bool IsRadioButton(HWND control) {
 
 // These messages return their result directly from a dialog procedure; all
 // others return it through DWLP_MSGRESULT.
+// WM_GETDPISCALEDSIZE, which the headers for Windows 7 leave out.
+constexpr UINT kGetDpiScaledSize = 0x02E4;
+
 bool ReturnsDirectly(UINT message) {
     return IsCtlColor(message) || message == WM_INITDIALOG || message == WM_QUERYDRAGICON ||
            message == WM_COMPAREITEM || message == WM_VKEYTOITEM || message == WM_CHARTOITEM;
@@ -227,6 +230,19 @@ bool CDialog::OnMessage(Message& m) {
         case WM_DPICHANGED:
             ChangeDpi(HIWORD(m.wParam), *reinterpret_cast<const RECT*>(m.lParam));
             return true;
+        case kGetDpiScaledSize: {
+            // The client area scales with the DPI and the frame is the new
+            // DPI's own, so the suggested rectangle fits the layout exactly.
+            RECT client = GetClientRect();
+            UINT dpi = static_cast<UINT>(m.wParam);
+            SIZE scaled{ScaleForDpi(client.right, dpi, m_dpi),
+                        ScaleForDpi(client.bottom, dpi, m_dpi)};
+            auto* size = reinterpret_cast<SIZE*>(m.lParam);
+            if (!m_dpi || !dpi_internal::WindowSizeForDpi(m_hWnd, scaled, dpi, *size))
+                return false;
+            m.result = TRUE;
+            return true;
+        }
         case WM_GETFONT:
             // After a change of DPI the template's font is the old scale's.
             if (!m_dialogFont)
