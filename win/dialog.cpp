@@ -9,11 +9,11 @@ bool IsRadioButton(HWND control) {
     return (SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) != 0;
 }
 
-// These messages return their result directly from a dialog procedure; all
-// others return it through DWLP_MSGRESULT.
 // WM_GETDPISCALEDSIZE, which the headers for Windows 7 leave out.
 constexpr UINT kGetDpiScaledSize = 0x02E4;
 
+// These messages return their result directly from a dialog procedure; all
+// others return it through DWLP_MSGRESULT.
 bool ReturnsDirectly(UINT message) {
     return IsCtlColor(message) || message == WM_INITDIALOG || message == WM_QUERYDRAGICON ||
            message == WM_COMPAREITEM || message == WM_VKEYTOITEM || message == WM_CHARTOITEM;
@@ -181,9 +181,10 @@ void CDialog::ApplyWindowIcon() {
 
 void CDialog::RememberLayout() {
     m_layoutDpi = m_dpi;
-    m_templateFont = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+    // The dialog manager's font, made for the template at the DPI of the start.
+    auto templateFont = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
     HGDIOBJ font =
-        m_templateFont ? static_cast<HGDIOBJ>(m_templateFont) : GetStockObject(DEFAULT_GUI_FONT);
+        templateFont ? static_cast<HGDIOBJ>(templateFont) : GetStockObject(DEFAULT_GUI_FONT);
     GetObjectW(font, sizeof(m_layoutFont), &m_layoutFont);
     for (HWND control = GetWindow(m_hWnd, GW_CHILD); control;
          control = GetWindow(control, GW_HWNDNEXT)) {
@@ -191,7 +192,7 @@ void CDialog::RememberLayout() {
         ::GetWindowRect(control, &rect);
         MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
         HFONT own = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
-        m_layout.push_back({control, rect, own == m_templateFont});
+        m_layout.push_back({control, rect, own == templateFont});
     }
 }
 
@@ -275,6 +276,8 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, L
         self->m_layoutDpi = 0;
         self->m_dialogFont = nullptr;
         self->m_dpi = WindowDpi(window);
+        // One response to a change of DPI on every system: Windows 10's own
+        // would give every control the dialog's font, the boxes' too.
         dpi_internal::TakeOverDialogScaling(window);
         self->m_isDialog = true;
         self->m_ownsWindow = true;
