@@ -320,6 +320,23 @@ TEST_P(DpiChange, MainWindowTakesTheRectangleAndTheFontsAndKeepsTheSelections) {
     EXPECT_EQ(boxAfter.bottom - boxAfter.top, boxBefore.bottom - boxBefore.top);
 }
 
+// Before a move, Windows asks the size the window wants at the new DPI: its
+// client area scaled, with a frame around it.
+TEST_P(DpiChange, MainWindowAsksForItsClientAreaScaled) {
+    const DpiCase& c = GetParam();
+    constexpr UINT kGetDpiScaledSize = 0x02E4;
+    RECT client{};
+    GetClientRect(Window(), &client);
+    SIZE size{};
+    ASSERT_TRUE(SendMessageW(Window(), kGetDpiScaledSize, c.dpi, reinterpret_cast<LPARAM>(&size)));
+    LONG frameWidth = size.cx - MulDiv(client.right, c.dpi, StartCase().dpi);
+    LONG frameHeight = size.cy - MulDiv(client.bottom, c.dpi, StartCase().dpi);
+    EXPECT_GE(frameWidth, 0);
+    EXPECT_LT(frameWidth, 40);
+    EXPECT_GE(frameHeight, 0);
+    EXPECT_LT(frameHeight, 120);
+}
+
 TEST_P(DpiChange, PaletteTakesTheRectangleAndTheFontAndKeepsItsSelection) {
     const DpiCase& c = GetParam();
     Command(ID_COMMON_CHARACTERS);
