@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/describe.h"
 #include "cli/io.h"
 #include "cli/table.h"
 #include "render/decode.h"
@@ -18,43 +19,6 @@ using zentab::Outcome;
 
 int WriteFailed(const Streams& streams, const std::string& reason) {
     return Fail(streams.errors, "cannot write: " + reason);
-}
-
-// The message of a reader's fault.
-int ReadFailed(const Streams& streams, const TextReader& reader, Fault fault) {
-    switch (fault) {
-        case Fault::InvalidUtf8:
-            return Fail(streams.errors,
-                        std::string(streams.name) + ": " + reader.Where() + ": invalid UTF-8");
-        case Fault::NotInCodePage:
-            return Fail(streams.errors, std::string(streams.name) + ": " + reader.Where() +
-                                            ": character not in code page 936");
-        default:
-            return Fail(streams.errors, CannotRead(streams.name, reader.Reason()));
-    }
-}
-
-// The one read loop of every mode: hands each piece of the input to `take`,
-// with whether the input ends there. `take` returns -1 to go on, or the exit
-// code; the loop returns it, or the reader's fault, or 0 at the end.
-template <typename Take>
-int ReadAll(const Streams& streams, TextReader& reader, Take take) {
-    for (;;) {
-        std::string_view text;
-        const Outcome outcome = reader.Next(text);
-        // What came before a fault is taken first, as iconv writes it.
-        const bool end = outcome && outcome.count == 0;
-        const int status = take(text, end);
-        if (status >= 0) {
-            return status;
-        }
-        if (!outcome) {
-            return ReadFailed(streams, reader, outcome.fault);
-        }
-        if (end) {
-            return 0;
-        }
-    }
 }
 
 // Raw bytes in, code text out, in blocks that stay in cache: about 1 MiB of
@@ -280,6 +244,19 @@ int DecodeMode(const Options& options, const Streams& streams) {
 
 }  // namespace
 
+int ReadFailed(const Streams& streams, const TextReader& reader, Fault fault) {
+    switch (fault) {
+        case Fault::InvalidUtf8:
+            return Fail(streams.errors,
+                        std::string(streams.name) + ": " + reader.Where() + ": invalid UTF-8");
+        case Fault::NotInCodePage:
+            return Fail(streams.errors, std::string(streams.name) + ": " + reader.Where() +
+                                            ": character not in code page 936");
+        default:
+            return Fail(streams.errors, CannotRead(streams.name, reader.Reason()));
+    }
+}
+
 bool MayFail(const Options& options) {
     return options.utf8 || options.mode == Mode::Decode;
 }
@@ -290,6 +267,8 @@ int Run(const Options& options, const Streams& streams) {
             return TableMode(options, streams);
         case Mode::Decode:
             return DecodeMode(options, streams);
+        case Mode::Describe:
+            return DescribeMode(options, streams);
         default:
             return options.utf8 ? RenderText(options, streams) : RenderBytes(options, streams);
     }

@@ -211,7 +211,11 @@ TEST_F(Cli, HelpAndVersion) {
     Result version = Run("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("zentab-codes ", 0), 0u);
-    EXPECT_EQ(version.out.find_first_not_of("0123456789.", 13), version.out.size() - 1)
+    // The program's version, then the Unicode data's on a line of its own.
+    const std::size_t line = version.out.find('\n');
+    EXPECT_EQ(version.out.find_first_not_of("0123456789.", 13), line) << version.out;
+    EXPECT_EQ(version.out.substr(line + 1, 13), "Unicode data ");
+    EXPECT_EQ(version.out.find_first_not_of("0123456789.", line + 14), version.out.size() - 1)
         << version.out;
     EXPECT_EQ(version.out.back(), '\n');
 }
