@@ -21,6 +21,43 @@ int WriteFailed(const Streams& streams, const std::string& reason) {
     return Fail(streams.errors, "cannot write: " + reason);
 }
 
+// The message of a reader's fault.
+int ReadFailed(const Streams& streams, const TextReader& reader, Fault fault) {
+    switch (fault) {
+        case Fault::InvalidUtf8:
+            return Fail(streams.errors,
+                        std::string(streams.name) + ": " + reader.Where() + ": invalid UTF-8");
+        case Fault::NotInCodePage:
+            return Fail(streams.errors, std::string(streams.name) + ": " + reader.Where() +
+                                            ": character not in code page 936");
+        default:
+            return Fail(streams.errors, CannotRead(streams.name, reader.Reason()));
+    }
+}
+
+// The one read loop of every mode: hands each piece of the input to `take`,
+// with whether the input ends there. `take` returns -1 to go on, or the exit
+// code; the loop returns it, or the reader's fault, or 0 at the end.
+template <typename Take>
+int ReadAll(const Streams& streams, TextReader& reader, Take take) {
+    for (;;) {
+        std::string_view text;
+        const Outcome outcome = reader.Next(text);
+        // What came before a fault is taken first, as iconv writes it.
+        const bool end = outcome && outcome.count == 0;
+        const int status = take(text, end);
+        if (status >= 0) {
+            return status;
+        }
+        if (!outcome) {
+            return ReadFailed(streams, reader, outcome.fault);
+        }
+        if (end) {
+            return 0;
+        }
+    }
+}
+
 // Raw bytes in, code text out, in blocks that stay in cache: about 1 MiB of
 // room for the codes, and input blocks as large as that allows, which saves
 // system calls. One block is written while the next is rendered, except in
@@ -244,21 +281,23 @@ int DecodeMode(const Options& options, const Streams& streams) {
 
 }  // namespace
 
-int ReadFailed(const Streams& streams, const TextReader& reader, Fault fault) {
-    switch (fault) {
-        case Fault::InvalidUtf8:
-            return Fail(streams.errors,
-                        std::string(streams.name) + ": " + reader.Where() + ": invalid UTF-8");
-        case Fault::NotInCodePage:
-            return Fail(streams.errors, std::string(streams.name) + ": " + reader.Where() +
-                                            ": character not in code page 936");
-        default:
-            return Fail(streams.errors, CannotRead(streams.name, reader.Reason()));
-    }
-}
-
 bool MayFail(const Options& options) {
     return options.utf8 || options.mode == Mode::Decode;
+}
+
+// Small blocks: each character's text is some hundreds of times its size.
+int DescribeMode(const Options& options, const Streams& streams) {
+    TextReader reader(streams.in, options.utf8 ? Reading::FromUtf8 : Reading::Bytes, 1 << 12);
+    Sink sink(streams.out, options.utf8);
+    Describer describer;
+    std::string out;
+    return ReadAll(streams, reader, [&](std::string_view text, bool last) {
+        out.clear();
+        describer.Describe(text, last, out);
+        if (!sink.Write(out))
+            return WriteFailed(streams, SystemError(streams.out));
+        return -1;
+    });
 }
 
 int Run(const Options& options, const Streams& streams) {
