@@ -280,9 +280,8 @@ std::size_t TextLayout::EstimatedLineCount() const {
     if (m_laidTo == 0)
         return std::max<std::size_t>(1, m_lines.size());
     const double perByte = static_cast<double>(m_lines.size()) / static_cast<double>(m_laidTo);
-    return m_lines.size() + static_cast<std::size_t>(perByte * static_cast<double>(m_text.size() -
-                                                                                   m_laidTo)) +
-           1;
+    return m_lines.size() +
+           static_cast<std::size_t>(perByte * static_cast<double>(m_text.size() - m_laidTo)) + 1;
 }
 
 std::size_t TextLayout::LineCount() {
@@ -356,7 +355,8 @@ bool TextLayout::Replace(std::size_t from, std::size_t to, std::string_view with
     m_pairs.reserve(m_pairs.size() - (endPair - firstPair) + pairs.size());
     m_text.reserve(size - (to - from) + bytes.size());
     std::string removed = m_text.substr(from, to - from);
-    const long long delta = static_cast<long long>(bytes.size()) - static_cast<long long>(to - from);
+    const long long delta =
+        static_cast<long long>(bytes.size()) - static_cast<long long>(to - from);
     auto shifted = [delta](std::size_t at) {
         return static_cast<std::size_t>(static_cast<long long>(at) + delta);
     };
@@ -406,8 +406,7 @@ bool TextLayout::Replace(std::size_t from, std::size_t to, std::string_view with
 // may have looked at the changed characters) until a new line starts where an
 // old one did past the change: from there on nothing differs. Past the lines
 // laid out so far it stops as soon as it is past the change: the rest waits.
-void TextLayout::Rewrap(std::size_t from, std::size_t to, std::size_t inserted,
-                        Rewrapped& result) {
+void TextLayout::Rewrap(std::size_t from, std::size_t to, std::size_t inserted, Rewrapped& result) {
     const std::size_t changeEnd = from + inserted;
     const long long delta = static_cast<long long>(inserted) - static_cast<long long>(to - from);
     auto shifted = [delta](std::size_t at) { return static_cast<long long>(at) + delta; };
@@ -424,7 +423,7 @@ void TextLayout::Rewrap(std::size_t from, std::size_t to, std::size_t inserted,
         m_lines.begin());
     old = std::max(old, result.oldFrom + 1);
     // Where the lines laid out end, in the new text.
-    const long long laidEnd = m_complete         ? -1
+    const long long laidEnd = m_complete       ? -1
                               : m_laidTo >= to ? shifted(m_laidTo)
                                                : static_cast<long long>(changeEnd);
     std::size_t position = m_lines[result.oldFrom].start;

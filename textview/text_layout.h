@@ -126,7 +126,7 @@ private:
     int m_tabWidth = 8;
     DecodeRow m_decode;
     MeasureBlock m_measureBlock;
-    std::vector<wchar_t> m_units;            // per character key, 0 until decoded
-    std::vector<bool> m_decodedRows;         // per row of 256 keys
-    std::vector<std::int16_t> m_widths;      // per UTF-16 unit, -1 until measured
+    std::vector<wchar_t> m_units;        // per character key, 0 until decoded
+    std::vector<bool> m_decodedRows;     // per row of 256 keys
+    std::vector<std::int16_t> m_widths;  // per UTF-16 unit, -1 until measured
 };

@@ -44,7 +44,7 @@ ReadResult ReadFormat(UINT format, std::string& text, size_t maxBytes) {
 }  // namespace
 
 CClipboard::ReadResult CClipboard::ReadText(std::string& text, size_t maxBytes) const {
-    ClipboardSession clipboard(m_owner.m_hWnd);
+    ClipboardSession clipboard(m_owner);
     if (!clipboard.IsOpen())
         return ReadResult::NoText;
     ReadResult result = ReadFormat(CF_UNICODETEXT, text, maxBytes);
@@ -65,7 +65,7 @@ bool CClipboard::WriteText(std::string_view cp936) const {
             return false;
         std::memcpy(lock.data(), text.c_str(), bytes);
     }
-    ClipboardSession clipboard(m_owner.m_hWnd);
+    ClipboardSession clipboard(m_owner);
     if (!clipboard.IsOpen() || !EmptyClipboard())
         return false;
     // From here the clipboard owns the block.

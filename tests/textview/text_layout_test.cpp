@@ -54,9 +54,9 @@ std::vector<std::size_t> Ends(TextLayout& layout) {
     return ends;
 }
 
-const std::string kMiddle = "\xD6\xD0";      // a two-byte character
-const std::string kFullStop = "\xA1\xA3";    // 。
-const std::string kOpenQuote = "\xA1\xB0";   // 「
+const std::string kMiddle = "\xD6\xD0";     // a two-byte character
+const std::string kFullStop = "\xA1\xA3";   // 。
+const std::string kOpenQuote = "\xA1\xB0";  // 「
 
 TEST(TextLayout, TabsStopEveryTabWidth) {
     TextLayout layout = Layout(1000);
@@ -161,9 +161,9 @@ TEST(TextLayout, LaysOutOnlyWhatIsAskedForAndAnswersExactly) {
 // are those of the new text laid out afresh.
 TEST(TextLayout, ReplacingWrapsAsLayingOutAfreshWould) {
     const std::vector<std::string> pieces = {
-        "a",         "bc ",     " ",        kMiddle, "\r\n", "\n",    "abcdefghijk",
-        kFullStop,   "   ",     "0101 ",    "\t",    "",     "\x81",  kOpenQuote,
-        "\x80",      "\xFF",    "x\x81",    kMiddle + kMiddle + kMiddle + kMiddle};
+        "a",           "bc ",      " ",    kMiddle, "\r\n",  "\n",
+        "abcdefghijk", kFullStop,  "   ",  "0101 ", "\t",    "",
+        "\x81",        kOpenQuote, "\x80", "\xFF",  "x\x81", kMiddle + kMiddle + kMiddle + kMiddle};
     for (int width : {0, 35, 80, 200}) {
         TextLayout layout = Layout(width);
         TextLayout fresh = Layout(width);
