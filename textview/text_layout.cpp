@@ -43,11 +43,26 @@ bool MayBreakBetween(wchar_t before, wchar_t after) {
     return IsWide(before) || IsWide(after);
 }
 
+// Room for `size` elements, grown by half again at least: reserving exactly
+// would copy a container of megabytes on every keystroke that adds a byte.
+template <class Container>
+void MakeRoom(Container& container, std::size_t size) {
+    if (size > container.capacity())
+        container.reserve(std::max(size, container.capacity() + container.capacity() / 2));
+}
+
 // The offsets of the two-byte characters of `bytes`, from `base`; whether its
 // last character is a lead byte still waiting for its second byte.
 bool ScanPairs(std::string_view bytes, std::size_t base, std::vector<std::size_t>* pairs) {
     std::size_t at = 0;
     while (at < bytes.size()) {
+        // Code texts are mostly ASCII: eight bytes at a time while they are.
+        std::uint64_t eight;
+        if (at + 8 <= bytes.size() &&
+            (std::memcpy(&eight, bytes.data() + at, 8), (eight & 0x8080808080808080ull) == 0)) {
+            at += 8;
+            continue;
+        }
         if (IsLeadByte(static_cast<unsigned char>(bytes[at]))) {
             if (at + 1 == bytes.size())
                 return true;
@@ -230,6 +245,18 @@ TextLayout::Wrapped TextLayout::WrapLine(std::size_t start) {
             ++i;
             continue;
         }
+        if (byte < 0x80 && before < 0x80) {
+            // Between two ASCII characters no line breaks but after a blank.
+            const int width = UnitWidth(byte);
+            if (x + width > m_width && i > start) {
+                std::size_t end = breakAt != kNoPosition ? breakAt : i;
+                return {{start, end}, end, i + 1, false};
+            }
+            x += width;
+            before = byte;
+            ++i;
+            continue;
+        }
         std::size_t size = 1;
         wchar_t c;
         if (byte < 0x80) {
@@ -352,8 +379,8 @@ bool TextLayout::Replace(std::size_t from, std::size_t to, std::string_view with
         std::lower_bound(m_pairs.begin(), m_pairs.end(), from) - m_pairs.begin());
     const std::size_t endPair = static_cast<std::size_t>(
         std::lower_bound(m_pairs.begin(), m_pairs.end(), to) - m_pairs.begin());
-    m_pairs.reserve(m_pairs.size() - (endPair - firstPair) + pairs.size());
-    m_text.reserve(size - (to - from) + bytes.size());
+    MakeRoom(m_pairs, m_pairs.size() - (endPair - firstPair) + pairs.size());
+    MakeRoom(m_text, size - (to - from) + bytes.size());
     std::string removed = m_text.substr(from, to - from);
     const long long delta =
         static_cast<long long>(bytes.size()) - static_cast<long long>(to - from);
@@ -367,8 +394,8 @@ bool TextLayout::Replace(std::size_t from, std::size_t to, std::string_view with
     try {
         if (rewrap) {
             Rewrap(from, to, bytes.size(), rewrapped);
-            m_lines.reserve(rewrapped.oldFrom + rewrapped.fresh.size() +
-                            (m_lines.size() - rewrapped.oldTo));
+            MakeRoom(m_lines, rewrapped.oldFrom + rewrapped.fresh.size() +
+                                  (m_lines.size() - rewrapped.oldTo));
         }
     } catch (...) {
         m_text.replace(from, bytes.size(), removed);

@@ -1008,10 +1008,16 @@ LRESULT TextView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SETTEXT:
             SetText(Narrow(lParam ? reinterpret_cast<const wchar_t*>(lParam) : L""));
             return TRUE;
-        case TVM_SETCODES:
-            // The room first: a text too large is refused before any of it is read.
-            SetText(std::string(reinterpret_cast<const char*>(lParam), wParam));
+        case TVM_SETCODES: {
+            // The room first: a text too large is refused before any of it is
+            // read. A little more than the text, so the first keystrokes after
+            // it do not copy megabytes to grow it.
+            std::string text;
+            text.reserve(wParam + std::min<size_t>(wParam / 16, 1 << 20));
+            text.append(reinterpret_cast<const char*>(lParam), wParam);
+            SetText(std::move(text));
             return TRUE;
+        }
         case TVM_REPLACECODES: {
             const auto& replacement = *reinterpret_cast<const TextViewReplacement*>(lParam);
             return Replace(replacement.begin, replacement.end,
