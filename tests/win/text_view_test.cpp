@@ -914,6 +914,8 @@ TEST_F(CodesBox, ACopyThatCannotBeMadeLeavesTheClipboardAsItWas) {
         AddressSpaceHog hog;
         Send(WM_COPY);
     }
+    // The copy did fail for want of memory, and said so.
+    EXPECT_EQ(g_log.commands, std::vector<WORD>{EN_ERRSPACE});
     EXPECT_EQ(ClipboardUnicode(), L"kept");
 }
 
