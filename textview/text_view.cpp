@@ -485,6 +485,12 @@ void TextView::ScrollCaretIntoView() {
 void TextView::UpdateCaret() {
     if (!m_focused)
         return;
+    // A caret past the screen needs no line of its own laid out to be hidden.
+    const size_t below = m_topLine + static_cast<size_t>(VisibleLines());
+    if (m_layout.HasLine(below) && m_caret > m_layout.Line(below).start) {
+        SetCaretPos(m_format.left, -10 * m_lineHeight);
+        return;
+    }
     size_t line = CaretLine();
     long long row = static_cast<long long>(line) - static_cast<long long>(m_topLine);
     int x = std::min<int>(XOf(line, m_caret), m_format.right);
