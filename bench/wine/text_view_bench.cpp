@@ -26,10 +26,12 @@
 
 namespace {
 
+using zentab::CodeType;
+using zentab::Radix;
+
 struct Form {
     const char* name;
-    int codeType;
-    int radix;
+    zentab::Form form;
     size_t characterBytes;  // 0: the size given on the command line
     // A line break after about this many bytes; -1 keeps the text's own, 0
     // takes them all out.
@@ -89,7 +91,7 @@ void Run(CEdit& edit, CCodesBox& box, const Form& form, size_t defaultBytes) {
     size_t bytes = form.characterBytes ? form.characterBytes : defaultBytes;
     std::string characters = Reflow(MixedText(bytes), form.lineBytes);
     CodeText codes;
-    RenderCodes(characters, codes, form.codeType, form.radix);
+    RenderCodes(characters, codes, form.form);
     std::wstring wide = Widen(codes);
 
     SetWindowTextW(view, L"");
@@ -157,14 +159,14 @@ int wmain(int argc, wchar_t** argv) {
     Pump();
 
     const Form forms[] = {
-        {"UTF-8 binary, 64 KiB", Utf8, Binary, 64 * 1024, -1},
-        {"UTF-8 binary, one paragraph", Utf8, Binary, 64 * 1024, 0},
-        {"zone/position decimal, 80", QuWei, Decimal, 0, 80},
-        {"GBK hex, one paragraph", Gbk, Hex, 0, 0},
-        {"UTF-16 binary", Utf16, Binary, 0, -1},
+        {"UTF-8 binary, 64 KiB", {CodeType::Utf8, Radix::Binary}, 64 * 1024, -1},
+        {"UTF-8 binary, one paragraph", {CodeType::Utf8, Radix::Binary}, 64 * 1024, 0},
+        {"zone/position decimal, 80", {CodeType::QuWei, Radix::Decimal}, 0, 80},
+        {"GBK hex, one paragraph", {CodeType::Gbk, Radix::Hex}, 0, 0},
+        {"UTF-16 binary", {CodeType::Utf16, Radix::Binary}, 0, -1},
         // A switch of the code type at 4 MiB.
-        {"GBK hex, 4 MiB", Gbk, Hex, 4u << 20, -1},
-        {"UTF-16 binary, 4 MiB", Utf16, Binary, 4u << 20, -1},
+        {"GBK hex, 4 MiB", {CodeType::Gbk, Radix::Hex}, 4u << 20, -1},
+        {"UTF-16 binary, 4 MiB", {CodeType::Utf16, Radix::Binary}, 4u << 20, -1},
     };
     // Driven as the main window drives its codes box.
     CEdit edit;
