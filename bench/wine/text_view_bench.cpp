@@ -19,10 +19,10 @@
 #include "bench/mixed_text.h"
 #include "bench/wine/window_bench.h"
 #include "render/codes.h"
-#include "win/controls.h"
-#include "win/text.h"
 #include "textview/codes_box.h"
 #include "textview/text_view.h"
+#include "win/controls.h"
+#include "win/text.h"
 
 namespace {
 
@@ -153,8 +153,8 @@ int wmain(int argc, wchar_t** argv) {
     SendMessageW(view, WM_SETFONT, reinterpret_cast<WPARAM>(BoxFont().get()), FALSE);
     // A second view, in the same place, for the codes box's own calls.
     HWND codesView = CreateWindowExW(WS_EX_STATICEDGE, kTextViewClass, L"",
-                                     WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP, 0, 0, 324, 143,
-                                     frame, nullptr, instance, nullptr);
+                                     WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP, 0, 0, 324,
+                                     143, frame, nullptr, instance, nullptr);
     SendMessageW(codesView, WM_SETFONT, reinterpret_cast<WPARAM>(BoxFont().get()), FALSE);
     Pump();
 
