@@ -9,6 +9,10 @@
 namespace {
 
 constexpr std::size_t kNoPosition = static_cast<std::size_t>(-1);
+// A replacement wraps at most about this many lines again at once. In one
+// long paragraph an insertion near the start can shift every line after it;
+// past these, the rest is left to be laid out again as it is asked for.
+constexpr std::size_t kRewrapLines = 4096;
 
 bool IsBlank(unsigned char c) {
     return c == ' ' || c == '\t';
@@ -432,7 +436,8 @@ bool TextLayout::Replace(std::size_t from, std::size_t to, std::string_view with
 // Wraps the new text again from two lines before the change (the line before
 // may have looked at the changed characters) until a new line starts where an
 // old one did past the change: from there on nothing differs. Past the lines
-// laid out so far it stops as soon as it is past the change: the rest waits.
+// laid out so far, or past a few screens, it stops as soon as it is past the
+// change: the rest waits.
 void TextLayout::Rewrap(std::size_t from, std::size_t to, std::size_t inserted, Rewrapped& result) {
     const std::size_t changeEnd = from + inserted;
     const long long delta = static_cast<long long>(inserted) - static_cast<long long>(to - from);
@@ -476,7 +481,9 @@ void TextLayout::Rewrap(std::size_t from, std::size_t to, std::size_t inserted, 
             result.lookedTo = static_cast<std::size_t>(shifted(m_lookedTo));
             break;
         }
-        if (!m_complete && old == m_lines.size() && at >= laidEnd) {
+        if ((!m_complete && old == m_lines.size() && at >= laidEnd) ||
+            result.fresh.size() >= kRewrapLines) {
+            old = m_lines.size();
             result.complete = false;
             result.laidTo = position;
             break;

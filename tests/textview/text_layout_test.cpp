@@ -209,6 +209,23 @@ TEST(TextLayout, ReplacingWrapsAsLayingOutAfreshWould) {
     }
 }
 
+// In one long paragraph a group put in front shifts every line after it; the
+// layout wraps a few screens again at once and the rest as it is asked for.
+TEST(TextLayout, AnInsertionThatShiftsEveryLineStillGivesTheFreshLines) {
+    std::string text;
+    for (int i = 0; i < 30000; ++i) text += "0101 1100 ";
+    TextLayout layout = Layout(100);
+    layout.SetText(text);
+    ASSERT_EQ(layout.LineCount(), 30000u);
+    ASSERT_TRUE(layout.Replace(0, 0, "011 "));
+    EXPECT_LT(layout.LaidLineCount(), 30000u);
+    text.insert(0, "011 ");
+    TextLayout fresh = Layout(100);
+    fresh.SetText(text);
+    EXPECT_EQ(layout.LineOf(text.size()), fresh.LineOf(text.size()));
+    EXPECT_EQ(Starts(layout), Starts(fresh));
+}
+
 TEST(TextLayout, AFailedReplacementLeavesEverythingAsItWas) {
     TextLayout layout = Layout(40);
     layout.SetText("abcdefgh");
