@@ -10,6 +10,7 @@
 #include "win/dialog.h"
 
 class CCommonCharsDialog;
+class CDetailsLink;
 
 class CCodeDialog : public WithMessageMap<CCodeDialog, CDialog> {
 public:
@@ -28,6 +29,7 @@ public:
     static void RenderCodes(const CharacterText& input, CodeText& output, int codeType, int radix);
 
     CCommonCharsDialog* m_palette = nullptr;
+    std::unique_ptr<CDetailsLink> m_details;
     int m_codeType = QuWei;
     int m_radix = Decimal;
     CharacterText m_characterText;
@@ -71,6 +73,9 @@ public:
     void OnExportCodes();
     void OnHelpBox();
     void OnCommonCharacters();
+    void OnCharacterDetails();
+    // The details window follows the caret, the text and the form.
+    void FollowDetails();
     void OnAboutBox();
 
     static MessageMap<CCodeDialog> Map();

@@ -21,4 +21,5 @@ void CCodeDialog::OnClearCharacters() {
     m_codeText.clear();
     m_characters.SetWindowText(m_characterText);
     m_codes.SetWindowText(m_codeText);
+    FollowDetails();
 }

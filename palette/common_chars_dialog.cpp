@@ -86,6 +86,7 @@ void CCommonCharsDialog::InsertSelected() {
     // box from laying out the whole code text again. (Not so for the
     // characters box, where an edit would raise a change notification.)
     main->m_codes.SetText(main->m_codeText);
+    main->FollowDetails();
 }
 
 void CCommonCharsDialog::OnClose() {

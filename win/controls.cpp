@@ -21,6 +21,11 @@ void CEdit::SetText(const std::string& cp936) {
     SetText(Widen(cp936));
 }
 
+void CEdit::ReplaceSel(const std::string& cp936, bool canUndo) {
+    const std::wstring text = Widen(cp936);
+    SendMessage(EM_REPLACESEL, canUndo, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
 int CListBox::AddString(const std::string& text) {
     return static_cast<int>(
         SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(text).c_str())));

@@ -29,6 +29,8 @@ public:
         SendMessage(EM_SETSEL, start, static_cast<LPARAM>(end));
     }
     void ScrollCaret() { SendMessage(EM_SCROLLCARET); }
+    // Replaces the selection as typing would: the box reports the change.
+    void ReplaceSel(const std::string& cp936, bool canUndo = true);
     // The left margin in the low word, the right one in the high word.
     DWORD GetMargins() const { return static_cast<DWORD>(SendMessage(EM_GETMARGINS)); }
     void SetMargins(DWORD margins) {

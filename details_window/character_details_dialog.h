@@ -1,0 +1,79 @@
+#pragma once
+// The character details window: every code of the character at the main
+// window's caret, live, and a code field that turns codes back into
+// characters. Modeless, one at a time, beside the main window.
+
+#include <cstddef>
+
+#include "details/details.h"
+#include "win/controls.h"
+#include "win/dialog.h"
+
+// What the window needs of the main window, and no more.
+class CDetailsSubject {
+public:
+    // The character text, code page 936, as the characters box holds it.
+    virtual const CharacterText& DetailsText() const = 0;
+    // The characters box's selection, in characters; the caret is at `end`.
+    virtual void DetailsSelection(std::size_t& start, std::size_t& end) const = 0;
+    // The code type and radix of the radio buttons, -1 where none is checked.
+    virtual int DetailsCodeType() const = 0;
+    virtual int DetailsRadix() const = 0;
+    // Puts `characters` into the characters box at its caret, replacing its
+    // selection, as typing them would.
+    virtual void InsertAtCaret(const CharacterText& characters) = 0;
+    // The window has gone; the subject forgets it.
+    virtual void DetailsClosed() = 0;
+
+protected:
+    ~CDetailsSubject() = default;
+};
+
+class CCharacterDetailsDialog : public WithMessageMap<CCharacterDetailsDialog, CDialog> {
+public:
+    explicit CCharacterDetailsDialog(CDetailsSubject& subject);
+
+    // The subject's character, text, selection or form may have changed.
+    void Follow();
+
+    void DoDataExchange(CDataExchange& dx) override;
+    BOOL OnInitDialog() override;
+    // Enter inserts the field's characters; Escape closes the window.
+    void OnOK() override { OnInsert(); }
+    void OnCancel() override { OnClose(); }
+    // Ctrl+C copies one value when one is selected, else the whole panel.
+    BOOL PreTranslateMessage(MSG* message) override;
+
+    void OnInsert();
+    void OnCopy();
+    void OnCodeChange();
+    void OnClose();
+    void OnDestroy();
+
+    static MessageMap<CCharacterDetailsDialog> Map();
+
+protected:
+    // The object lives exactly as long as its window.
+    void PostNcDestroy() override;
+
+private:
+    // Shows the character at `index` of the subject's text; -1 for none.
+    void Show(long index);
+    void Fill();
+    void ShowForm();
+    CEdit* FocusedValue();
+
+    CDetailsSubject& m_subject;
+    CFont m_glyphFont;
+    CFont m_escapeFont;  // an escape is several letters wide
+    CStatic m_glyph;
+    CEdit m_code;
+    CWnd m_insert;
+    CEdit m_unicode, m_reading, m_strokes, m_radical, m_definition;
+    CEdit m_cString, m_escape, m_htmlHex, m_htmlDecimal, m_url;
+    CEdit m_grid[8][4];
+    CharacterDetails m_details;
+    bool m_shown = false;               // m_details describes a character
+    bool m_hintShown = false;           // the empty text's hint is up
+    int m_codeType = -2, m_radix = -2;  // the form the field decodes in
+};
