@@ -67,6 +67,11 @@ void CCharacterDetailsDialog::DoDataExchange(CDataExchange& dx) {
     for (const auto& value : values) {
         DDX_Control(dx, value.id, value.box);
     }
+    const int hanLabels[] = {IDC_DETAIL_READING_LABEL, IDC_DETAIL_STROKES_LABEL,
+                             IDC_DETAIL_RADICAL_LABEL, IDC_DETAIL_DEFINITION_LABEL};
+    for (int i = 0; i < 4; ++i) {
+        DDX_Control(dx, hanLabels[i], m_hanLabels[i]);
+    }
     for (int type = 0; type < 8; ++type) {
         for (int radix = 0; radix < 4; ++radix) {
             DDX_Control(dx, IDC_DETAIL_GRID + 4 * type + radix, m_grid[type][radix]);
@@ -88,7 +93,9 @@ BOOL CCharacterDetailsDialog::OnInitDialog() {
     m_code.SetLimit(4096);
     Follow();
     OnCodeChange();
-    return TRUE;
+    // Ready for a code to be typed.
+    m_code.SetFocus();
+    return FALSE;
 }
 
 void CCharacterDetailsDialog::Follow() {
@@ -128,6 +135,15 @@ void CCharacterDetailsDialog::Fill() {
     m_glyph.SetWindowText(d.shown);
     m_unicode.SetWindowText(m_shown ? d.unicode
                                     : Cp936(u"在字符框中输入或选择字符，这里显示它的详情"));
+    // Only a Han character has these rows; others leave no empty labels.
+    const bool han =
+        !d.reading.empty() || !d.strokes.empty() || !d.radical.empty() || !d.definition.empty();
+    for (CWnd* row : {static_cast<CWnd*>(&m_reading), static_cast<CWnd*>(&m_strokes),
+                      static_cast<CWnd*>(&m_radical), static_cast<CWnd*>(&m_definition),
+                      static_cast<CWnd*>(&m_hanLabels[0]), static_cast<CWnd*>(&m_hanLabels[1]),
+                      static_cast<CWnd*>(&m_hanLabels[2]), static_cast<CWnd*>(&m_hanLabels[3])}) {
+        row->ShowWindow(han ? SW_SHOW : SW_HIDE);
+    }
     m_reading.SetWindowText(d.reading);
     m_strokes.SetWindowText(d.strokes);
     m_radical.SetWindowText(d.radical);

@@ -72,6 +72,7 @@ private:
     CEdit m_unicode, m_reading, m_strokes, m_radical, m_definition;
     CEdit m_cString, m_escape, m_htmlHex, m_htmlDecimal, m_url;
     CEdit m_grid[8][4];
+    CStatic m_hanLabels[4];  // of the reading, strokes, radical and definition
     CharacterDetails m_details;
     bool m_shown = false;               // m_details describes a character
     bool m_hintShown = false;           // the empty text's hint is up
