@@ -121,11 +121,17 @@ int Parse(int argc, char** argv, Options& options) {
         } else {
             return UsageError(name + " needs a value");
         }
-        int index = name == "--type" ? IndexOf(kTypeNames, value) : IndexOf(kRadixNames, value);
+        const bool type = name == "--type";
+        const int index =
+            type ? IndexOf(zentab::kCodeTypeNames, value) : IndexOf(zentab::kRadixNames, value);
         if (index < 0) {
             return UsageError("unknown value for " + name + ": " + value);
         }
-        (name == "--type" ? options.type : options.radix) = index;
+        if (type) {
+            options.form.type = static_cast<zentab::CodeType>(index);
+        } else {
+            options.form.radix = static_cast<zentab::Radix>(index);
+        }
         typeGiven = typeGiven || name == "--type";
         radixGiven = radixGiven || name == "--radix";
     }

@@ -81,9 +81,7 @@ void CCharacterDetailsDialog::DoDataExchange(CDataExchange& dx) {
 
 BOOL CCharacterDetailsDialog::OnInitDialog() {
     CDialog::OnInitDialog();
-    // At least 48 pixels at 96 DPI; the face has every character of the code page.
-    m_glyphFont.CreatePointFont(360, L"宋体");
-    m_escapeFont.CreatePointFont(150, L"宋体");
+    OnDpiChanged();
     if (g_lastPlace) {
         MoveWindow(*g_lastPlace);
     } else {
@@ -96,6 +94,13 @@ BOOL CCharacterDetailsDialog::OnInitDialog() {
     // Ready for a code to be typed.
     m_code.SetFocus();
     return FALSE;
+}
+
+void CCharacterDetailsDialog::OnDpiChanged() {
+    // At least 48 pixels at 96 DPI; the face has every character of the code page.
+    m_glyphFont = PointFontForDpi(360, L"宋体", Dpi());
+    m_escapeFont = PointFontForDpi(150, L"宋体", Dpi());
+    m_glyph.SetFont(m_details.escaped ? m_escapeFont : m_glyphFont);
 }
 
 void CCharacterDetailsDialog::Follow() {
@@ -168,7 +173,7 @@ void CCharacterDetailsDialog::ShowForm() {
     }
     m_codeType = codeType;
     m_radix = radix;
-    const bool known = codeType >= Ascii && codeType <= Utf16 && radix >= Binary && radix <= Hex;
+    const bool known = zentab::MakeForm(codeType, radix).has_value();
     SetDlgItemText(IDC_DETAIL_FORM,
                    known ? CodeTypeLabel(codeType) + Cp936(u"，") + RadixLabel(radix) : "");
     // The same groups mean other characters in another form.

@@ -8,6 +8,7 @@
 #include "details/details.h"
 #include "win/controls.h"
 #include "win/dialog.h"
+#include "win/dpi.h"
 
 // What the window needs of the main window, and no more.
 class CDetailsSubject {
@@ -49,6 +50,7 @@ public:
     void OnCodeChange();
     void OnClose();
     void OnDestroy();
+    void OnDpiChanged() override;
 
     static MessageMap<CCharacterDetailsDialog> Map();
 
@@ -64,8 +66,9 @@ private:
     CEdit* FocusedValue();
 
     CDetailsSubject& m_subject;
-    CFont m_glyphFont;
-    CFont m_escapeFont;  // an escape is several letters wide
+    // Shared fonts for the window's DPI; an escape is several letters wide.
+    CFontRef m_glyphFont;
+    CFontRef m_escapeFont;
     CStatic m_glyph;
     CEdit m_code;
     CWnd m_insert;

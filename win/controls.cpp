@@ -82,6 +82,12 @@ void CToolTipCtrl::UpdateTipText(const std::string& text, CWnd* window, UINT id)
     SendMessage(TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
+void CToolTipCtrl::SetToolRect(CWnd* window, UINT id, const RECT& rect) {
+    TOOLINFOW tool = ToolOf(window, id, nullptr);
+    tool.rect = rect;
+    SendMessage(TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
 std::string CToolTipCtrl::GetToolText(CWnd* window, UINT id) const {
     wchar_t buffer[1024] = {};
     TOOLINFOW tool = ToolOf(window, id, buffer);
