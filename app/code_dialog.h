@@ -78,8 +78,9 @@ public:
     void OnHelpBox();
     void OnCommonCharacters();
     void OnCharacterDetails();
-    // The details window follows the caret, the text and the form.
-    void FollowDetails();
+    // The details window follows the caret and the form, and the text when
+    // `textChanged`.
+    void FollowDetails(bool textChanged = true);
     void OnAboutBox();
 
     static MessageMap<CCodeDialog> Map();

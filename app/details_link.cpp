@@ -7,8 +7,8 @@ void CCodeDialog::OnCharacterDetails() {
     m_details->Open();
 }
 
-void CCodeDialog::FollowDetails() {
-    m_details->Follow();
+void CCodeDialog::FollowDetails(bool textChanged) {
+    m_details->Follow(textChanged);
 }
 
 void CDetailsLink::Open() {
@@ -26,9 +26,9 @@ void CDetailsLink::Open() {
     m_window->ShowWindow(SW_SHOW);
 }
 
-void CDetailsLink::Follow() {
+void CDetailsLink::Follow(bool textChanged) {
     if (m_window) {
-        m_window->Follow();
+        m_window->Follow(textChanged);
     }
 }
 

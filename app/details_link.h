@@ -12,8 +12,9 @@ public:
 
     // Opens the window, or brings the open one forward.
     void Open();
-    // Tells the open window that the caret, the text or the form changed.
-    void Follow();
+    // Tells the open window that the caret or the form changed, and the
+    // text too when `textChanged`.
+    void Follow(bool textChanged = true);
     CCharacterDetailsDialog* Window() const { return m_window; }
 
     const CharacterText& DetailsText() const override;

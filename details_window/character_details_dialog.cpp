@@ -1,6 +1,8 @@
 #include "details_window/character_details_dialog.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "details/code_field.h"
 #include "render/lead_byte.h"
@@ -11,23 +13,6 @@ namespace {
 
 // Where the window stood when it last closed, for as long as the program runs.
 std::optional<RECT> g_lastPlace;
-
-std::size_t CountCharacters(const CharacterText& text) {
-    std::size_t count = 0;
-    for (std::size_t at = 0; at < text.size(); ++count) {
-        at += CharacterLength(text.data(), text.size(), at);
-    }
-    return count;
-}
-
-// The byte offset of character `index` of `text`.
-std::size_t OffsetOfCharacter(const CharacterText& text, std::size_t index) {
-    std::size_t at = 0;
-    for (; index > 0 && at < text.size(); --index) {
-        at += CharacterLength(text.data(), text.size(), at);
-    }
-    return at;
-}
 
 }  // namespace
 
@@ -49,38 +34,42 @@ void CCharacterDetailsDialog::DoDataExchange(CDataExchange& dx) {
     DDX_Control(dx, IDC_DETAIL_GLYPH, m_glyph);
     DDX_Control(dx, IDC_DETAIL_CODE, m_code);
     DDX_Control(dx, IDC_DETAIL_INSERT, m_insert);
-    const struct {
-        int id;
-        CEdit& box;
-    } values[] = {
-        {IDC_DETAIL_UNICODE, m_unicode},
-        {IDC_DETAIL_READING, m_reading},
-        {IDC_DETAIL_STROKES, m_strokes},
-        {IDC_DETAIL_RADICAL, m_radical},
-        {IDC_DETAIL_DEFINITION, m_definition},
-        {IDC_DETAIL_C_STRING, m_cString},
-        {IDC_DETAIL_ESCAPE, m_escape},
-        {IDC_DETAIL_HTML_HEX, m_htmlHex},
-        {IDC_DETAIL_HTML_DECIMAL, m_htmlDecimal},
-        {IDC_DETAIL_URL, m_url},
-    };
-    for (const auto& value : values) {
-        DDX_Control(dx, value.id, value.box);
+    DDX_Control(dx, IDC_DETAIL_UNICODE, m_unicode);
+    DDX_Control(dx, IDC_DETAIL_HAN_LABELS, m_hanLabels);
+    DDX_Control(dx, IDC_DETAIL_HAN, m_han);
+    DDX_Control(dx, IDC_DETAIL_ROW_LABELS, m_rowLabels);
+    for (int radix = 0; radix < 4; ++radix) {
+        DDX_Control(dx, IDC_DETAIL_GRID + radix, m_grid[radix]);
     }
-    const int hanLabels[] = {IDC_DETAIL_READING_LABEL, IDC_DETAIL_STROKES_LABEL,
-                             IDC_DETAIL_RADICAL_LABEL, IDC_DETAIL_DEFINITION_LABEL};
-    for (int i = 0; i < 4; ++i) {
-        DDX_Control(dx, hanLabels[i], m_hanLabels[i]);
-    }
-    for (int type = 0; type < 8; ++type) {
-        for (int radix = 0; radix < 4; ++radix) {
-            DDX_Control(dx, IDC_DETAIL_GRID + 4 * type + radix, m_grid[type][radix]);
-        }
-    }
+    DDX_Control(dx, IDC_DETAIL_FORM_LABELS, m_formLabels);
+    DDX_Control(dx, IDC_DETAIL_FORMS, m_forms);
 }
+
+namespace {
+
+// Lines for a multi-line box, or a static's lines.
+std::string Lines(const std::vector<std::string>& values, const char* lineBreak) {
+    std::string text;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        text += (i ? lineBreak : "") + values[i];
+    }
+    return text;
+}
+
+}  // namespace
 
 BOOL CCharacterDetailsDialog::OnInitDialog() {
     CDialog::OnInitDialog();
+    std::vector<std::string> rows, han, forms;
+    for (int type = 0; type < 8; ++type) {
+        rows.push_back(CodeTypeLabel(type));
+    }
+    for (const DetailLine& line : AllFurtherLines(CharacterDetails())) {
+        (han.size() < kHanLineCount ? han : forms).push_back(line.label);
+    }
+    m_rowLabels.SetWindowText(Lines(rows, "\n"));
+    m_hanLabels.SetWindowText(Lines(han, "\n"));
+    m_formLabels.SetWindowText(Lines(forms, "\n"));
     OnDpiChanged();
     if (g_lastPlace) {
         MoveWindow(*g_lastPlace);
@@ -100,14 +89,55 @@ void CCharacterDetailsDialog::OnDpiChanged() {
     // At least 48 pixels at 96 DPI; the face has every character of the code page.
     m_glyphFont = PointFontForDpi(360, L"宋体", Dpi());
     m_escapeFont = PointFontForDpi(150, L"宋体", Dpi());
-    m_glyph.SetFont(m_details.escaped ? m_escapeFont : m_glyphFont);
+    m_glyph.SetFont(m_escapedFont ? m_escapeFont : m_glyphFont);
+    // Lines of labels stand level with the lines of values in the same font,
+    // one that the platform lays out quickly.
+    const CFont& values = PointFontForDpi(90, L"Tahoma", Dpi());
+    for (CWnd* box : {static_cast<CWnd*>(&m_unicode), static_cast<CWnd*>(&m_han),
+                      static_cast<CWnd*>(&m_hanLabels), static_cast<CWnd*>(&m_rowLabels),
+                      static_cast<CWnd*>(&m_formLabels), static_cast<CWnd*>(&m_forms)}) {
+        box->SetFont(values);
+    }
+    for (CEdit& column : m_grid) {
+        column.SetFont(values);
+    }
 }
 
-void CCharacterDetailsDialog::Follow() {
+void CCharacterDetailsDialog::Follow(bool textChanged) {
+    const CharacterText& text = m_subject.DetailsText();
+    if (textChanged || text.size() != m_indexedSize) {
+        IndexCharacters(text);
+    }
     std::size_t start = 0, end = 0;
     m_subject.DetailsSelection(start, end);
-    Show(DetailsCharacterIndex(CountCharacters(m_subject.DetailsText()), start, end));
+    Show(DetailsCharacterIndex(m_characterCount, start, end));
     ShowForm();
+}
+
+void CCharacterDetailsDialog::IndexCharacters(const CharacterText& text) {
+    m_checkpoints.clear();
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); ++count) {
+        if (count % kCheckpointStep == 0) {
+            m_checkpoints.push_back(at);
+        }
+        at += CharacterLength(text.data(), text.size(), at);
+    }
+    m_characterCount = count;
+    m_indexedSize = text.size();
+}
+
+std::size_t CCharacterDetailsDialog::OffsetOfCharacter(const CharacterText& text,
+                                                       std::size_t index) const {
+    if (m_checkpoints.empty()) {
+        return 0;
+    }
+    const std::size_t checkpoint = std::min(index / kCheckpointStep, m_checkpoints.size() - 1);
+    std::size_t at = m_checkpoints[checkpoint];
+    for (std::size_t i = checkpoint * kCheckpointStep; i < index && at < text.size(); ++i) {
+        at += CharacterLength(text.data(), text.size(), at);
+    }
+    return at;
 }
 
 void CCharacterDetailsDialog::Show(long index) {
@@ -134,34 +164,46 @@ void CCharacterDetailsDialog::Show(long index) {
     Fill();
 }
 
+namespace {
+
+// Setting a box's text lays it out again, which the platform does slowly;
+// most boxes keep their text from one character to the next.
+void SetIfChanged(CWnd& box, const std::string& text) {
+    if (box.GetWindowText() != text) {
+        box.SetWindowText(text);
+    }
+}
+
+}  // namespace
+
 void CCharacterDetailsDialog::Fill() {
     const CharacterDetails& d = m_details;
-    m_glyph.SetFont(d.escaped ? m_escapeFont : m_glyphFont);
-    m_glyph.SetWindowText(d.shown);
-    m_unicode.SetWindowText(m_shown ? d.unicode
-                                    : Cp936(u"在字符框中输入或选择字符，这里显示它的详情"));
-    // Only a Han character has these rows; others leave no empty labels.
-    const bool han =
-        !d.reading.empty() || !d.strokes.empty() || !d.radical.empty() || !d.definition.empty();
-    for (CWnd* row : {static_cast<CWnd*>(&m_reading), static_cast<CWnd*>(&m_strokes),
-                      static_cast<CWnd*>(&m_radical), static_cast<CWnd*>(&m_definition),
-                      static_cast<CWnd*>(&m_hanLabels[0]), static_cast<CWnd*>(&m_hanLabels[1]),
-                      static_cast<CWnd*>(&m_hanLabels[2]), static_cast<CWnd*>(&m_hanLabels[3])}) {
-        row->ShowWindow(han ? SW_SHOW : SW_HIDE);
+    if (d.escaped != m_escapedFont) {
+        m_escapedFont = d.escaped;
+        m_glyph.SetFont(d.escaped ? m_escapeFont : m_glyphFont);
     }
-    m_reading.SetWindowText(d.reading);
-    m_strokes.SetWindowText(d.strokes);
-    m_radical.SetWindowText(d.radical);
-    m_definition.SetWindowText(d.definition);
-    m_cString.SetWindowText(d.cString);
-    m_escape.SetWindowText(d.utf16Escape);
-    m_htmlHex.SetWindowText(d.htmlHex);
-    m_htmlDecimal.SetWindowText(d.htmlDecimal);
-    m_url.SetWindowText(d.url);
-    for (int type = 0; type < 8; ++type) {
-        for (int radix = 0; radix < 4; ++radix) {
-            m_grid[type][radix].SetWindowText(d.codes[type][radix]);
+    SetIfChanged(m_glyph, d.shown);
+    SetIfChanged(m_unicode,
+                 m_shown ? d.unicode : Cp936(u"在字符框中输入或选择字符，这里显示它的详情"));
+    std::vector<std::string> han, forms;
+    for (const DetailLine& line : AllFurtherLines(d)) {
+        (han.size() < kHanLineCount ? han : forms).push_back(line.value);
+    }
+    // Only a Han character has these lines; others leave no empty labels.
+    const bool isHan = !Lines(han, "").empty();
+    if (isHan != m_hanRows) {
+        m_hanRows = isHan;
+        m_hanLabels.ShowWindow(isHan ? SW_SHOW : SW_HIDE);
+        m_han.ShowWindow(isHan ? SW_SHOW : SW_HIDE);
+    }
+    SetIfChanged(m_han, Lines(han, "\r\n"));
+    SetIfChanged(m_forms, Lines(forms, "\r\n"));
+    for (int radix = 0; radix < 4; ++radix) {
+        std::vector<std::string> column;
+        for (int type = 0; type < 8; ++type) {
+            column.push_back(d.codes[type][radix]);
         }
+        SetIfChanged(m_grid[radix], Lines(column, "\r\n"));
     }
 }
 
@@ -212,17 +254,10 @@ void CCharacterDetailsDialog::OnInsert() {
 }
 
 CEdit* CCharacterDetailsDialog::FocusedValue() {
-    for (CEdit* box : {&m_unicode, &m_reading, &m_strokes, &m_radical, &m_definition, &m_cString,
-                       &m_escape, &m_htmlHex, &m_htmlDecimal, &m_url, &m_code}) {
+    for (CEdit* box :
+         {&m_unicode, &m_han, &m_grid[0], &m_grid[1], &m_grid[2], &m_grid[3], &m_forms, &m_code}) {
         if (box->HasFocus()) {
             return box;
-        }
-    }
-    for (auto& row : m_grid) {
-        for (CEdit& box : row) {
-            if (box.HasFocus()) {
-                return &box;
-            }
         }
     }
     return nullptr;

@@ -4,6 +4,7 @@
 // characters. Modeless, one at a time, beside the main window.
 
 #include <cstddef>
+#include <vector>
 
 #include "details/details.h"
 #include "win/controls.h"
@@ -34,8 +35,9 @@ class CCharacterDetailsDialog : public WithMessageMap<CCharacterDetailsDialog, C
 public:
     explicit CCharacterDetailsDialog(CDetailsSubject& subject);
 
-    // The subject's character, text, selection or form may have changed.
-    void Follow();
+    // The subject's selection or form may have changed, and its text too
+    // when `textChanged`.
+    void Follow(bool textChanged = true);
 
     void DoDataExchange(CDataExchange& dx) override;
     BOOL OnInitDialog() override;
@@ -62,22 +64,39 @@ private:
     // Shows the character at `index` of the subject's text; -1 for none.
     void Show(long index);
     void Fill();
+    // Where every kCheckpointStep-th character starts, so that finding the
+    // character at the caret of a long text takes no walk through all of it.
+    void IndexCharacters(const CharacterText& text);
+    std::size_t OffsetOfCharacter(const CharacterText& text, std::size_t index) const;
     void ShowForm();
     CEdit* FocusedValue();
 
+    static constexpr std::size_t kCheckpointStep = 4096;
+
     CDetailsSubject& m_subject;
+    std::vector<std::size_t> m_checkpoints;
+    std::size_t m_characterCount = 0;
+    std::size_t m_indexedSize = static_cast<std::size_t>(-1);
     // Shared fonts for the window's DPI; an escape is several letters wide.
     CFontRef m_glyphFont;
     CFontRef m_escapeFont;
     CStatic m_glyph;
     CEdit m_code;
     CWnd m_insert;
-    CEdit m_unicode, m_reading, m_strokes, m_radical, m_definition;
-    CEdit m_cString, m_escape, m_htmlHex, m_htmlDecimal, m_url;
-    CEdit m_grid[8][4];
-    CStatic m_hanLabels[4];  // of the reading, strokes, radical and definition
+    // Each box holds several values, a line each, since setting a box's text
+    // is what following the caret costs: the Unicode line, the lines of a Han
+    // character, the grid's columns, one for each radix, and the forms.
+    CEdit m_unicode;
+    CStatic m_hanLabels;
+    CEdit m_han;
+    CStatic m_rowLabels;
+    CEdit m_grid[4];
+    CStatic m_formLabels;
+    CEdit m_forms;
     CharacterDetails m_details;
     bool m_shown = false;               // m_details describes a character
     bool m_hintShown = false;           // the empty text's hint is up
+    bool m_escapedFont = false;         // the glyph box has the escape's font
+    bool m_hanRows = true;              // the lines of a Han character are shown
     int m_codeType = -2, m_radix = -2;  // the form the field decodes in
 };

@@ -58,28 +58,22 @@
 #define IDC_PALETTE_BOX_DRAWING 1022
 #define IDC_PALETTE_GREEK 1024
 
-// Character details controls. The grid's cells run by code type, then
-// radix: IDC_DETAIL_GRID + 4 * type + radix.
+// Character details controls. The grid has a column per radix,
+// IDC_DETAIL_GRID + radix, with a line per code type.
 #define IDC_DETAIL_CODE 1102
 #define IDC_DETAIL_INSERT 1103
 #define IDC_DETAIL_COPY 1104
 #define IDC_DETAIL_GLYPH 1105
 #define IDC_DETAIL_UNICODE 1106
-#define IDC_DETAIL_READING 1107
-#define IDC_DETAIL_STROKES 1108
-#define IDC_DETAIL_RADICAL 1109
-#define IDC_DETAIL_DEFINITION 1110
-#define IDC_DETAIL_C_STRING 1111
-#define IDC_DETAIL_ESCAPE 1112
-#define IDC_DETAIL_HTML_HEX 1113
-#define IDC_DETAIL_HTML_DECIMAL 1114
-#define IDC_DETAIL_URL 1115
+// The further values, a line each: of a Han character, and the forms
+// programmers paste. Their labels stand beside them, a line each too.
+#define IDC_DETAIL_HAN 1107
+#define IDC_DETAIL_FORMS 1108
+#define IDC_DETAIL_HAN_LABELS 1109
+#define IDC_DETAIL_FORM_LABELS 1110
 #define IDC_DETAIL_FORM 1116
 #define IDC_DETAIL_RESULT 1117
-#define IDC_DETAIL_READING_LABEL 1118
-#define IDC_DETAIL_STROKES_LABEL 1119
-#define IDC_DETAIL_RADICAL_LABEL 1160
-#define IDC_DETAIL_DEFINITION_LABEL 1161
+#define IDC_DETAIL_ROW_LABELS 1118
 #define IDC_DETAIL_GRID 1120
 
 // Command menu items.

@@ -26,6 +26,18 @@ protected:
     }
     std::string Shown(int id) { return CWnd::FromHandlePermanent(Window())->GetDlgItemText(id); }
     std::string Unicode() { return Shown(IDC_DETAIL_UNICODE); }
+    // Line `line` of a box that holds a value a line.
+    std::string Line(int id, int line) {
+        std::string text = Shown(id) + "\r\n";
+        for (std::size_t at = 0, n = 0; at < text.size(); ++n) {
+            const std::size_t end = text.find("\r\n", at);
+            if (static_cast<int>(n) == line)
+                return text.substr(at, end - at);
+            at = end + 2;
+        }
+        return "<none>";
+    }
+    std::string Cell(int type, int radix) { return Line(IDC_DETAIL_GRID + radix, type); }
     HWND Characters() { return Control(IDC_CHARACTERS); }
     void Select(DWORD start, DWORD end) {
         SendMessageW(Characters(), EM_SETSEL, start, end);
@@ -54,7 +66,10 @@ TEST_F(DetailsWindow, FollowsTheCaretTheSelectionAndEdits) {
     // The caret at the end: the last character.
     EXPECT_EQ(Unicode(), "U+4E2D CJK UNIFIED IDEOGRAPH-4E2D");
     EXPECT_EQ(Shown(IDC_DETAIL_GLYPH), Cp936("中"));
-    EXPECT_EQ(Shown(IDC_DETAIL_READING), Cp936("zhōng"));
+    EXPECT_EQ(Line(IDC_DETAIL_HAN, 0), Cp936("zhōng"));
+    EXPECT_EQ(Cell(4, 3), "D6D0");
+    EXPECT_EQ(Cell(6, 0), "11100100:10111000:10101101");
+    EXPECT_EQ(Line(IDC_DETAIL_FORMS, 4), "%E4%B8%AD");
     Key(VK_HOME);
     EXPECT_EQ(Unicode(), "U+0041 LATIN CAPITAL LETTER A");
     Key(VK_RIGHT);
@@ -69,11 +84,11 @@ TEST_F(DetailsWindow, FollowsTheCaretTheSelectionAndEdits) {
     // The grid follows the radio buttons' labels, not the chosen form.
     Click(IDC_TYPE_BIG5);
     Click(IDC_RADIX_BINARY);
-    EXPECT_EQ(Shown(IDC_DETAIL_GRID + 4 * 4 + 3), "D6D0");
+    EXPECT_EQ(Cell(4, 3), "D6D0");
     EXPECT_EQ(Shown(IDC_DETAIL_FORM), Cp936("BIG-5 码，二进制"));
     Command(ID_CLEAR_CHARACTERS);
     EXPECT_EQ(Unicode(), Cp936("在字符框中输入或选择字符，这里显示它的详情"));
-    EXPECT_EQ(Shown(IDC_DETAIL_GRID + 4 * 4 + 3), "");
+    EXPECT_EQ(Cell(4, 3), "");
 }
 
 TEST_F(DetailsWindow, FollowsThePaletteAndADoubleClickOnACode) {
