@@ -38,9 +38,7 @@ void CCharacterDetailsDialog::DoDataExchange(CDataExchange& dx) {
     DDX_Control(dx, IDC_DETAIL_HAN_LABELS, m_hanLabels);
     DDX_Control(dx, IDC_DETAIL_HAN, m_han);
     DDX_Control(dx, IDC_DETAIL_ROW_LABELS, m_rowLabels);
-    for (int radix = 0; radix < 4; ++radix) {
-        DDX_Control(dx, IDC_DETAIL_GRID + radix, m_grid[radix]);
-    }
+    DDX_Control(dx, IDC_DETAIL_GRID, m_grid);
     DDX_Control(dx, IDC_DETAIL_FORM_LABELS, m_formLabels);
     DDX_Control(dx, IDC_DETAIL_FORMS, m_forms);
 }
@@ -70,6 +68,8 @@ BOOL CCharacterDetailsDialog::OnInitDialog() {
     m_rowLabels.SetWindowText(Lines(rows, "\n"));
     m_hanLabels.SetWindowText(Lines(han, "\n"));
     m_formLabels.SetWindowText(Lines(forms, "\n"));
+    // Level with the radix labels above the grid.
+    m_grid.SetTabStops({124, 184, 244});
     OnDpiChanged();
     if (g_lastPlace) {
         MoveWindow(*g_lastPlace);
@@ -90,17 +90,6 @@ void CCharacterDetailsDialog::OnDpiChanged() {
     m_glyphFont = PointFontForDpi(360, L"宋体", Dpi());
     m_escapeFont = PointFontForDpi(150, L"宋体", Dpi());
     m_glyph.SetFont(m_escapedFont ? m_escapeFont : m_glyphFont);
-    // Lines of labels stand level with the lines of values in the same font,
-    // one that the platform lays out quickly.
-    const CFont& values = PointFontForDpi(90, L"Tahoma", Dpi());
-    for (CWnd* box : {static_cast<CWnd*>(&m_unicode), static_cast<CWnd*>(&m_han),
-                      static_cast<CWnd*>(&m_hanLabels), static_cast<CWnd*>(&m_rowLabels),
-                      static_cast<CWnd*>(&m_formLabels), static_cast<CWnd*>(&m_forms)}) {
-        box->SetFont(values);
-    }
-    for (CEdit& column : m_grid) {
-        column.SetFont(values);
-    }
 }
 
 void CCharacterDetailsDialog::Follow(bool textChanged) {
@@ -198,13 +187,11 @@ void CCharacterDetailsDialog::Fill() {
     }
     SetIfChanged(m_han, Lines(han, "\r\n"));
     SetIfChanged(m_forms, Lines(forms, "\r\n"));
-    for (int radix = 0; radix < 4; ++radix) {
-        std::vector<std::string> column;
-        for (int type = 0; type < 8; ++type) {
-            column.push_back(d.codes[type][radix]);
-        }
-        SetIfChanged(m_grid[radix], Lines(column, "\r\n"));
+    std::vector<std::string> rows;
+    for (const auto& cells : d.codes) {
+        rows.push_back(Lines({std::begin(cells), std::end(cells)}, "\t"));
     }
+    SetIfChanged(m_grid, Lines(rows, "\r\n"));
 }
 
 void CCharacterDetailsDialog::ShowForm() {
@@ -254,8 +241,7 @@ void CCharacterDetailsDialog::OnInsert() {
 }
 
 CEdit* CCharacterDetailsDialog::FocusedValue() {
-    for (CEdit* box :
-         {&m_unicode, &m_han, &m_grid[0], &m_grid[1], &m_grid[2], &m_grid[3], &m_forms, &m_code}) {
+    for (CEdit* box : {&m_unicode, &m_han, &m_grid, &m_forms, &m_code}) {
         if (box->HasFocus()) {
             return box;
         }

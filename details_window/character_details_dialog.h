@@ -85,12 +85,12 @@ private:
     CWnd m_insert;
     // Each box holds several values, a line each, since setting a box's text
     // is what following the caret costs: the Unicode line, the lines of a Han
-    // character, the grid's columns, one for each radix, and the forms.
+    // character, the grid, and the forms.
     CEdit m_unicode;
     CStatic m_hanLabels;
     CEdit m_han;
     CStatic m_rowLabels;
-    CEdit m_grid[4];
+    CEdit m_grid;
     CStatic m_formLabels;
     CEdit m_forms;
     CharacterDetails m_details;

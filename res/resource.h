@@ -58,8 +58,8 @@
 #define IDC_PALETTE_BOX_DRAWING 1022
 #define IDC_PALETTE_GREEK 1024
 
-// Character details controls. The grid has a column per radix,
-// IDC_DETAIL_GRID + radix, with a line per code type.
+// Character details controls. The grid holds a line per code type, its
+// cells one per radix, separated by tabs.
 #define IDC_DETAIL_CODE 1102
 #define IDC_DETAIL_INSERT 1103
 #define IDC_DETAIL_COPY 1104

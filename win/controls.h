@@ -29,6 +29,10 @@ public:
         SendMessage(EM_SETSEL, start, static_cast<LPARAM>(end));
     }
     void ScrollCaret() { SendMessage(EM_SCROLLCARET); }
+    // Tab stops of a multi-line box, in dialog units from its left edge.
+    void SetTabStops(const std::vector<int>& stops) {
+        SendMessage(EM_SETTABSTOPS, stops.size(), reinterpret_cast<LPARAM>(stops.data()));
+    }
     // Replaces the selection as typing would: the box reports the change.
     void ReplaceSel(const std::string& cp936, bool canUndo = true);
     // The left margin in the low word, the right one in the high word.

@@ -37,7 +37,12 @@ protected:
         }
         return "<none>";
     }
-    std::string Cell(int type, int radix) { return Line(IDC_DETAIL_GRID + radix, type); }
+    std::string Cell(int type, int radix) {
+        std::string row = Line(IDC_DETAIL_GRID, type) + "\t";
+        std::size_t at = 0;
+        for (int i = 0; i < radix; ++i) at = row.find('\t', at) + 1;
+        return row.substr(at, row.find('\t', at) - at);
+    }
     HWND Characters() { return Control(IDC_CHARACTERS); }
     void Select(DWORD start, DWORD end) {
         SendMessageW(Characters(), EM_SETSEL, start, end);
