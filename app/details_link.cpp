@@ -2,13 +2,14 @@
 
 #include "app/code_dialog.h"
 #include "res/resource.h"
+#include "win/text.h"
 
 void CCodeDialog::OnCharacterDetails() {
     m_details->Open();
 }
 
-void CCodeDialog::FollowDetails(bool textChanged) {
-    m_details->Follow(textChanged);
+void CCodeDialog::FollowDetails() {
+    m_details->Follow();
 }
 
 void CDetailsLink::Open() {
@@ -26,14 +27,22 @@ void CDetailsLink::Open() {
     m_window->ShowWindow(SW_SHOW);
 }
 
-void CDetailsLink::Follow(bool textChanged) {
+void CDetailsLink::Follow() {
     if (m_window) {
-        m_window->Follow(textChanged);
+        m_window->Follow();
     }
 }
 
 const CharacterText& CDetailsLink::DetailsText() const {
-    return m_main.m_characterText;
+    return m_main.Characters();
+}
+
+std::size_t CDetailsLink::DetailsCharacterCount() const {
+    return m_main.Document().CharacterCount();
+}
+
+std::size_t CDetailsLink::DetailsByteOfCharacter(std::size_t index) const {
+    return m_main.Document().ByteOfCharacter(index);
 }
 
 void CDetailsLink::DetailsSelection(std::size_t& start, std::size_t& end) const {
@@ -54,5 +63,5 @@ int CDetailsLink::DetailsRadix() const {
 
 void CDetailsLink::InsertAtCaret(const CharacterText& characters) {
     // The box reports the change, and the main window renders as for typing.
-    m_main.m_characters.ReplaceSel(characters);
+    m_main.m_characters.ReplaceSel(Widen(characters));
 }

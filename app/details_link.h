@@ -12,12 +12,13 @@ public:
 
     // Opens the window, or brings the open one forward.
     void Open();
-    // Tells the open window that the caret or the form changed, and the
-    // text too when `textChanged`.
-    void Follow(bool textChanged = true);
+    // Tells the open window that the caret, the texts or the form changed.
+    void Follow();
     CCharacterDetailsDialog* Window() const { return m_window; }
 
     const CharacterText& DetailsText() const override;
+    std::size_t DetailsCharacterCount() const override;
+    std::size_t DetailsByteOfCharacter(std::size_t index) const override;
     void DetailsSelection(std::size_t& start, std::size_t& end) const override;
     int DetailsCodeType() const override;
     int DetailsRadix() const override;

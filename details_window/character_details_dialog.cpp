@@ -92,41 +92,11 @@ void CCharacterDetailsDialog::OnDpiChanged() {
     m_glyph.SetFont(m_escapedFont ? m_escapeFont : m_glyphFont);
 }
 
-void CCharacterDetailsDialog::Follow(bool textChanged) {
-    const CharacterText& text = m_subject.DetailsText();
-    if (textChanged || text.size() != m_indexedSize) {
-        IndexCharacters(text);
-    }
+void CCharacterDetailsDialog::Follow() {
     std::size_t start = 0, end = 0;
     m_subject.DetailsSelection(start, end);
-    Show(DetailsCharacterIndex(m_characterCount, start, end));
+    Show(DetailsCharacterIndex(m_subject.DetailsCharacterCount(), start, end));
     ShowForm();
-}
-
-void CCharacterDetailsDialog::IndexCharacters(const CharacterText& text) {
-    m_checkpoints.clear();
-    std::size_t count = 0;
-    for (std::size_t at = 0; at < text.size(); ++count) {
-        if (count % kCheckpointStep == 0) {
-            m_checkpoints.push_back(at);
-        }
-        at += CharacterLength(text.data(), text.size(), at);
-    }
-    m_characterCount = count;
-    m_indexedSize = text.size();
-}
-
-std::size_t CCharacterDetailsDialog::OffsetOfCharacter(const CharacterText& text,
-                                                       std::size_t index) const {
-    if (m_checkpoints.empty()) {
-        return 0;
-    }
-    const std::size_t checkpoint = std::min(index / kCheckpointStep, m_checkpoints.size() - 1);
-    std::size_t at = m_checkpoints[checkpoint];
-    for (std::size_t i = checkpoint * kCheckpointStep; i < index && at < text.size(); ++i) {
-        at += CharacterLength(text.data(), text.size(), at);
-    }
-    return at;
 }
 
 void CCharacterDetailsDialog::Show(long index) {
@@ -140,7 +110,7 @@ void CCharacterDetailsDialog::Show(long index) {
         }
         return;
     }
-    const std::size_t at = OffsetOfCharacter(text, static_cast<std::size_t>(index));
+    const std::size_t at = m_subject.DetailsByteOfCharacter(static_cast<std::size_t>(index));
     const std::size_t size = CharacterLength(text.data(), text.size(), at);
     // Setting some forty boxes costs more than a caret move that stays on
     // the same character is worth.

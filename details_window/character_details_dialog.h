@@ -16,6 +16,10 @@ class CDetailsSubject {
 public:
     // The character text, code page 936, as the characters box holds it.
     virtual const CharacterText& DetailsText() const = 0;
+    // How many characters it holds, and where one starts, quickly at any
+    // length: the caret moves through long texts.
+    virtual std::size_t DetailsCharacterCount() const = 0;
+    virtual std::size_t DetailsByteOfCharacter(std::size_t index) const = 0;
     // The characters box's selection, in characters; the caret is at `end`.
     virtual void DetailsSelection(std::size_t& start, std::size_t& end) const = 0;
     // The code type and radix of the radio buttons, -1 where none is checked.
@@ -35,9 +39,8 @@ class CCharacterDetailsDialog : public WithMessageMap<CCharacterDetailsDialog, C
 public:
     explicit CCharacterDetailsDialog(CDetailsSubject& subject);
 
-    // The subject's selection or form may have changed, and its text too
-    // when `textChanged`.
-    void Follow(bool textChanged = true);
+    // The subject's selection, text or form may have changed.
+    void Follow();
 
     void DoDataExchange(CDataExchange& dx) override;
     BOOL OnInitDialog() override;
@@ -64,19 +67,10 @@ private:
     // Shows the character at `index` of the subject's text; -1 for none.
     void Show(long index);
     void Fill();
-    // Where every kCheckpointStep-th character starts, so that finding the
-    // character at the caret of a long text takes no walk through all of it.
-    void IndexCharacters(const CharacterText& text);
-    std::size_t OffsetOfCharacter(const CharacterText& text, std::size_t index) const;
     void ShowForm();
     CEdit* FocusedValue();
 
-    static constexpr std::size_t kCheckpointStep = 4096;
-
     CDetailsSubject& m_subject;
-    std::vector<std::size_t> m_checkpoints;
-    std::size_t m_characterCount = 0;
-    std::size_t m_indexedSize = static_cast<std::size_t>(-1);
     // Shared fonts for the window's DPI; an escape is several letters wide.
     CFontRef m_glyphFont;
     CFontRef m_escapeFont;

@@ -1,7 +1,7 @@
 #include "win/controls.h"
 
 #include "win/app.h"
-#include "win/edit_diff.h"
+#include "textview/edit_diff.h"
 #include "win/text.h"
 
 void CEdit::SetText(const std::wstring& text) {
@@ -19,11 +19,6 @@ void CEdit::SetText(const std::wstring& text) {
 
 void CEdit::SetText(const std::string& cp936) {
     SetText(Widen(cp936));
-}
-
-void CEdit::ReplaceSel(const std::string& cp936, bool canUndo) {
-    const std::wstring text = Widen(cp936);
-    SendMessage(EM_REPLACESEL, canUndo, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 int CListBox::AddString(const std::string& text) {

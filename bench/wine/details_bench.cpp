@@ -73,7 +73,7 @@ int wmain(int argc, wchar_t** argv) {
     main->OnPasteCharacters();
     Pump();
     std::printf("details1m: %zu KiB of text, %zu KiB of codes\n", text.size() / 1024,
-                main->m_codeText.size() / 1024);
+                main->Codes().size() / 1024);
 
     Report("  caret move, no details window", TimeMoves(*main, nullptr, moves), 0);
     main->OnCharacterDetails();

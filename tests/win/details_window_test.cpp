@@ -136,7 +136,7 @@ TEST_F(DetailsWindow, InsertGoesThroughTheCharactersBox) {
     PumpMessages();
     // As typing them would: the box, its codes, the caret after them.
     EXPECT_EQ(Text(IDC_CHARACTERS), Cp936("A中国"));
-    EXPECT_EQ(Main().m_codeText, "A D6D0 B9FA ");
+    EXPECT_EQ(Main().Codes(), "A D6D0 B9FA ");
     DWORD start = 0, end = 0;
     SendMessageW(Characters(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                  reinterpret_cast<LPARAM>(&end));
@@ -149,7 +149,7 @@ TEST_F(DetailsWindow, InsertGoesThroughTheCharactersBox) {
     SendMessageW(Characters(), EM_UNDO, 0, 0);
     PumpMessages();
     EXPECT_EQ(Text(IDC_CHARACTERS), "AB");
-    EXPECT_EQ(Main().m_codeText, "AB");
+    EXPECT_EQ(Main().Codes(), "AB");
 
     TypeCode("d6d0 zz");
     EXPECT_FALSE(InsertEnabled());
