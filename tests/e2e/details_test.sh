@@ -78,6 +78,23 @@ for _ in $(seq 50); do
 done
 [ "$copied" = "$(printf '字符\t\\r\nUnicode\tU+000D CARRIAGE RETURN')" ] || fail "copied '$copied'"
 
+# Ctrl+C with one value selected copies that value alone: a double-click
+# selects the cell of the hex column in the ASCII row.
+grid=($(probe rect "$details" $IDC_DETAIL_GRID))
+xdotool mousemove $((grid[2] - 12)) $((grid[1] + 6)) click --repeat 2 --delay 80 1
+sleep 0.3
+xdotool key ctrl+c
+e2e_wait_for "0D" clipboard || fail "Ctrl+C on a selected cell copied '$(probe clipboard)'"
+# With nothing selected, Ctrl+C copies the whole panel.
+e2e_click_control "$details" $IDC_DETAIL_CODE
+xdotool key ctrl+c
+for _ in $(seq 50); do
+  copied=$(probe clipboard 2>/dev/null | head -n 1 | tr -d '\r') || true
+  [ "$copied" = "$(printf '字符\t\\r')" ] && break
+  sleep 0.1
+done
+[ "$copied" = "$(printf '字符\t\\r')" ] || fail "Ctrl+C without a selection copied '$copied'"
+
 # A code typed into the field and Enter: inserted at the caret as typing.
 e2e_click_control "$details" $IDC_DETAIL_CODE
 xdotool type --delay 80 'b0a1'
