@@ -7,6 +7,7 @@
 
 #include "about/about_dialog.h"
 #include "app/box_font.h"
+#include "app/details_link.h"
 #include "app/settings.h"
 #include "palette/common_chars_dialog.h"
 #include "res/resource.h"
@@ -34,13 +35,16 @@ MessageMap<CCodeDialog> CCodeDialog::Map() {
         {WM_COMMAND, ID_EXPORT_CODES, 0, &CCodeDialog::OnExportCodes},
         {WM_COMMAND, ID_HELP_BOX, 0, &CCodeDialog::OnHelpBox},
         {WM_COMMAND, ID_COMMON_CHARACTERS, 0, &CCodeDialog::OnCommonCharacters},
+        {WM_COMMAND, ID_CHARACTER_DETAILS, 0, &CCodeDialog::OnCharacterDetails},
         {WM_COMMAND, ID_APP_ABOUT_BOX, 0, &CCodeDialog::OnAboutBox},
     };
     return rows;
 }
 
 CCodeDialog::CCodeDialog(CWnd* parent)
-    : WithMessageMap(IDD_MAIN, parent), m_document(ButtonForm()) {
+    : WithMessageMap(IDD_MAIN, parent),
+      m_details(std::make_unique<CDetailsLink>(*this)),
+      m_document(ButtonForm()) {
     Settings settings{m_codeType, m_radix};
     LoadSettings(settings);
     m_codeType = settings.codeType;
