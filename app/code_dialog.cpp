@@ -22,7 +22,7 @@ MessageMap<CCodeDialog> CCodeDialog::Map() {
         {WM_CLOSE, 0, 0, &CCodeDialog::OnClose},
         {WM_DROPFILES, 0, 0, &CCodeDialog::OnDropFiles},
         {WM_COMMAND, IDC_CHARACTERS, EN_CHANGE, &CCodeDialog::OnConvert},
-        {WM_COMMAND, IDC_CHARACTERS, kSelectionChange, &CCodeDialog::OnCharactersSelection},
+        {WM_NOTIFY, IDC_CHARACTERS, EN_SELCHANGE, &CCodeDialog::OnCharactersSelection},
         {WM_NOTIFY, IDC_CODES, static_cast<UINT>(NM_DBLCLK), &CCodeDialog::OnCodesDoubleClick},
         {WM_COMMAND, {IDC_TYPE_ASCII, IDC_RADIX_HEX}, BN_CLICKED, &CCodeDialog::OnConvert},
         {WM_COMMAND, IDC_MENU_BUTTON, BN_CLICKED, &CCodeDialog::OnMenuButton},
@@ -77,11 +77,10 @@ BOOL CCodeDialog::OnInitDialog() {
     }
     SetIcon(m_icon);
 
-    for (CEdit* box : {static_cast<CEdit*>(&m_characters), &m_codes}) {
-        box->SetFont(BoxFont());
-        // The default limit would cut a typed or pasted text at 32K.
-        box->SetLimit(0);
-    }
+    m_characters.Prepare(BoxFont());
+    m_codes.SetFont(BoxFont());
+    // The default limit would cut a typed or pasted text at 32K.
+    m_codes.SetLimit(0);
     // Both boxes' texts start at the same distance from their edges.
     m_codes.SetMargins(m_characters.GetMargins());
     if (CWnd* main = AfxGetMainWnd())
@@ -169,7 +168,7 @@ void CCodeDialog::ReplaceCharacters(CharacterText text) {
     try {
         // The codes of the text as the box will hold it, as a conversion
         // after an edit would give them.
-        shownCharacters = Widen(text);
+        shownCharacters = WithCrLfBreaks(Widen(text));
         text = Narrow(shownCharacters);
         ::RenderCodes(text, codes, m_codeType, m_radix, &index);
         shownCodes = Widen(codes);

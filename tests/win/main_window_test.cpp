@@ -77,8 +77,7 @@ TEST_F(MainWindow, EveryEditAndEveryRadioClickRendersAfresh) {
     Click(IDC_RADIX_HEX);
     EXPECT_EQ(Text(IDC_CODES), "D6D0 ");
 
-    TypeText(Control(IDC_CHARACTERS), "\b");
-    PumpMessages();
+    PressKey(VK_BACK);
     EXPECT_EQ(Text(IDC_CHARACTERS), "");
     EXPECT_EQ(Text(IDC_CODES), "");
 }
