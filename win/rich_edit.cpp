@@ -1,5 +1,6 @@
 #include "win/rich_edit.h"
 
+#include <imm.h>
 #include <richedit.h>
 
 #include <algorithm>
@@ -111,9 +112,15 @@ bool CRichEdit::OnMessage(Message& m) {
             return true;
         case EM_PASTESPECIAL:
         case EM_REPLACESEL:
-        case WM_IME_CHAR:
             RunEdit(EditKind::Insertion);
             return true;
+        case WM_IME_CHAR: {
+            // A committed character of an input method is typed as any other.
+            BeginEdit(EditKind::Insertion);
+            m.result = CallSuper(WM_CHAR, m.wParam, m.lParam);
+            EndEdit();
+            return true;
+        }
         case WM_CUT:
         case WM_CLEAR:
             RunEdit(EditKind::Deletion);
@@ -139,9 +146,18 @@ bool CRichEdit::OnMessage(Message& m) {
         case WM_UNDO:
         case EM_UNDO:
         case EM_REDO:
+            RunEdit(std::nullopt);
+            return true;
+        case WM_IME_STARTCOMPOSITION:
+            PlaceComposition();
+            [[fallthrough]];
         case WM_IME_COMPOSITION:
         case WM_IME_ENDCOMPOSITION:
-            RunEdit(std::nullopt);
+            // The input method composes in its own window at the caret, as it
+            // does for an edit box, and its result arrives as typed
+            // characters. Wine's rich edit composes inside the text instead,
+            // and loses characters when they come quickly.
+            m.result = DefWindowProcW(m_hWnd, m.message, m.wParam, m.lParam);
             return true;
         case WM_SETFONT:
             m_font = reinterpret_cast<HFONT>(m.wParam);
@@ -254,6 +270,20 @@ void CRichEdit::EndEdit() {
     CallSuper(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&notice.chrg));
     ::SendMessageW(::GetParent(m_hWnd), WM_NOTIFY, notice.nmhdr.idFrom,
                    reinterpret_cast<LPARAM>(&notice));
+}
+
+void CRichEdit::PlaceComposition() {
+    HIMC context = ImmGetContext(m_hWnd);
+    if (!context)
+        return;
+    COMPOSITIONFORM form{};
+    form.dwStyle = CFS_POINT;
+    GetCaretPos(&form.ptCurrentPos);
+    ImmSetCompositionWindow(context, &form);
+    LOGFONTW font{};
+    if (m_font && GetObjectW(m_font, sizeof(font), &font))
+        ImmSetCompositionFontW(context, &font);
+    ImmReleaseContext(m_hWnd, context);
 }
 
 void CRichEdit::RunEdit(std::optional<EditKind> kind) {

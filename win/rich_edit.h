@@ -69,6 +69,8 @@ private:
     void RunEdit(std::optional<EditKind> kind);
     void RunSetText(Message& m);
     void Paste();
+    // Puts the input method's composition at the caret, in the box's font.
+    void PlaceComposition();
 
     ParagraphBreaks m_breaks;
     std::optional<Edit> m_lastEdit;
