@@ -5,8 +5,6 @@
 void CCharactersBox::Prepare(HFONT font) {
     MakePlainTextBox();
     SetFont(font);
-    // The edit box it replaces took its margins from the font.
-    SetMargins(EditBoxMargins(font));
 }
 
 std::optional<CCharactersBox::EditHint> CCharactersBox::LastEditHint() const {

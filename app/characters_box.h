@@ -21,7 +21,7 @@ public:
         CharacterText inserted;
     };
 
-    // Set up once the box exists: plain text, the font's margins, no limit.
+    // Set up once the box exists: plain text, word wrap, no limit, the font.
     void Prepare(HFONT font);
     // During the box's change notice: the edit it reports when it knows it
     // surely (typing, Backspace, Delete, a cut, a paste); nothing otherwise,

@@ -5,7 +5,7 @@
 #include "res/resource.h"
 #include "win/rich_edit.h"
 #include "win/strings.h"
-#include "win/text_view.h"
+#include "textview/text_view.h"
 
 CCodeApp& TheCodeApp() {
     return *static_cast<CCodeApp*>(AfxGetApp());

@@ -48,9 +48,15 @@ CCodeDialog::CCodeDialog(CWnd* parent) : WithMessageMap(IDD_MAIN, parent) {
 
 CCodeDialog::~CCodeDialog() = default;
 
-void CCodeDialog::RenderCodes(const CharacterText& input, CodeText& output, int codeType,
-                              int radix) {
-    ::RenderCodes(input, output, codeType, radix);
+void CCodeDialog::RenderCodes(const CharacterText& input, CodeText& output, int codeType, int radix,
+                              CodeIndex* index) {
+    if (std::optional<zentab::Form> form = zentab::MakeForm(codeType, radix)) {
+        ::RenderCodes(input, output, *form, index);
+        return;
+    }
+    output.clear();
+    if (index)
+        index->clear();
 }
 
 void CCodeDialog::DoDataExchange(CDataExchange& dx) {
@@ -75,10 +81,10 @@ BOOL CCodeDialog::OnInitDialog() {
         menu.AppendItem(IDM_ALWAYS_ON_TOP, LoadStringResource(IDS_ALWAYS_ON_TOP_ITEM));
         menu.CheckItem(IDM_ALWAYS_ON_TOP, true);
     }
-    SetIcon(m_icon);
+    SetWindowIcon(IDI_APP);
 
-    m_characters.Prepare(BoxFont());
-    m_codes.SetFont(BoxFont());
+    m_characters.Prepare(BoxFont(Dpi()));
+    m_codes.SetFont(BoxFont(Dpi()));
     // The default limit would cut a typed or pasted text at 32K.
     m_codes.SetLimit(0);
     // Both boxes' texts start at the same distance from their edges.
@@ -87,6 +93,11 @@ BOOL CCodeDialog::OnInitDialog() {
         main->SetAlwaysOnTop(true);
     AcceptFiles();
     return TRUE;
+}
+
+void CCodeDialog::OnDpiChanged() {
+    for (CEdit* box : {static_cast<CEdit*>(&m_characters), &m_codes}) box->SetFont(BoxFont(Dpi()));
+    m_codes.SetMargins(m_characters.GetMargins());
 }
 
 BOOL CCodeDialog::PreTranslateMessage(MSG* message) {
@@ -147,7 +158,7 @@ void CCodeDialog::OnConvert() {
     std::optional<WaitCursor> wait;
     if (m_characterText.size() > kLargeText)
         wait.emplace();
-    ::RenderCodes(m_characterText, m_codeText, m_codeType, m_radix, &m_codeIndex);
+    RenderCodes(m_characterText, m_codeText, m_codeType, m_radix, &m_codeIndex);
     IndexMatchesCodes();
     // A keystroke changes only a few codes; replacing just those keeps the
     // box from laying out the whole code text again.
@@ -170,7 +181,7 @@ void CCodeDialog::ReplaceCharacters(CharacterText text) {
         // after an edit would give them.
         shownCharacters = WithCrLfBreaks(Widen(text));
         text = Narrow(shownCharacters);
-        ::RenderCodes(text, codes, m_codeType, m_radix, &index);
+        RenderCodes(text, codes, m_codeType, m_radix, &index);
         shownCodes = Widen(codes);
         units = std::make_unique<CodeUnits>(codes);
     } catch (const std::bad_alloc&) {

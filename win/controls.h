@@ -53,6 +53,8 @@ public:
     bool Create(CWnd* parent, DWORD style = 0);
     bool AddTool(CWnd* window, const std::string& text, const RECT& rect, UINT id);
     void UpdateTipText(const std::string& text, CWnd* window, UINT id);
+    // The tool's rectangle, in the client coordinates of `window`.
+    void SetToolRect(CWnd* window, UINT id, const RECT& rect);
     std::string GetToolText(CWnd* window, UINT id) const;
     // Hands it a mouse message of a tool that it does not subclass.
     void RelayEvent(MSG* message) {

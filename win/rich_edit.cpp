@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cwchar>
 
 namespace {
 
@@ -108,9 +109,9 @@ bool CRichEdit::OnMessage(Message& m) {
             RunSetText(m);
             return true;
         case WM_PASTE:
+        case EM_PASTESPECIAL:
             Paste();
             return true;
-        case EM_PASTESPECIAL:
         case EM_REPLACESEL:
             RunEdit(EditKind::Insertion);
             return true;
@@ -160,8 +161,11 @@ bool CRichEdit::OnMessage(Message& m) {
             m.result = DefWindowProcW(m_hWnd, m.message, m.wParam, m.lParam);
             return true;
         case WM_SETFONT:
+            // An edit box takes its margins from its font; so does this box.
             m_font = reinterpret_cast<HFONT>(m.wParam);
-            break;
+            Default();
+            SetMargins(EditBoxMargins(m_font));
+            return true;
         case WM_GETFONT:
             // Wine's rich edit does not say which font it was given.
             if (!m_font)
@@ -306,10 +310,21 @@ void CRichEdit::RunSetText(Message& m) {
 }
 
 void CRichEdit::Paste() {
-    // Text only: never a picture, an object or formatting.
-    BeginEdit(EditKind::Insertion);
-    CallSuper(EM_PASTESPECIAL, CF_UNICODETEXT, 0);
-    EndEdit();
+    // Text only, never a picture, an object or formatting; and put in as
+    // EM_REPLACESEL puts it, at the selection: Wine's own paste in plain
+    // text replaces the whole text.
+    std::wstring text;
+    {
+        ClipboardSession clipboard(m_hWnd);
+        if (!clipboard.IsOpen())
+            return;
+        GlobalLockGuard lock(GetClipboardData(CF_UNICODETEXT));
+        if (!lock.data())
+            return;
+        const auto* units = static_cast<const wchar_t*>(lock.data());
+        text.assign(units, wcsnlen(units, lock.size() / sizeof(wchar_t)));
+    }
+    ReplaceSelection(WithCrLfBreaks(text));
 }
 
 void CRichEdit::ReplaceSelection(const std::wstring& text) {

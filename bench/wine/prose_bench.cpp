@@ -181,7 +181,7 @@ int wmain(int argc, wchar_t** argv) {
     CCodeDialog* main = StartMainWindow();
     if (!main)
         return 1;
-    ChooseForm(*main, QuWei, Decimal);
+    ChooseForm(*main, {zentab::CodeType::QuWei, zentab::Radix::Decimal});
     Pump();
     auto wanted = [&](const wchar_t* name) { return chosen == name || chosen == L"all"; };
     Bench pastes(*main, repeats ? repeats : 3);

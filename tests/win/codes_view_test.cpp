@@ -8,7 +8,7 @@
 #include "res/resource.h"
 #include "win/controls.h"
 #include "win/text.h"
-#include "win/text_view.h"
+#include "textview/text_view.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "win/handles.h"
 #include "win/rich_edit.h"
 #include "win/text.h"
-#include "win/text_view.h"
+#include "textview/text_view.h"
 
 namespace {
 

@@ -239,8 +239,9 @@ TEST_F(MainWindow, EveryStartIsTopmostWhateverTheLastState) {
 TEST_F(MainWindow, IconIsSetAndServesTheMinimisedDrag) {
     ASSERT_NE(Main().m_icon, nullptr);
     auto icon = reinterpret_cast<LRESULT>(Main().m_icon);
-    EXPECT_EQ(SendMessageW(Window(), WM_GETICON, ICON_BIG, 0), icon);
-    EXPECT_EQ(SendMessageW(Window(), WM_GETICON, ICON_SMALL, 0), icon);
+    // Their sizes follow the display's scale (dpi_test).
+    EXPECT_NE(SendMessageW(Window(), WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_NE(SendMessageW(Window(), WM_GETICON, ICON_SMALL, 0), 0);
     EXPECT_EQ(SendMessageW(Window(), WM_QUERYDRAGICON, 0, 0), icon);
 
     // Minimised, the window paints the icon itself.
