@@ -11,7 +11,7 @@ std::optional<CCharactersBox::EditHint> CCharactersBox::LastEditHint() const {
     const std::optional<Edit>& edit = LastEdit();
     if (!edit)
         return std::nullopt;
-    return EditHint{edit->begin, edit->end, Narrow(edit->inserted)};
+    return EditHint{edit->begin, edit->end, Narrow(edit->inserted), edit->inserted.size()};
 }
 
 bool CCharactersBox::OnMessage(Message& m) {

@@ -19,6 +19,7 @@ public:
         size_t begin;
         size_t end;
         CharacterText inserted;
+        size_t insertedUnits;  // of the box's text, one per character
     };
 
     // Set up once the box exists: plain text, word wrap, no limit, the font.

@@ -7,10 +7,6 @@
 #include "win/strings.h"
 #include "textview/text_view.h"
 
-CCodeApp& TheCodeApp() {
-    return *static_cast<CCodeApp*>(AfxGetApp());
-}
-
 BOOL CCodeApp::InitInstance() {
     Enable3dControls();
     m_mainDialog = new CCodeDialog(nullptr);

@@ -29,6 +29,12 @@ public:
         SendMessage(EM_SETSEL, start, static_cast<LPARAM>(end));
     }
     void ScrollCaret() { SendMessage(EM_SCROLLCARET); }
+    // Replaces the selection as typing would, undoably.
+    void ReplaceSel(const std::wstring& text) {
+        SendMessage(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    // The length of the text in UTF-16 units.
+    size_t GetTextLength() const { return static_cast<size_t>(SendMessage(WM_GETTEXTLENGTH)); }
     // The left margin in the low word, the right one in the high word.
     DWORD GetMargins() const { return static_cast<DWORD>(SendMessage(EM_GETMARGINS)); }
     void SetMargins(DWORD margins) {

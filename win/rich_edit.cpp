@@ -58,6 +58,11 @@ DWORD EditBoxMargins(HFONT font) {
 }
 
 void CRichEdit::MakePlainTextBox() {
+    // The mode changes only while the box is empty and has nothing to undo.
+    m_settingText = true;
+    CallSuper(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    CallSuper(EM_EMPTYUNDOBUFFER);
+    m_settingText = false;
     CallSuper(EM_SETTEXTMODE, TM_PLAINTEXT | TM_MULTILEVELUNDO | TM_MULTICODEPAGE);
     // The default limit is 32K characters; zero would mean that default too.
     CallSuper(EM_EXLIMITTEXT, 0, INT_MAX - 1);

@@ -58,7 +58,7 @@ public:
         }
         Figures f = Summary(times);
         std::printf("%s: %zu KiB pasted, %zu KiB of codes: median %.0f ms, worst %.0f ms (%zu runs",
-                    name, text.size() / 1024, m_main.m_codeText.size() / 1024, f.median, f.worst,
+                    name, text.size() / 1024, m_main.Codes().size() / 1024, f.median, f.worst,
                     times.size());
         if (target > 0)
             std::printf("; target %.0f ms", target);
@@ -115,7 +115,7 @@ public:
         std::printf(
             "%s: a switch of the code type at %zu KiB: median %.0f ms, worst %.0f ms "
             "(%d switches; target %.0f ms)\n",
-            name, m_main.m_characterText.size() / 1024, f.median, f.worst, m_repeats, target);
+            name, m_main.Characters().size() / 1024, f.median, f.worst, m_repeats, target);
     }
 
     // Left and right near the end of the text, each until the codes of the

@@ -79,7 +79,7 @@ TEST_F(CharactersBox, IsTheNewestRichEditInPlainTextWithoutALimit) {
     SendMessageW(Box(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(many.c_str()));
     PumpMessages();
     EXPECT_EQ(GetWindowTextLengthW(Box()), 40000);
-    EXPECT_EQ(Main().m_characterText.size(), 78000u);
+    EXPECT_EQ(Main().Characters().size(), 78000u);
 }
 
 TEST_F(CharactersBox, TextAndPositionsCountALineBreakAsTwoUnits) {
@@ -217,7 +217,7 @@ TEST_F(CharactersBox, PastesOnlyText) {
     SendMessageW(Box(), WM_PASTE, 0, 0);
     PumpMessages();
     EXPECT_EQ(BoxText(), L"keepplain");
-    EXPECT_EQ(Text(IDC_CODES), Main().m_codeText);
+    EXPECT_EQ(Text(IDC_CODES), Main().Codes());
 }
 
 // Wine's input method support cannot be driven here; what can be is that
