@@ -87,7 +87,8 @@ BOOL CCodeDialog::OnInitDialog() {
 }
 
 void CCodeDialog::OnDpiChanged() {
-    for (CEdit* box : {static_cast<CEdit*>(&m_characters), &m_codes}) box->SetFont(BoxFont(Dpi()));
+    for (CEdit* box : {static_cast<CEdit*>(&m_characters), static_cast<CEdit*>(&m_codes)})
+        box->SetFont(BoxFont(Dpi()));
     m_codes.SetMargins(m_characters.GetMargins());
 }
 
@@ -152,33 +153,24 @@ void CCodeDialog::OnConvert() {
         wait.emplace();
     std::optional<CCodeDocument::Edit> edit;
     try {
-        size_t textSize = 0;
         // Buttons checked without a click (only a program does that) take
         // effect with the edit, on the whole text.
-        if (FormChanged() || !FollowHint(edit, textSize)) {
-            CharacterText text = m_characters.GetWindowText();
-            textSize = text.size();
-            if (FormChanged())
-                edit.emplace(m_document.Rendered(std::move(text), ButtonForm()));
-            else
-                edit.emplace(m_document.Updated(text));
-        }
-        // A paste into the box is held to the limits of the paste command.
-        if (!Fits(*edit, textSize))
-            edit.reset();
+        if (FormChanged())
+            edit = m_document.Rendered(m_characters.GetWindowText(), ButtonForm(), m_maxCodes);
+        else if (!FollowHint(edit))
+            edit.emplace(m_document.Updated(m_characters.GetWindowText()));
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
-    // An edit that cannot be followed is taken back.
-    if (!edit) {
+    FollowEdit(std::move(edit));
+}
+
+void CCodeDialog::FollowEdit(std::optional<CCodeDocument::Edit> edit) {
+    // A paste into the box is held to the limits of the paste command; an
+    // edit that cannot be followed is taken back.
+    if (!edit || !Fits(*edit) || !ShowCodes(*edit)) {
         RestoreForm();
         RevertCharacters();
-        ReportTooLarge();
-        return;
-    }
-    if (!ShowCodes(*edit)) {
-        RestoreForm();
-        Resynchronize();
         ReportTooLarge();
         return;
     }
@@ -194,11 +186,11 @@ void CCodeDialog::OnFormButton() {
     }
     // The button already checked: the codes box shows the codes whole again.
     if (!ShowWholeCodes(Codes()))
-        Resynchronize();
+        ReportTooLarge();
     MirrorSelection(true);
 }
 
-bool CCodeDialog::FollowHint(std::optional<CCodeDocument::Edit>& edit, size_t& textSize) {
+bool CCodeDialog::FollowHint(std::optional<CCodeDocument::Edit>& edit) {
     // The box knows what a key or a paste replaced; only then are neither
     // its text nor the codes read or compared whole.
     std::optional<CCharactersBox::EditHint> hint = m_characters.LastEditHint();
@@ -206,18 +198,12 @@ bool CCodeDialog::FollowHint(std::optional<CCodeDocument::Edit>& edit, size_t& t
     if (!hint || hint->begin > hint->end || hint->end > count ||
         m_characters.GetTextLength() != count - (hint->end - hint->begin) + hint->insertedUnits)
         return false;
-    const size_t removedBytes =
-        m_document.ByteOfCharacter(hint->end) - m_document.ByteOfCharacter(hint->begin);
-    textSize = Characters().size() - removedBytes + hint->inserted.size();
     edit.emplace(m_document.Replaced(hint->begin, hint->end, hint->inserted));
     return true;
 }
 
-bool CCodeDialog::Fits(const CCodeDocument::Edit& edit, size_t textSize) const {
-    size_t codesSize =
-        edit.IsWhole() ? edit.Codes().size()
-                       : Codes().size() - (edit.CodeEnd() - edit.CodeBegin()) + edit.Codes().size();
-    return textSize <= m_maxText && codesSize <= m_maxCodes;
+bool CCodeDialog::Fits(const CCodeDocument::Edit& edit) const {
+    return edit.TextSize() <= m_maxText && edit.CodeSize() <= m_maxCodes;
 }
 
 std::optional<zentab::Form> CCodeDialog::ButtonForm() const {
@@ -243,8 +229,7 @@ void CCodeDialog::SwitchForm() {
         wait.emplace();
     std::optional<CCodeDocument::Edit> edit;
     try {
-        if (CCodeDocument::CodeSize(Characters(), ButtonForm()) <= m_maxCodes)
-            edit.emplace(m_document.Reformed(ButtonForm()));
+        edit = m_document.Reformed(ButtonForm(), m_maxCodes);
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
@@ -256,7 +241,6 @@ void CCodeDialog::SwitchForm() {
     }
     if (!ShowCodes(*edit)) {
         RestoreForm();
-        Resynchronize();
         ReportTooLarge();
         return;
     }
@@ -277,7 +261,7 @@ void CCodeDialog::ReplaceCharacters(CharacterText text) {
             // after an edit would give them.
             shown = WithCrLfBreaks(Widen(text));
             text = Narrow(shown);
-            edit.emplace(m_document.Rendered(std::move(text), ButtonForm()));
+            edit = m_document.Rendered(std::move(text), ButtonForm(), m_maxCodes);
         }
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
@@ -289,7 +273,6 @@ void CCodeDialog::ReplaceCharacters(CharacterText text) {
     }
     if (!ShowCodes(*edit)) {
         RestoreForm();
-        Resynchronize();
         ReportTooLarge();
         return;
     }
@@ -308,11 +291,11 @@ void CCodeDialog::AppendCharacter(const CharacterText& character) {
     try {
         // The codes take the form that the buttons show at this moment.
         if (FormChanged())
-            edit.emplace(m_document.Rendered(Characters() + character, ButtonForm()));
+            edit = m_document.Rendered(Characters() + character, ButtonForm(), m_maxCodes);
         else
             edit.emplace(m_document.Replaced(m_document.CharacterCount(),
                                              m_document.CharacterCount(), character));
-        if (!Fits(*edit, Characters().size() + character.size()))
+        if (edit && !Fits(*edit))
             edit.reset();
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
@@ -324,7 +307,6 @@ void CCodeDialog::AppendCharacter(const CharacterText& character) {
     }
     if (!ShowCodes(*edit)) {
         RestoreForm();
-        Resynchronize();
         ReportTooLarge();
         return;
     }
@@ -357,43 +339,13 @@ bool CCodeDialog::ShowCharacters(const std::wstring& text) {
 }
 
 bool CCodeDialog::ShowWholeCodes(std::string_view cp936) {
-    try {
-        std::wstring codes = Widen(cp936);
-        CodeUnits units(cp936);
-        m_codes.SetWindowText(codes);
-        if (m_codes.GetTextLength() != codes.size())
-            return false;
-        m_codeUnits = std::move(units);
-        m_codeUnitCount = codes.size();
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
+    return m_codes.SetCodes(cp936);
 }
 
 bool CCodeDialog::ShowCodes(const CCodeDocument::Edit& edit) {
     if (edit.IsWhole())
         return ShowWholeCodes(edit.Codes());
-    try {
-        std::wstring codes = Widen(edit.Codes());
-        size_t from = m_codeUnits.UnitOf(Codes(), edit.CodeBegin());
-        size_t to = m_codeUnits.UnitOf(Codes(), edit.CodeEnd());
-        m_codes.SetSel(from, to);
-        m_codes.ReplaceSel(codes);
-        size_t expected = m_codeUnitCount - (to - from) + codes.size();
-        if (m_codes.GetTextLength() != expected)
-            return false;
-        m_codeUnits.Replace(edit.CodeBegin(), edit.CodeEnd(), to - from, edit.Codes().size(),
-                            codes.size());
-        m_codeUnitCount = expected;
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
+    return m_codes.ReplaceCodes(edit.CodeBegin(), edit.CodeEnd(), edit.Codes());
 }
 
 void CCodeDialog::RevertCharacters() {
@@ -421,9 +373,7 @@ void CCodeDialog::Resynchronize() {
     if (!shown) {
         m_document.Clear();
         ShowCharacters(std::wstring());
-        m_codes.SetWindowText(std::wstring());
-        m_codeUnits = CodeUnits();
-        m_codeUnitCount = 0;
+        ShowWholeCodes({});
     }
 }
 

@@ -10,6 +10,9 @@
 //   switch     a switch of the code type at 4 MiB
 //   caret      a caret move at the end of 4 MiB, until its codes are
 //              selected and shown
+//   limit:M    M MiB of prose (2 KB paragraphs, zone/position decimal)
+//              pasted: whether the window takes it, shows it whole in both
+//              boxes and follows a keystroke at its end (not part of "all")
 // REPEATS is how often each paste runs, and how many keys or moves each
 // keyboard case times (defaults 3 and 20). Each line gives the median and
 // the worst.
@@ -26,6 +29,7 @@
 #include "bench/wine/window_bench.h"
 #include "res/resource.h"
 #include "win/clipboard.h"
+#include "win/prompts.h"
 
 namespace {
 
@@ -151,6 +155,50 @@ public:
             name, length, f.median, f.worst, m_repeats, target, codesStart, codesEnd);
     }
 
+    // A paste as large as the window may take: taken, shown, edited?
+    void Limit(std::size_t mebibytes) {
+        struct CountingPrompts : CPrompts {
+            int MessageBox(HWND, const std::wstring&, const std::wstring&, UINT) override {
+                ++boxes;
+                return IDOK;
+            }
+            int boxes = 0;
+        } prompts;
+        SetPrompts(&prompts);
+        m_main.OnClearCharacters();
+        Pump();
+        std::string text = ChineseProse(mebibytes << 20, 2048);
+        bool onClipboard = CClipboard(m_main).WriteText(text);
+        double start = Now();
+        m_main.OnPasteCharacters();
+        Pump();
+        PaintNow(m_main.m_hWnd);
+        double pasted = Milliseconds(start);
+        HWND box = m_main.GetDlgItem(IDC_CHARACTERS);
+        long shownCharacters = GetWindowTextLengthW(box);
+        long shownCodes = GetWindowTextLengthW(m_main.GetDlgItem(IDC_CODES));
+        std::printf(
+            "limit %zu MiB: clipboard %s, %d stop boxes, %.0f ms; characters box %ld "
+            "units, codes box %ld units, codes %zu bytes\n",
+            mebibytes, onClipboard ? "filled" : "refused", prompts.boxes, pasted, shownCharacters,
+            shownCodes, m_main.Codes().size());
+        if (prompts.boxes == 0 && shownCharacters > 0) {
+            std::size_t codesBefore = m_main.Codes().size();
+            SetFocus(box);
+            SendMessageW(box, EM_SETSEL, shownCharacters, shownCharacters);
+            start = Now();
+            SendMessageW(box, WM_CHAR, 0x4E2D, 1);
+            Pump();
+            PaintNow(m_main.m_hWnd);
+            std::printf(
+                "  a keystroke at its end: %.0f ms, %d stop boxes, codes %zu -> %zu bytes\n",
+                Milliseconds(start), prompts.boxes, codesBefore, m_main.Codes().size());
+        }
+        m_main.OnClearCharacters();
+        Pump();
+        SetPrompts(nullptr);
+    }
+
 private:
     // Pastes that take minutes run once.
     int PasteRuns(const std::string& text) const {
@@ -195,6 +243,9 @@ int wmain(int argc, wchar_t** argv) {
     unsigned paragraph = 0;
     if (swscanf(chosen.c_str(), L"paste:%u:%u", &mebibytes, &paragraph) == 2)
         PasteProse(pastes, mebibytes, paragraph);
+    unsigned limit = 0;
+    if (swscanf(chosen.c_str(), L"limit:%u", &limit) == 1)
+        pastes.Limit(limit);
     if (wanted(L"paragraph")) {
         std::string text = UnpunctuatedParagraph(128 * 1024);
         pastes.Paste("paragraph: one 128 KB paragraph, no punctuation", text, 1500);
