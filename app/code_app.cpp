@@ -3,8 +3,8 @@
 #include "app/code_dialog.h"
 #include "app/command_line.h"
 #include "res/resource.h"
-#include "win/strings.h"
 #include "textview/text_view.h"
+#include "win/strings.h"
 
 BOOL CCodeApp::InitInstance() {
     Enable3dControls();

@@ -16,9 +16,9 @@
 #include "bench/mixed_text.h"
 #include "bench/wine/window_bench.h"
 #include "render/codes.h"
+#include "textview/text_view.h"
 #include "win/controls.h"
 #include "win/text.h"
-#include "textview/text_view.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
+#include "textview/text_view.h"
 #include "win/file_dialog.h"
 #include "win/handles.h"
 #include "win/text.h"
-#include "textview/text_view.h"
 
 namespace {
 
