@@ -122,7 +122,7 @@ std::vector<Expected> Cases() {
          "&#x56FD;",
          "&#22269;",
          "%E5%9B%BD"},
-        // The codes box treats the byte as a value; its character is the euro.
+        // The byte is the euro sign, and its codes are those of U+20AC.
         {"euro sign",
          "\x80",
          "\x80",
