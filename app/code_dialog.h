@@ -26,7 +26,9 @@ public:
     static constexpr size_t kMaxText = 64u << 20;
     // The largest code text the window takes: the codes box holds it again
     // in UTF-16, and a new form needs the old codes and the new at once.
-    static constexpr size_t kMaxCodes = 128u << 20;
+    // Measured under Wine: 66 MB of codes show and take keystrokes, while
+    // 126 MB show only when the address space happens to have room.
+    static constexpr size_t kMaxCodes = 64u << 20;
 
     explicit CCodeDialog(CWnd* parent = nullptr);
     ~CCodeDialog() override;
