@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the characters box, the codes box, the code type and radix.
 
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -13,6 +14,7 @@
 #include "win/dialog.h"
 
 class CCommonCharsDialog;
+class CDetailsLink;
 
 class CCodeDialog : public WithMessageMap<CCodeDialog, CDialog>, private CPaletteTarget {
 public:
@@ -30,6 +32,7 @@ public:
     ~CCodeDialog() override;
 
     CCommonCharsDialog* m_palette = nullptr;
+    std::unique_ptr<CDetailsLink> m_details;
     // The checked buttons of the two radio groups, -1 when none is.
     int m_codeType = static_cast<int>(zentab::CodeType::QuWei);
     int m_radix = static_cast<int>(zentab::Radix::Decimal);
@@ -44,6 +47,8 @@ public:
     // What the two boxes show; the window is their one owner.
     const CharacterText& Characters() const { return m_document.Characters(); }
     const CodeText& Codes() const { return m_document.Codes(); }
+    // The owner itself, to read: where its characters stand.
+    const CCodeDocument& Document() const { return m_document; }
     // Appends a character and its codes, in the form the buttons show, as
     // the palette does.
     void AppendCharacter(const CharacterText& character) override;
@@ -83,6 +88,9 @@ public:
     void OnExportCodes();
     void OnHelpBox();
     void OnCommonCharacters();
+    void OnCharacterDetails();
+    // The details window follows the caret, the texts and the form.
+    void FollowDetails();
     void OnAboutBox();
 
     static MessageMap<CCodeDialog> Map();
@@ -105,6 +113,9 @@ private:
     // The codes box and the owner follow an edit of the characters box, or
     // the box goes back to the owner's text with a message.
     void FollowEdit(std::optional<CCodeDocument::Edit> edit);
+    // The edit that the characters box reports, in `edit`; false when the
+    // box does not know it.
+    bool FollowHint(std::optional<CCodeDocument::Edit>& edit);
     // The form the buttons show; none while a group has no button checked.
     std::optional<zentab::Form> ButtonForm() const;
     // Whether the buttons show another form than the codes are in.
