@@ -79,7 +79,7 @@ BOOL CCodeDialog::OnInitDialog() {
     }
     SetWindowIcon(IDI_APP);
 
-    for (CEdit* box : {static_cast<CEdit*>(&m_characters), &m_codes}) {
+    for (CEdit* box : {static_cast<CEdit*>(&m_characters), static_cast<CEdit*>(&m_codes)}) {
         box->SetFont(BoxFont(Dpi()));
         // The default limit would cut a typed or pasted text at 32K.
         box->SetLimit(0);
@@ -92,7 +92,8 @@ BOOL CCodeDialog::OnInitDialog() {
 }
 
 void CCodeDialog::OnDpiChanged() {
-    for (CEdit* box : {static_cast<CEdit*>(&m_characters), &m_codes}) box->SetFont(BoxFont(Dpi()));
+    for (CEdit* box : {static_cast<CEdit*>(&m_characters), static_cast<CEdit*>(&m_codes)})
+        box->SetFont(BoxFont(Dpi()));
     m_codes.SetMargins(m_characters.GetMargins());
 }
 
@@ -158,29 +159,24 @@ void CCodeDialog::OnConvert() {
     std::optional<CCodeDocument::Edit> edit;
     try {
         CharacterText text = m_characters.GetWindowText();
-        size_t textSize = text.size();
         // Buttons checked without a click (only a program does that) take
         // effect with the edit, on the whole text.
         if (FormChanged())
-            edit.emplace(m_document.Rendered(std::move(text), ButtonForm()));
+            edit = m_document.Rendered(std::move(text), ButtonForm(), m_maxCodes);
         else
             edit.emplace(m_document.Updated(text));
-        // A paste into the box is held to the limits of the paste command.
-        if (!Fits(*edit, textSize))
-            edit.reset();
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
-    // An edit that cannot be followed is taken back.
-    if (!edit) {
+    FollowEdit(std::move(edit));
+}
+
+void CCodeDialog::FollowEdit(std::optional<CCodeDocument::Edit> edit) {
+    // A paste into the box is held to the limits of the paste command; an
+    // edit that cannot be followed is taken back.
+    if (!edit || !Fits(*edit) || !ShowCodes(*edit)) {
         RestoreForm();
         RevertCharacters();
-        ReportTooLarge();
-        return;
-    }
-    if (!ShowCodes(*edit)) {
-        RestoreForm();
-        Resynchronize();
         ReportTooLarge();
         return;
     }
@@ -196,15 +192,12 @@ void CCodeDialog::OnFormButton() {
     }
     // The button already checked: the codes box shows the codes whole again.
     if (!ShowWholeCodes(Codes()))
-        Resynchronize();
+        ReportTooLarge();
     MirrorSelection(true);
 }
 
-bool CCodeDialog::Fits(const CCodeDocument::Edit& edit, size_t textSize) const {
-    size_t codesSize =
-        edit.IsWhole() ? edit.Codes().size()
-                       : Codes().size() - (edit.CodeEnd() - edit.CodeBegin()) + edit.Codes().size();
-    return textSize <= m_maxText && codesSize <= m_maxCodes;
+bool CCodeDialog::Fits(const CCodeDocument::Edit& edit) const {
+    return edit.TextSize() <= m_maxText && edit.CodeSize() <= m_maxCodes;
 }
 
 std::optional<zentab::Form> CCodeDialog::ButtonForm() const {
@@ -230,8 +223,7 @@ void CCodeDialog::SwitchForm() {
         wait.emplace();
     std::optional<CCodeDocument::Edit> edit;
     try {
-        if (CCodeDocument::CodeSize(Characters(), ButtonForm()) <= m_maxCodes)
-            edit.emplace(m_document.Reformed(ButtonForm()));
+        edit = m_document.Reformed(ButtonForm(), m_maxCodes);
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
@@ -243,7 +235,6 @@ void CCodeDialog::SwitchForm() {
     }
     if (!ShowCodes(*edit)) {
         RestoreForm();
-        Resynchronize();
         ReportTooLarge();
         return;
     }
@@ -264,7 +255,7 @@ void CCodeDialog::ReplaceCharacters(CharacterText text) {
             // after an edit would give them.
             shown = Widen(text);
             text = Narrow(shown);
-            edit.emplace(m_document.Rendered(std::move(text), ButtonForm()));
+            edit = m_document.Rendered(std::move(text), ButtonForm(), m_maxCodes);
         }
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
@@ -276,7 +267,6 @@ void CCodeDialog::ReplaceCharacters(CharacterText text) {
     }
     if (!ShowCodes(*edit)) {
         RestoreForm();
-        Resynchronize();
         ReportTooLarge();
         return;
     }
@@ -295,11 +285,11 @@ void CCodeDialog::AppendCharacter(const CharacterText& character) {
     try {
         // The codes take the form that the buttons show at this moment.
         if (FormChanged())
-            edit.emplace(m_document.Rendered(Characters() + character, ButtonForm()));
+            edit = m_document.Rendered(Characters() + character, ButtonForm(), m_maxCodes);
         else
             edit.emplace(m_document.Replaced(m_document.CharacterCount(),
                                              m_document.CharacterCount(), character));
-        if (!Fits(*edit, Characters().size() + character.size()))
+        if (edit && !Fits(*edit))
             edit.reset();
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
@@ -311,7 +301,6 @@ void CCodeDialog::AppendCharacter(const CharacterText& character) {
     }
     if (!ShowCodes(*edit)) {
         RestoreForm();
-        Resynchronize();
         ReportTooLarge();
         return;
     }
@@ -344,43 +333,13 @@ bool CCodeDialog::ShowCharacters(const std::wstring& text) {
 }
 
 bool CCodeDialog::ShowWholeCodes(std::string_view cp936) {
-    try {
-        std::wstring codes = Widen(cp936);
-        CodeUnits units(cp936);
-        m_codes.SetWindowText(codes);
-        if (m_codes.GetTextLength() != codes.size())
-            return false;
-        m_codeUnits = std::move(units);
-        m_codeUnitCount = codes.size();
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
+    return m_codes.SetCodes(cp936);
 }
 
 bool CCodeDialog::ShowCodes(const CCodeDocument::Edit& edit) {
     if (edit.IsWhole())
         return ShowWholeCodes(edit.Codes());
-    try {
-        std::wstring codes = Widen(edit.Codes());
-        size_t from = m_codeUnits.UnitOf(Codes(), edit.CodeBegin());
-        size_t to = m_codeUnits.UnitOf(Codes(), edit.CodeEnd());
-        m_codes.SetSel(from, to);
-        m_codes.ReplaceSel(codes);
-        size_t expected = m_codeUnitCount - (to - from) + codes.size();
-        if (m_codes.GetTextLength() != expected)
-            return false;
-        m_codeUnits.Replace(edit.CodeBegin(), edit.CodeEnd(), to - from, edit.Codes().size(),
-                            codes.size());
-        m_codeUnitCount = expected;
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
+    return m_codes.ReplaceCodes(edit.CodeBegin(), edit.CodeEnd(), edit.Codes());
 }
 
 void CCodeDialog::RevertCharacters() {
@@ -408,9 +367,7 @@ void CCodeDialog::Resynchronize() {
     if (!shown) {
         m_document.Clear();
         ShowCharacters(std::wstring());
-        m_codes.SetWindowText(std::wstring());
-        m_codeUnits = CodeUnits();
-        m_codeUnitCount = 0;
+        ShowWholeCodes({});
     }
 }
 

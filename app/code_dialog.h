@@ -2,13 +2,14 @@
 // The main window: the characters box, the codes box, the code type and radix.
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "app/characters_box.h"
 #include "app/code_document.h"
-#include "app/code_selection.h"
 #include "palette/palette_target.h"
 #include "render/codes.h"
+#include "textview/codes_box.h"
 #include "win/controls.h"
 #include "win/dialog.h"
 
@@ -36,7 +37,7 @@ public:
     int m_codeType = static_cast<int>(zentab::CodeType::QuWei);
     int m_radix = static_cast<int>(zentab::Radix::Decimal);
     CCharactersBox m_characters;
-    CEdit m_codes;
+    CCodesBox m_codes;
     HICON m_icon = nullptr;
     bool m_alwaysOnTop = true;
     // kMaxText and kMaxCodes, lowered by tests.
@@ -107,9 +108,11 @@ private:
 
     void PaletteClosed(CCommonCharsDialog* palette) override;
 
-    // Whether a text of `textSize` bytes with the codes after `edit` stays
-    // within what the window holds.
-    bool Fits(const CCodeDocument::Edit& edit, size_t textSize) const;
+    // Whether the texts after `edit` stay within what the window holds.
+    bool Fits(const CCodeDocument::Edit& edit) const;
+    // The codes box and the owner follow an edit of the characters box, or
+    // the box goes back to the owner's text with a message.
+    void FollowEdit(std::optional<CCodeDocument::Edit> edit);
     // The form the buttons show; none while a group has no button checked.
     std::optional<zentab::Form> ButtonForm() const;
     // Whether the buttons show another form than the codes are in.
@@ -119,23 +122,19 @@ private:
     // A new form for the codes of the whole text, or the old one kept whole.
     void SwitchForm();
     // Puts a change of the codes into the codes box; false when the box did
-    // not take it.
+    // not take it, and then still shows the codes as they were.
     bool ShowCodes(const CCodeDocument::Edit& edit);
     bool ShowWholeCodes(std::string_view codes);
     bool ShowCharacters(const std::wstring& text);
     // After an edit of the characters box that could not be followed: the
     // box shows the owner's text again.
     void RevertCharacters();
-    // After a box failed to take its text: both boxes show the owner's texts
-    // again, or, when even that fails, all three are emptied.
+    // After the characters box failed to take its text: both boxes show the
+    // owner's texts again, or, when even that fails, all three are emptied.
     void Resynchronize();
-    void SelectCodes(TextRange bytes);
     void MirrorSelection(bool always);
 
     CCodeDocument m_document;
-    // Where the codes box's units stand in the code text.
-    CodeUnits m_codeUnits;
-    size_t m_codeUnitCount = 0;
     TextRange m_mirrored{0, 0};
     // The characters box reports the window's own edits as changes too.
     bool m_changingCharacters = false;

@@ -179,8 +179,7 @@ const std::vector<std::string>& RadixLabels() {
 
 std::string Cp936(const char16_t* text) {
     std::string out;
-    std::size_t bad;
-    codepage::Utf16ToCp936(text, out, bad);
+    codepage::Utf16ToCp936(text, out);
     return out;
 }
 
