@@ -24,7 +24,7 @@ MessageMap<CCodeDialog> CCodeDialog::Map() {
         {WM_CLOSE, 0, 0, &CCodeDialog::OnClose},
         {WM_DROPFILES, 0, 0, &CCodeDialog::OnDropFiles},
         {WM_COMMAND, IDC_CHARACTERS, EN_CHANGE, &CCodeDialog::OnConvert},
-        {WM_COMMAND, IDC_CHARACTERS, kSelectionChange, &CCodeDialog::OnCharactersSelection},
+        {WM_NOTIFY, IDC_CHARACTERS, EN_SELCHANGE, &CCodeDialog::OnCharactersSelection},
         {WM_NOTIFY, IDC_CODES, static_cast<UINT>(NM_DBLCLK), &CCodeDialog::OnCodesDoubleClick},
         {WM_COMMAND, {IDC_TYPE_ASCII, IDC_RADIX_HEX}, BN_CLICKED, &CCodeDialog::OnFormButton},
         {WM_COMMAND, IDC_MENU_BUTTON, BN_CLICKED, &CCodeDialog::OnMenuButton},
@@ -79,11 +79,10 @@ BOOL CCodeDialog::OnInitDialog() {
     }
     SetWindowIcon(IDI_APP);
 
-    for (CEdit* box : {static_cast<CEdit*>(&m_characters), static_cast<CEdit*>(&m_codes)}) {
-        box->SetFont(BoxFont(Dpi()));
-        // The default limit would cut a typed or pasted text at 32K.
-        box->SetLimit(0);
-    }
+    m_characters.Prepare(BoxFont(Dpi()));
+    m_codes.SetFont(BoxFont(Dpi()));
+    // The default limit would cut a typed or pasted text at 32K.
+    m_codes.SetLimit(0);
     // Both boxes' texts start at the same distance from their edges.
     m_codes.SetMargins(m_characters.GetMargins());
     SetAlwaysOnTop(true);
@@ -158,13 +157,12 @@ void CCodeDialog::OnConvert() {
         wait.emplace();
     std::optional<CCodeDocument::Edit> edit;
     try {
-        CharacterText text = m_characters.GetWindowText();
         // Buttons checked without a click (only a program does that) take
         // effect with the edit, on the whole text.
         if (FormChanged())
-            edit = m_document.Rendered(std::move(text), ButtonForm(), m_maxCodes);
-        else
-            edit.emplace(m_document.Updated(text));
+            edit = m_document.Rendered(m_characters.GetWindowText(), ButtonForm(), m_maxCodes);
+        else if (!FollowHint(edit))
+            edit.emplace(m_document.Updated(m_characters.GetWindowText()));
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
@@ -194,6 +192,18 @@ void CCodeDialog::OnFormButton() {
     if (!ShowWholeCodes(Codes()))
         ReportTooLarge();
     MirrorSelection(true);
+}
+
+bool CCodeDialog::FollowHint(std::optional<CCodeDocument::Edit>& edit) {
+    // The box knows what a key or a paste replaced; only then are neither
+    // its text nor the codes read or compared whole.
+    std::optional<CCharactersBox::EditHint> hint = m_characters.LastEditHint();
+    const size_t count = m_document.CharacterCount();
+    if (!hint || hint->begin > hint->end || hint->end > count ||
+        m_characters.GetTextLength() != count - (hint->end - hint->begin) + hint->insertedUnits)
+        return false;
+    edit.emplace(m_document.Replaced(hint->begin, hint->end, hint->inserted));
+    return true;
 }
 
 bool CCodeDialog::Fits(const CCodeDocument::Edit& edit) const {
@@ -253,7 +263,7 @@ void CCodeDialog::ReplaceCharacters(CharacterText text) {
         if (text.size() <= m_maxText && CCodeDocument::CodeSize(text, ButtonForm()) <= m_maxCodes) {
             // The codes of the text as the box will hold it, as a conversion
             // after an edit would give them.
-            shown = Widen(text);
+            shown = WithCrLfBreaks(Widen(text));
             text = Narrow(shown);
             edit = m_document.Rendered(std::move(text), ButtonForm(), m_maxCodes);
         }

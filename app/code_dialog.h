@@ -113,6 +113,9 @@ private:
     // The codes box and the owner follow an edit of the characters box, or
     // the box goes back to the owner's text with a message.
     void FollowEdit(std::optional<CCodeDocument::Edit> edit);
+    // The edit that the characters box reports, in `edit`; false when the
+    // box does not know it.
+    bool FollowHint(std::optional<CCodeDocument::Edit>& edit);
     // The form the buttons show; none while a group has no button checked.
     std::optional<zentab::Form> ButtonForm() const;
     // Whether the buttons show another form than the codes are in.

@@ -169,6 +169,10 @@ protected:
     // The default processing of the current message. A dialog's default runs
     // after the handler returns, so there it must be the handler's last step.
     LRESULT Default();
+    // A message handled by the window's own procedure alone, as if this
+    // object's map were not there: for a control that answers some messages
+    // differently to everyone else.
+    LRESULT CallSuper(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
 
     void Attach(HWND window);
 

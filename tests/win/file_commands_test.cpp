@@ -439,6 +439,17 @@ TEST_F(DroppedFiles, OneIsImportedAsImportDoesIt) {
     EXPECT_TRUE(m_prompts.boxes.empty());
 }
 
+// The characters box, a rich edit, takes a drop of files itself; it hands
+// them to the window, and inserts nothing of its own.
+TEST_F(DroppedFiles, OnTheCharactersBoxIsImportedToo) {
+    std::wstring path = m_folder.Path(L"box.txt");
+    TempFolder::Write(path, Cp936("中"));
+    SendMessageW(Control(IDC_CHARACTERS), WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf({path})),
+                 0);
+    PumpMessages();
+    EXPECT_EQ(Text(IDC_CHARACTERS), Cp936("中\r\n"));
+}
+
 TEST_F(DroppedFiles, OfSeveralOnlyTheFirstIsImported) {
     std::wstring first = m_folder.Path(L"first.txt");
     std::wstring second = m_folder.Path(L"second.txt");

@@ -83,8 +83,7 @@ TEST_F(MainWindow, EveryEditAndEveryRadioClickRendersAfresh) {
     Click(IDC_RADIX_HEX);
     EXPECT_EQ(Text(IDC_CODES), "D6D0 ");
 
-    TypeText(Control(IDC_CHARACTERS), "\b");
-    PumpMessages();
+    PressKey(VK_BACK);
     EXPECT_EQ(Text(IDC_CHARACTERS), "");
     EXPECT_EQ(Text(IDC_CODES), "");
 }
@@ -158,6 +157,9 @@ TEST_F(MainWindow, KeystrokesAnywhereGiveTheCodesOfTheWholeText) {
     for (const auto& step : steps) {
         SCOPED_TRACE(step.text);
         SendMessageW(Control(IDC_CHARACTERS), EM_SETSEL, step.start, step.end);
+        // Backspace as the keyboard gives it: the key, then its character.
+        if (step.typed[0] == '\b')
+            SendMessageW(Control(IDC_CHARACTERS), WM_KEYDOWN, VK_BACK, 1);
         TypeText(Control(IDC_CHARACTERS), step.typed);
         PumpMessages();
         ASSERT_EQ(Text(IDC_CHARACTERS), Cp936(step.text));
