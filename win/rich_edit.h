@@ -69,6 +69,8 @@ private:
     void RunEdit(std::optional<EditKind> kind);
     void RunSetText(Message& m);
     void Paste();
+    // At (x, y) on the screen, or at the caret when both are -1.
+    void ShowContextMenu(int x, int y);
     // Puts the input method's composition at the caret, in the box's font.
     void PlaceComposition();
 
