@@ -55,10 +55,6 @@ struct Marks {
     std::size_t codes[2];
 };
 
-}  // namespace
-
-namespace {
-
 // Renders `text` as the continuation of `stretch.before`, appending the codes
 // to `codes`, a checkpoint about every kSpacing bytes (none at the end) and
 // the code offsets at the marks. Returns the number of characters.
