@@ -369,12 +369,43 @@ void CRichEdit::RunSetText(Message& m) {
     // Only CR LF breaks go in, so the text comes back out as it was given.
     std::wstring held = WithCrLfBreaks(text ? text : L"");
     BeginEdit(std::nullopt);
+    if (InnerState().length > kLongText)
+        Recreate();
     m_settingText = true;
     m.result = CallSuper(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(held.c_str()));
     m_settingText = false;
     m_breaks.AssignCrLf(held);
     m_lastEdit.reset();
     EndEdit();
+}
+
+bool CRichEdit::Recreate() {
+    HWND old = m_hWnd;
+    wchar_t className[64] = {};
+    GetClassNameW(old, className, 64);
+    RECT rect = GetWindowRectInParent();
+    HWND fresh = CreateWindowExW(
+        static_cast<DWORD>(GetWindowLongW(old, GWL_EXSTYLE)), className, L"", GetStyle(), rect.left,
+        rect.top, rect.right - rect.left, rect.bottom - rect.top, ::GetParent(old),
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(GetDlgCtrlID())),
+        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(old, GWLP_HINSTANCE)), nullptr);
+    if (!fresh)
+        return false;
+    // Its place in the tab order is the old one's.
+    SetWindowPos(fresh, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    const bool focused = ::GetFocus() == old;
+    HFONT font = m_font;
+    ::DestroyWindow(old);  // lets go of this object
+    if (!SubclassWindow(fresh)) {
+        ::DestroyWindow(fresh);
+        return false;
+    }
+    MakePlainTextBox();
+    if (font)
+        SetFont(font);
+    if (focused)
+        ::SetFocus(m_hWnd);
+    return true;
 }
 
 void CRichEdit::Paste() {

@@ -84,6 +84,35 @@ TEST_F(CharactersBox, IsTheNewestRichEditInPlainTextWithoutALimit) {
     EXPECT_EQ(Main().Characters().size(), 78000u);
 }
 
+// A long text gives way to a new one in a new control (Wine's rich edit
+// takes minutes to delete a megabyte): the box keeps its place, tab order,
+// font, focus and ways.
+TEST_F(CharactersBox, ALongTextGivesWayAsInAnEditBox) {
+    std::wstring many;
+    for (int line = 0; line < 1000; ++line) many += std::wstring(38, L'\u6587') + L"\r\n";
+    SetBoxText(many.c_str());
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(Box(), WM_GETFONT, 0, 0));
+    RECT before{};
+    GetWindowRect(Box(), &before);
+    SetFocus(Box());
+    Command(ID_CLEAR_CHARACTERS);
+    EXPECT_EQ(BoxText(), L"");
+    EXPECT_EQ(Text(IDC_CODES), "");
+    EXPECT_EQ(GetFocus(), Box());
+    EXPECT_EQ(GetNextDlgTabItem(Main().m_hWnd, Box(), FALSE), Control(IDC_CODES));
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(Box(), WM_GETFONT, 0, 0)), font);
+    EXPECT_NE(SendMessageW(Box(), EM_GETTEXTMODE, 0, 0) & TM_PLAINTEXT, 0);
+    RECT after{};
+    GetWindowRect(Box(), &after);
+    EXPECT_TRUE(EqualRect(&before, &after));
+    Click(IDC_TYPE_GBK);
+    Click(IDC_RADIX_HEX);
+    TypeText(Box(), "\xE4\xB8\xAD");
+    PumpMessages();
+    EXPECT_EQ(Text(IDC_CODES), "D6D0 ");
+    EXPECT_EQ(Main().m_characters.LastEditHint().has_value(), true);
+}
+
 TEST_F(CharactersBox, TextAndPositionsCountALineBreakAsTwoUnits) {
     Click(IDC_TYPE_UNICODE);
     Click(IDC_RADIX_HEX);
