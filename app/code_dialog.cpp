@@ -48,9 +48,15 @@ CCodeDialog::CCodeDialog(CWnd* parent) : WithMessageMap(IDD_MAIN, parent) {
 
 CCodeDialog::~CCodeDialog() = default;
 
-void CCodeDialog::RenderCodes(const CharacterText& input, CodeText& output, int codeType,
-                              int radix) {
-    ::RenderCodes(input, output, codeType, radix);
+void CCodeDialog::RenderCodes(const CharacterText& input, CodeText& output, int codeType, int radix,
+                              CodeIndex* index) {
+    if (std::optional<zentab::Form> form = zentab::MakeForm(codeType, radix)) {
+        ::RenderCodes(input, output, *form, index);
+        return;
+    }
+    output.clear();
+    if (index)
+        index->clear();
 }
 
 void CCodeDialog::DoDataExchange(CDataExchange& dx) {
@@ -148,7 +154,7 @@ void CCodeDialog::OnConvert() {
     std::optional<WaitCursor> wait;
     if (m_characterText.size() > kLargeText)
         wait.emplace();
-    ::RenderCodes(m_characterText, m_codeText, m_codeType, m_radix, &m_codeIndex);
+    RenderCodes(m_characterText, m_codeText, m_codeType, m_radix, &m_codeIndex);
     IndexMatchesCodes();
     // A keystroke changes only a few codes; replacing just those keeps the
     // box from laying out the whole code text again.
@@ -171,7 +177,7 @@ void CCodeDialog::ReplaceCharacters(CharacterText text) {
         // after an edit would give them.
         shownCharacters = Widen(text);
         text = Narrow(shownCharacters);
-        ::RenderCodes(text, codes, m_codeType, m_radix, &index);
+        RenderCodes(text, codes, m_codeType, m_radix, &index);
         shownCodes = Widen(codes);
         units = std::make_unique<CodeUnits>(codes);
     } catch (const std::bad_alloc&) {

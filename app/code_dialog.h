@@ -24,12 +24,16 @@ public:
     ~CCodeDialog() override;
 
     // Uses none of the window's state; an operation of the main window so the
-    // palette renders exactly as the main window does.
-    static void RenderCodes(const CharacterText& input, CodeText& output, int codeType, int radix);
+    // palette renders exactly as the main window does. Takes the radio
+    // groups' values: a group with no button checked (after a stored setting
+    // out of range) gives an empty code text and index.
+    static void RenderCodes(const CharacterText& input, CodeText& output, int codeType, int radix,
+                            CodeIndex* index = nullptr);
 
     CCommonCharsDialog* m_palette = nullptr;
-    int m_codeType = QuWei;
-    int m_radix = Decimal;
+    // The radio groups' indices, -1 when no button of a group is checked.
+    int m_codeType = static_cast<int>(zentab::CodeType::QuWei);
+    int m_radix = static_cast<int>(zentab::Radix::Decimal);
     CharacterText m_characterText;
     CodeText m_codeText;
     CCharactersBox m_characters;

@@ -7,7 +7,7 @@
 
 void CCodeDialog::IndexCodes() {
     CodeText codes;
-    ::RenderCodes(m_characterText, codes, m_codeType, m_radix, &m_codeIndex);
+    RenderCodes(m_characterText, codes, m_codeType, m_radix, &m_codeIndex);
     IndexMatchesCodes();
 }
 

@@ -12,6 +12,10 @@
 
 namespace {
 
+using zentab::CodeType;
+using zentab::Form;
+using zentab::Radix;
+
 const std::string& Text(std::size_t size) {
     static std::map<std::size_t, std::string> texts;
     auto found = texts.find(size);
@@ -23,17 +27,16 @@ const std::string& Text(std::size_t size) {
 
 // `indexed`: with the index as well, as the codes view asks for it.
 void BM_RenderCodes(benchmark::State& state, bool indexed) {
-    const std::string& text = Text(static_cast<std::size_t>(state.range(2)));
-    const int type = static_cast<int>(state.range(0));
-    const int radix = static_cast<int>(state.range(1));
+    const std::string& text = Text(static_cast<std::size_t>(state.range(1)));
+    const Form form = zentab::FormAt(static_cast<int>(state.range(0)));
     std::string codes;
     CodeIndex index;
     CodeIndex* const wanted = indexed ? &index : nullptr;
     // Untimed first run: builds the conversion table and touches the output
     // memory once, as a program that renders again and again would have.
-    RenderCodes(text, codes, type, radix, wanted);
+    RenderCodes(text, codes, form, wanted);
     for (auto _ : state) {
-        RenderCodes(text, codes, type, radix, wanted);
+        RenderCodes(text, codes, form, wanted);
         benchmark::DoNotOptimize(codes.data());
         benchmark::DoNotOptimize(index.data());
     }
@@ -44,16 +47,13 @@ void BM_RenderCodes(benchmark::State& state, bool indexed) {
     }
 }
 
-const char* const kTypes[] = {"Ascii", "QuWei",   "Gb2312", "Big5",
-                              "Gbk",   "Unicode", "Utf8",   "Utf16"};
-const char* const kRadices[] = {"Binary", "Octal", "Decimal", "Hex"};
-
-// Names like RenderCodes/Gbk/Hex/1MiB and RenderCodesIndexed/Gbk/Hex/16MiB.
-void Add(bool indexed, int type, int radix, int mib) {
+// Names like RenderCodes/gbk/hex/1MiB and RenderCodesIndexed/gbk/hex/16MiB.
+void Add(bool indexed, Form form, int mib) {
     std::string name = std::string(indexed ? "RenderCodesIndexed/" : "RenderCodes/") +
-                       kTypes[type] + "/" + kRadices[radix] + "/" + std::to_string(mib) + "MiB";
+                       zentab::NameOf(form.type) + "/" + zentab::NameOf(form.radix) + "/" +
+                       std::to_string(mib) + "MiB";
     benchmark::RegisterBenchmark(name.c_str(), BM_RenderCodes, indexed)
-        ->Args({type, radix, mib << 20})
+        ->Args({zentab::FormIndex(form), mib << 20})
         ->Unit(benchmark::kMillisecond)
         // The least of the repetitions: other work on a shared machine only
         // ever adds time.
@@ -63,16 +63,14 @@ void Add(bool indexed, int type, int radix, int mib) {
 }
 
 int Register() {
-    for (int type = 0; type < 8; ++type) {
-        for (int radix = 0; radix < 4; ++radix) {
-            for (int mib : {1, 16}) {
-                Add(false, type, radix, mib);
-            }
+    for (Form form : zentab::AllForms()) {
+        for (int mib : {1, 16}) {
+            Add(false, form, mib);
         }
     }
-    for (int type : {QuWei, Gbk, Utf8}) {
-        for (int radix : {Decimal, Hex}) {
-            Add(true, type, radix, 16);
+    for (CodeType type : {CodeType::QuWei, CodeType::Gbk, CodeType::Utf8}) {
+        for (Radix radix : {Radix::Decimal, Radix::Hex}) {
+            Add(true, {type, radix}, 16);
         }
     }
     return 0;

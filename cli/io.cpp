@@ -94,8 +94,7 @@ void BackgroundWriter::Run() {
 namespace {
 
 std::string Where(const Position& position) {
-    return "line " + std::to_string(position.line) + ", column " +
-           std::to_string(position.column);
+    return "line " + std::to_string(position.line) + ", column " + std::to_string(position.column);
 }
 
 }  // namespace

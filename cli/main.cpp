@@ -12,6 +12,7 @@
 
 #include "cli/io.h"
 #include "cli/modes.h"
+#include "details/unicode_data.h"
 #include "version.h"
 
 #ifdef _WIN32
@@ -25,6 +26,7 @@ const char kUsage[] =
     "Usage: zentab-codes [--type T] [--radix R] [--utf8] [FILE]\n"
     "       zentab-codes --table [--radix R] [--utf8] [FILE]\n"
     "       zentab-codes --decode [--type T] [--radix R] [--utf8] [FILE]\n"
+    "       zentab-codes --describe [--utf8] [FILE]\n"
     "Writes the character codes of code page 936 text, read from FILE or standard\n"
     "input, to standard output.\n"
     "  --type T   code type: ascii, quwei, gb2312, big5, gbk, unicode, utf8 or\n"
@@ -34,6 +36,9 @@ const char kUsage[] =
     "             tab-separated, under a header line\n"
     "  --decode   read codes of type T in radix R, separated by spaces, tabs or\n"
     "             line breaks, and write their characters\n"
+    "  --describe every code, the Unicode name and, for a Han character, the\n"
+    "             reading, strokes, radical and definition of each character,\n"
+    "             an empty line between characters\n"
     "  --utf8     read UTF-8 text and write UTF-8\n"
     "  --help     print this help\n"
     "  --version  print the version\n"
@@ -71,23 +76,27 @@ int Print(const char* text) {
 
 // Returns -1 to go on, or the exit code.
 int Parse(int argc, char** argv, Options& options) {
-    bool typeGiven = false;
+    bool typeGiven = false, radixGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help") {
             return Print(kUsage);
         }
         if (arg == "--version") {
-            return Print("zentab-codes " ZENTAB_VERSION_TEXT "\n");
+            return Print(("zentab-codes " ZENTAB_VERSION_TEXT "\nUnicode data " +
+                          std::string(UnicodeDataVersion()) + "\n")
+                             .c_str());
         }
         if (arg == "--utf8") {
             options.utf8 = true;
             continue;
         }
-        if (arg == "--table" || arg == "--decode") {
-            Mode mode = arg == "--table" ? Mode::Table : Mode::Decode;
+        if (arg == "--table" || arg == "--decode" || arg == "--describe") {
+            Mode mode = arg == "--table"    ? Mode::Table
+                        : arg == "--decode" ? Mode::Decode
+                                            : Mode::Describe;
             if (options.mode != Mode::Render && options.mode != mode) {
-                return UsageError("--table and --decode exclude each other");
+                return UsageError("--table, --decode and --describe exclude each other");
             }
             options.mode = mode;
             continue;
@@ -112,15 +121,26 @@ int Parse(int argc, char** argv, Options& options) {
         } else {
             return UsageError(name + " needs a value");
         }
-        int index = name == "--type" ? IndexOf(kTypeNames, value) : IndexOf(kRadixNames, value);
+        const bool type = name == "--type";
+        const int index =
+            type ? IndexOf(zentab::kCodeTypeNames, value) : IndexOf(zentab::kRadixNames, value);
         if (index < 0) {
             return UsageError("unknown value for " + name + ": " + value);
         }
-        (name == "--type" ? options.type : options.radix) = index;
+        if (type) {
+            options.form.type = static_cast<zentab::CodeType>(index);
+        } else {
+            options.form.radix = static_cast<zentab::Radix>(index);
+        }
         typeGiven = typeGiven || name == "--type";
+        radixGiven = radixGiven || name == "--radix";
     }
     if (options.mode == Mode::Table && typeGiven) {
         return UsageError("--table shows every code type; --type does not apply");
+    }
+    if (options.mode == Mode::Describe && (typeGiven || radixGiven)) {
+        return UsageError(
+            "--describe shows every code type and radix; --type and --radix do not apply");
     }
     return -1;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/describe.h"
 #include "cli/io.h"
 #include "cli/utf8.h"
 #include "render/decode.h"
@@ -30,13 +31,13 @@ int WriteFailed(const Streams& streams) {
 // binary: its codes are some twelve times the text, and the system copies
 // them slower from another core's cache than the overlap saves (measured).
 int RenderBytes(const Options& options, const Streams& streams) {
-    CodeStream stream(options.type, options.radix);
+    CodeStream stream(options.form);
     const std::size_t roomPerByte = stream.Room(1) - stream.Room(0);
     const std::size_t block = roomPerByte > 0 ? (std::size_t{1} << 20) / roomPerByte : 1 << 16;
     std::vector<char> text(block);
     std::vector<char> codes[2] = {std::vector<char>(stream.Room(block) + 1),
                                   std::vector<char>(stream.Room(block) + 1)};
-    BackgroundWriter writer(streams.out, options.radix != Binary);
+    BackgroundWriter writer(streams.out, options.form.radix != zentab::Radix::Binary);
     for (int current = 0;; current ^= 1) {
         errno = 0;
         const std::size_t got = std::fread(text.data(), 1, block, streams.in);
@@ -65,7 +66,7 @@ int RenderBytes(const Options& options, const Streams& streams) {
 int RenderText(const Options& options, const Streams& streams) {
     TextReader reader(streams.in, true);
     Sink sink(streams.out, true);
-    CodeStream stream(options.type, options.radix);
+    CodeStream stream(options.form);
     std::string text;
     CodeText codes;
     for (;;) {
@@ -124,7 +125,7 @@ void AppendCharacterCell(std::string& row, const char* bytes, std::size_t count)
 // One row per character with its group in all eight types.
 class Table {
 public:
-    explicit Table(int radix) : radix_(radix) {}
+    explicit Table(zentab::Radix radix) : radix_(radix) {}
 
     // Rows for the next piece of text, split anywhere; `end` ends the text.
     void Rows(const std::string& text, bool end, std::string& rows) {
@@ -149,14 +150,14 @@ public:
 private:
     void Row(const char* bytes, std::size_t count, std::string& rows) const {
         AppendCharacterCell(rows, bytes, count);
-        for (int type = 0; type < 8; ++type) {
+        for (int type = 0; type < zentab::kCodeTypeCount; ++type) {
             rows += '\t';
-            rows += CodeGroupOf(bytes, count, type, radix_);
+            rows += CodeGroupOf(bytes, count, {static_cast<zentab::CodeType>(type), radix_});
         }
         rows += '\n';
     }
 
-    int radix_;
+    zentab::Radix radix_;
     int lead_ = -1;  // a lead byte whose trail is in the next piece
 };
 
@@ -164,7 +165,7 @@ int TableMode(const Options& options, const Streams& streams) {
     // Small blocks: each character's row is many times its size.
     TextReader reader(streams.in, options.utf8, 1 << 14);
     Sink sink(streams.out, options.utf8);
-    Table table(options.radix);
+    Table table(options.form.radix);
     std::string text, rows = "char\tascii\tquwei\tgb2312\tbig5\tgbk\tunicode\tutf8\tutf16\n";
     for (;;) {
         const TextReader::Result result = reader.Next(text);
@@ -234,20 +235,20 @@ private:
     }
 
     bool Decode(std::string& characters) {
-        const Decoded result = tooLong_ ? Decoded::NotACode
-                                        : DecodeCode(group_.data(), group_.size(), options_.type,
-                                                     options_.radix, character_);
+        const Decoded result =
+            tooLong_ ? Decoded::NotACode
+                     : DecodeCode(group_.data(), group_.size(), options_.form, character_);
         if (result != Decoded::Character) {
             const std::string where = std::string(streams_.name) + ": line " +
                                       std::to_string(start_.line) + ", column " +
                                       std::to_string(start_.column) + ": ";
             const std::string quoted = "\"" + group_ + (tooLong_ ? "...\"" : "\"");
-            const std::string form = std::string(kTypeNames[options_.type]) + " code in " +
-                                     kRadixNames[options_.radix];
-            Fail(streams_, where + (result == Decoded::NotACode
-                                        ? quoted + " is not a " + form
-                                        : "no character of code page 936 has the " + form + " " +
-                                              quoted));
+            const std::string form = std::string(zentab::NameOf(options_.form.type)) + " code in " +
+                                     zentab::NameOf(options_.form.radix);
+            Fail(streams_,
+                 where + (result == Decoded::NotACode
+                              ? quoted + " is not a " + form
+                              : "no character of code page 936 has the " + form + " " + quoted));
             return false;
         }
         characters += character_;
@@ -308,6 +309,8 @@ int Run(const Options& options, const Streams& streams) {
             return TableMode(options, streams);
         case Mode::Decode:
             return DecodeMode(options, streams);
+        case Mode::Describe:
+            return DescribeMode(options, streams);
         default:
             return options.utf8 ? RenderText(options, streams) : RenderBytes(options, streams);
     }

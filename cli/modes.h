@@ -6,18 +6,11 @@
 
 #include "render/codes.h"
 
-enum class Mode { Render, Table, Decode };
-
-// The names of the code types and radices on the command line and in its
-// messages, in the order of CodeType and Radix.
-inline constexpr const char* kTypeNames[] = {"ascii", "quwei",   "gb2312", "big5",
-                                             "gbk",   "unicode", "utf8",   "utf16"};
-inline constexpr const char* kRadixNames[] = {"bin", "oct", "dec", "hex"};
+enum class Mode { Render, Table, Decode, Describe };
 
 struct Options {
     Mode mode = Mode::Render;
-    int type = QuWei;
-    int radix = Decimal;
+    zentab::Form form = {zentab::CodeType::QuWei, zentab::Radix::Decimal};
     bool utf8 = false;
     const char* file = nullptr;
 };

@@ -10,7 +10,7 @@ bool IsContinuation(unsigned char byte) {
 
 // The length of the sequence that `first` begins; 0 when it begins none.
 std::size_t SequenceLength(unsigned char first) {
-    return first < 0x80                    ? 1
+    return first < 0x80                     ? 1
            : first >= 0xC2 && first <= 0xDF ? 2
            : first >= 0xE0 && first <= 0xEF ? 3
            : first >= 0xF0 && first <= 0xF4 ? 4

@@ -7,30 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "render/form.h"
+
 // Bytes in code page 936, as the characters box holds them.
 using CharacterText = std::string;
 // The rendered codes; copied characters keep their code page 936 bytes.
 using CodeText = std::string;
-
-// The order of the code-type radio buttons; stored as the setting "type".
-enum CodeType : int {
-    Ascii = 0,
-    QuWei = 1,
-    Gb2312 = 2,
-    Big5 = 3,
-    Gbk = 4,
-    Unicode = 5,
-    Utf8 = 6,
-    Utf16 = 7,
-};
-
-// The order of the radix radio buttons; stored as the setting "sys".
-enum Radix : int {
-    Binary = 0,
-    Octal = 1,
-    Decimal = 2,
-    Hex = 3,
-};
 
 // Where one character's piece stands in the code text: byte offsets, the
 // closing space of a code group excluded. A copied character's piece is the
@@ -42,25 +24,22 @@ struct CodeGroup {
 // One entry per character of the character text, in order.
 using CodeIndex = std::vector<CodeGroup>;
 
-// Replaces `output` with the codes of `input`. `codeType` and `radix` are the
-// indices of the two radio groups, -1 when none is checked; any value out of
-// range renders an empty code text.
-void RenderCodes(const CharacterText& input, CodeText& output, int codeType, int radix);
+// Replaces `output` with the codes of `input` in `form`.
+void RenderCodes(const CharacterText& input, CodeText& output, zentab::Form form);
 
 // The same for the `size` bytes at `text`, which need not be zero-terminated;
 // nothing outside them is read.
-void RenderCodes(const char* text, std::size_t size, CodeText& output, int codeType, int radix);
+void RenderCodes(const char* text, std::size_t size, CodeText& output, zentab::Form form);
 
 // The same, and when `index` is not null it is replaced with where each
 // character's piece stands in `output`.
-void RenderCodes(const CharacterText& input, CodeText& output, int codeType, int radix,
-                 CodeIndex* index);
+void RenderCodes(const CharacterText& input, CodeText& output, zentab::Form form, CodeIndex* index);
 
 // The code group that RenderCodes writes for one character alone, without its
 // closing space: `size` is 2 for a lead byte and its trail, 1 for a
 // single-byte character or a lead byte that ends the text. Empty where the
-// code type copies the character, and for values out of range.
-std::string_view CodeGroupOf(const char* character, std::size_t size, int codeType, int radix);
+// code type copies the character.
+std::string_view CodeGroupOf(const char* character, std::size_t size, zentab::Form form);
 
 namespace render_detail {
 struct FormTable;
@@ -72,8 +51,7 @@ struct FormTable;
 // first byte this stream writes.
 class CodeStream {
 public:
-    // Out-of-range values render nothing, as RenderCodes does.
-    CodeStream(int codeType, int radix);
+    explicit CodeStream(zentab::Form form);
 
     // The bytes of room that Write and Finish need for `size` bytes of text;
     // they may scribble on all of it.

@@ -8,6 +8,10 @@
 
 namespace {
 
+using zentab::CodeType;
+using zentab::Form;
+using zentab::Radix;
+
 int DigitValue(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
@@ -26,8 +30,8 @@ int DigitValue(char c) {
 bool Fields(const char* group, std::size_t size, unsigned base, int width, bool colon, int count,
             unsigned* values) {
     const std::size_t w = static_cast<std::size_t>(width);
-    const std::size_t expected = w * static_cast<std::size_t>(count) +
-                                 (colon ? static_cast<std::size_t>(count - 1) : 0);
+    const std::size_t expected =
+        w * static_cast<std::size_t>(count) + (colon ? static_cast<std::size_t>(count - 1) : 0);
     if (size != expected) {
         return false;
     }
@@ -90,20 +94,17 @@ Decoded Unit(unsigned unit, std::string& character) {
 
 }  // namespace
 
-Decoded DecodeCode(const char* group, std::size_t size, int codeType, int radix,
-                   std::string& character) {
-    if (codeType < Ascii || codeType > Utf16 || radix < Binary || radix > Hex) {
-        return Decoded::NotACode;
-    }
-    const unsigned base = kBases[radix];
-    const int width = FieldWidth(codeType, radix);
-    const bool colon = SeparatesFields(codeType, radix);
-    const bool hex = radix == Hex;
+Decoded DecodeCode(const char* group, std::size_t size, Form form, std::string& character) {
+    const unsigned base = zentab::BaseOf(form.radix);
+    const int width = zentab::FieldWidth(form);
+    const bool colon = zentab::SeparatesFields(form);
+    const bool hex = form.radix == Radix::Hex;
+    const CodeType codeType = form.type;
     unsigned v[3] = {};
     // The shapes follow the renderer's forms: a field per byte value, a
     // single-byte character's fields never separated.
     switch (codeType) {
-        case Ascii:
+        case CodeType::Ascii:
             if (Fields(group, size, base, width, false, 1, v)) {
                 return SingleByte(v[0], character);
             }
@@ -111,25 +112,25 @@ Decoded DecodeCode(const char* group, std::size_t size, int codeType, int radix,
                 return DefinedPair(v[0], v[1], character);
             }
             return Decoded::NotACode;
-        case QuWei:
-        case Gb2312: {
+        case CodeType::QuWei:
+        case CodeType::Gb2312: {
             if (!Fields(group, size, base, width, colon, 2, v)) {
                 return Decoded::NotACode;
             }
-            const unsigned lead = v[0] + Gb2312Offset(codeType);
-            const unsigned trail = v[1] + Gb2312Offset(codeType);
-            if (!InGb2312Rows(lead) || !InGb2312Rows(trail)) {
+            const unsigned lead = v[0] + zentab::Gb2312Offset(codeType);
+            const unsigned trail = v[1] + zentab::Gb2312Offset(codeType);
+            if (!zentab::InGb2312Rows(lead) || !zentab::InGb2312Rows(trail)) {
                 return Decoded::NotACode;
             }
             return DefinedPair(lead, trail, character);
         }
-        case Gbk:
+        case CodeType::Gbk:
             if (!Fields(group, size, base, width, colon, 2, v)) {
                 return Decoded::NotACode;
             }
             return DefinedPair(v[0], v[1], character);
-        case Big5: {
-            if (!Fields(group, size, base, width, colon, 2, v) || !IsBig5Pair(v[0], v[1])) {
+        case CodeType::Big5: {
+            if (!Fields(group, size, base, width, colon, 2, v) || !zentab::IsBig5Pair(v[0], v[1])) {
                 return Decoded::NotACode;
             }
             unsigned unit = codepage::Big5ToUnit(static_cast<unsigned char>(v[0]),
@@ -139,10 +140,10 @@ Decoded DecodeCode(const char* group, std::size_t size, int codeType, int radix,
             }
             return Unit(unit, character);
         }
-        case Unicode:
-        case Utf16: {
+        case CodeType::Unicode:
+        case CodeType::Utf16: {
             // High byte first in Unicode, low byte first in UTF-16.
-            const int high = codeType == Unicode ? 0 : 1;
+            const int high = codeType == CodeType::Unicode ? 0 : 1;
             if (Fields(group, size, base, width, false, 2, v)) {
                 const unsigned unit = v[high] << 8 | v[1 - high];
                 // A single-byte character is one 16-bit value; in hex it looks

@@ -5,14 +5,15 @@
 #include <cstddef>
 #include <string>
 
+#include "render/form.h"
+
 enum class Decoded {
     Character,    // `character` holds the code page 936 bytes
     NotACode,     // not a group that the renderer writes in this type and radix
     NoCharacter,  // a well-formed group that names no character of code page 936
 };
 
-// Decodes one group as the renderer writes it in `codeType` and `radix`,
+// Decodes one group as the renderer writes it in `form`,
 // without its closing space; hex digits may be in either case. BIG-5,
 // Unicode, UTF-8 and UTF-16 codes go through the platform's conversions.
-Decoded DecodeCode(const char* group, std::size_t size, int codeType, int radix,
-                   std::string& character);
+Decoded DecodeCode(const char* group, std::size_t size, zentab::Form form, std::string& character);

@@ -35,10 +35,13 @@ struct FormTable {
 namespace {
 
 using render_detail::FormTable;
+using zentab::CodeType;
+using zentab::Form;
+using zentab::Radix;
 
 // The longest piece of each radix (a three-byte UTF-8 group and its space)
 // and its flag byte fit one entry.
-constexpr int kEntryWidths[] = {32, 16, 16, 8};
+constexpr int kEntryWidths[zentab::kRadixCount] = {32, 16, 16, 8};
 
 struct Piece {
     std::string text;
@@ -55,15 +58,15 @@ void AppendField(std::string& text, unsigned value, unsigned base, int width) {
 }
 
 // A code group of byte values, closed by its space.
-Piece Group(int type, int radix, std::initializer_list<unsigned> values) {
-    const bool colon = SeparatesFields(type, radix);
-    const int width = FieldWidth(type, radix);
+Piece Group(Form form, std::initializer_list<unsigned> values) {
+    const bool colon = zentab::SeparatesFields(form);
+    const int width = zentab::FieldWidth(form);
     Piece piece;
     for (unsigned value : values) {
         if (colon && !piece.text.empty()) {
             piece.text += ':';
         }
-        AppendField(piece.text, value, kBases[radix], width);
+        AppendField(piece.text, value, zentab::BaseOf(form.radix), width);
     }
     piece.text += ' ';
     return piece;
@@ -73,20 +76,22 @@ Piece Copy(const char* bytes, std::size_t count) {
     return {std::string(bytes, count), true};
 }
 
-Piece SinglePiece(int type, int radix, unsigned value) {
+Piece SinglePiece(Form form, unsigned value) {
     Piece piece;
-    switch (type) {
-        case Ascii:
-        case Utf8:
-            AppendField(piece.text, value, kBases[radix], kWidths[radix]);
+    const unsigned base = zentab::BaseOf(form.radix);
+    const int width = zentab::ByteWidth(form.radix);
+    switch (form.type) {
+        case CodeType::Ascii:
+        case CodeType::Utf8:
+            AppendField(piece.text, value, base, width);
             break;
-        case Unicode:  // one 16-bit value
-            AppendField(piece.text, 0, kBases[radix], kWidths[radix]);
-            AppendField(piece.text, value, kBases[radix], kWidths[radix]);
+        case CodeType::Unicode:  // one 16-bit value
+            AppendField(piece.text, 0, base, width);
+            AppendField(piece.text, value, base, width);
             break;
-        case Utf16:  // low byte first
-            AppendField(piece.text, value, kBases[radix], kWidths[radix]);
-            AppendField(piece.text, 0, kBases[radix], kWidths[radix]);
+        case CodeType::Utf16:  // low byte first
+            AppendField(piece.text, value, base, width);
+            AppendField(piece.text, 0, base, width);
             break;
         default: {  // no code: the byte itself
             char byte = static_cast<char>(value);
@@ -99,20 +104,20 @@ Piece SinglePiece(int type, int radix, unsigned value) {
 
 // The piece of a two-byte character; `lone` for a lead byte that ends the
 // text, whose trail counts as 0 and which is copied alone.
-Piece PairPiece(int type, int radix, unsigned lead, unsigned trail, bool lone) {
+Piece PairPiece(Form form, unsigned lead, unsigned trail, bool lone) {
     const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
     const std::size_t count = lone ? 1 : 2;
-    switch (type) {
-        case Ascii:
-        case Gbk:
-            return Group(type, radix, {lead, trail});
-        case QuWei:
-        case Gb2312: {
-            if (!InGb2312Rows(lead) || !InGb2312Rows(trail)) {
+    switch (form.type) {
+        case CodeType::Ascii:
+        case CodeType::Gbk:
+            return Group(form, {lead, trail});
+        case CodeType::QuWei:
+        case CodeType::Gb2312: {
+            if (!zentab::InGb2312Rows(lead) || !zentab::InGb2312Rows(trail)) {
                 return Copy(bytes, count);
             }
-            const unsigned offset = Gb2312Offset(type);
-            return Group(type, radix, {lead - offset, trail - offset});
+            const unsigned offset = zentab::Gb2312Offset(form.type);
+            return Group(form, {lead - offset, trail - offset});
         }
         default:
             break;
@@ -120,24 +125,24 @@ Piece PairPiece(int type, int radix, unsigned lead, unsigned trail, bool lone) {
     const codepage::ConversionTable& table = codepage::ConversionTable::Get();
     const codepage::Conversion& conversion = lone ? table.Lone(lead) : table.Pair(lead, trail);
     const unsigned unit = conversion.unit;
-    switch (type) {
-        case Big5:
-            if (!IsBig5Pair(conversion.big5[0], conversion.big5[1])) {
+    switch (form.type) {
+        case CodeType::Big5:
+            if (!zentab::IsBig5Pair(conversion.big5[0], conversion.big5[1])) {
                 return Copy(bytes, count);
             }
-            return Group(type, radix, {conversion.big5[0], conversion.big5[1]});
-        case Unicode:
-            return Group(type, radix, {unit >> 8, unit & 0xFF});
-        case Utf16:
-            return Group(type, radix, {unit & 0xFF, unit >> 8});
+            return Group(form, {conversion.big5[0], conversion.big5[1]});
+        case CodeType::Unicode:
+            return Group(form, {unit >> 8, unit & 0xFF});
+        case CodeType::Utf16:
+            return Group(form, {unit & 0xFF, unit >> 8});
         default:  // Utf8; a one-byte sequence has the single-byte form
             if (unit < 0x80) {
-                return SinglePiece(Utf8, radix, unit);
+                return SinglePiece(form, unit);
             }
             if (unit < 0x800) {
-                return Group(type, radix, {0xC0 | unit >> 6, 0x80 | (unit & 0x3F)});
+                return Group(form, {0xC0 | unit >> 6, 0x80 | (unit & 0x3F)});
             }
-            return Group(type, radix,
+            return Group(form,
                          {0xE0 | unit >> 12, 0x80 | (unit >> 6 & 0x3F), 0x80 | (unit & 0x3F)});
     }
 }
@@ -154,38 +159,37 @@ void Store(const Piece& piece, char* entry, int width) {
     entry[width - 1] = static_cast<char>(flags);
 }
 
-std::unique_ptr<FormTable> BuildForm(int type, int radix) {
+std::unique_ptr<FormTable> BuildForm(Form spelling) {
     auto form = std::make_unique<FormTable>();
-    const int width = kEntryWidths[radix];
+    const int width = kEntryWidths[static_cast<int>(spelling.radix)];
     const std::size_t w = static_cast<std::size_t>(width);
+    const CodeType type = spelling.type;
     form->width = width;
-    form->copiesSingles = type == QuWei || type == Gb2312 || type == Big5 || type == Gbk;
+    form->copiesSingles = type == CodeType::QuWei || type == CodeType::Gb2312 ||
+                          type == CodeType::Big5 || type == CodeType::Gbk;
     form->single.assign(256 * w, 0);
     form->pairs.assign(126 * 256 * w, 0);
     form->lone.assign(126 * w, 0);
     for (unsigned byte = 0; byte < 256; ++byte) {
-        Store(SinglePiece(type, radix, byte), &form->single[byte * w], width);
+        Store(SinglePiece(spelling, byte), &form->single[byte * w], width);
     }
     for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
         for (unsigned trail = 0; trail < 256; ++trail) {
-            Store(PairPiece(type, radix, lead, trail, false),
+            Store(PairPiece(spelling, lead, trail, false),
                   &form->pairs[((lead - 0x81) << 8 | trail) * w], width);
         }
-        Store(PairPiece(type, radix, lead, 0, true), &form->lone[(lead - 0x81) * w], width);
+        Store(PairPiece(spelling, lead, 0, true), &form->lone[(lead - 0x81) * w], width);
     }
     return form;
 }
 
 // Built on first use; safe to call from any thread.
-const FormTable* FormOf(int codeType, int radix) {
-    if (codeType < Ascii || codeType > Utf16 || radix < Binary || radix > Hex) {
-        return nullptr;
-    }
-    static std::once_flag built[32];
-    static std::unique_ptr<FormTable> forms[32];
-    const int i = codeType * 4 + radix;
-    std::call_once(built[i], [&] { forms[i] = BuildForm(codeType, radix); });
-    return forms[i].get();
+const FormTable& FormOf(Form form) {
+    static std::once_flag built[zentab::kFormCount];
+    static std::unique_ptr<FormTable> forms[zentab::kFormCount];
+    const int i = zentab::FormIndex(form);
+    std::call_once(built[i], [&] { forms[i] = BuildForm(form); });
+    return *forms[i];
 }
 
 struct State {
@@ -199,8 +203,8 @@ struct State {
 // the scan: a store through a member would make the compiler reload
 // everything after each byte.
 template <int W, bool Indexed>
-void Put(const char* entry, bool pair, char*& p, bool& open, const char* out,
-         std::size_t written, CodeGroup*& group) {
+void Put(const char* entry, bool pair, char*& p, bool& open, const char* out, std::size_t written,
+         CodeGroup*& group) {
     if (pair) {
         *p = ' ';
         p += open;
@@ -297,8 +301,9 @@ using ScanFunction = char* (*)(const FormTable&, const unsigned char*, std::size
 
 template <int W>
 ScanFunction ScanOf(bool indexed, bool copiesSingles) {
-    return indexed ? Scan<W, true, false>
-                   : copiesSingles ? Scan<W, false, true> : Scan<W, false, false>;
+    return indexed         ? Scan<W, true, false>
+           : copiesSingles ? Scan<W, false, true>
+                           : Scan<W, false, false>;
 }
 
 ScanFunction ScanOf(const FormTable& form, bool indexed) {
@@ -313,9 +318,10 @@ ScanFunction ScanOf(const FormTable& form, bool indexed) {
 }
 
 // An upper bound on the code text's length, so the string is allocated once.
-std::size_t Bound(std::size_t size, int codeType, int radix) {
-    std::size_t width = static_cast<std::size_t>(kWidths[radix]);
-    std::size_t single = codeType == Unicode || codeType == Utf16 ? 2 * width + 1 : width + 1;
+std::size_t Bound(std::size_t size, Form form) {
+    std::size_t width = static_cast<std::size_t>(zentab::ByteWidth(form.radix));
+    std::size_t single =
+        form.type == CodeType::Unicode || form.type == CodeType::Utf16 ? 2 * width + 1 : width + 1;
     std::size_t pair = 1 + 3 * (width + 1);  // separator and the longest group
     std::size_t perByte = single > (pair + 1) / 2 ? single : (pair + 1) / 2;
     return size * perByte + pair;
@@ -323,18 +329,15 @@ std::size_t Bound(std::size_t size, int codeType, int radix) {
 
 }  // namespace
 
-CodeStream::CodeStream(int codeType, int radix) : form_(FormOf(codeType, radix)) {}
+CodeStream::CodeStream(Form form) : form_(&FormOf(form)) {}
 
 std::size_t CodeStream::Room(std::size_t size) const {
     // Every byte starts at most one piece of at most an entry's width with its
     // separator; the last copy may run an entry, or 16 bytes, past the end.
-    return form_ ? (size + 2) * static_cast<std::size_t>(form_->width) + 16 : 0;
+    return (size + 2) * static_cast<std::size_t>(form_->width) + 16;
 }
 
 char* CodeStream::Write(const char* text, std::size_t size, char* out, CodeIndex* index) {
-    if (!form_) {
-        return out;
-    }
     State state{pendingLead_, open_, written_};
     char* end = ScanOf(*form_, index != nullptr)(
         *form_, reinterpret_cast<const unsigned char*>(text), size, out, state, index);
@@ -345,7 +348,7 @@ char* CodeStream::Write(const char* text, std::size_t size, char* out, CodeIndex
 }
 
 char* CodeStream::Finish(char* out, CodeIndex* index) {
-    if (!form_ || pendingLead_ < 0) {
+    if (pendingLead_ < 0) {
         return out;
     }
     const std::size_t w = static_cast<std::size_t>(form_->width);
@@ -374,9 +377,6 @@ char* CodeStream::Finish(char* out, CodeIndex* index) {
 }
 
 void CodeStream::Write(const char* text, std::size_t size, CodeText& output, CodeIndex* index) {
-    if (!form_) {
-        return;
-    }
     // Pieces collect in a block that stays in cache and go to the string whole.
     char buffer[32768];
     const std::size_t step = (sizeof buffer - Room(0)) / static_cast<std::size_t>(form_->width);
@@ -395,11 +395,11 @@ void CodeStream::Finish(CodeText& output, CodeIndex* index) {
     output.append(buffer, static_cast<std::size_t>(end - buffer));
 }
 
-std::string_view CodeGroupOf(const char* character, std::size_t size, int codeType, int radix) {
-    const FormTable* form = FormOf(codeType, radix);
-    if (!form || size < 1 || size > 2) {
+std::string_view CodeGroupOf(const char* character, std::size_t size, Form spelling) {
+    if (size < 1 || size > 2) {
         return {};
     }
+    const FormTable* form = &FormOf(spelling);
     const std::size_t w = static_cast<std::size_t>(form->width);
     const unsigned first = static_cast<unsigned char>(character[0]);
     const bool lead = IsLeadByte(static_cast<unsigned char>(first));
@@ -407,9 +407,10 @@ std::string_view CodeGroupOf(const char* character, std::size_t size, int codeTy
         return {};
     }
     const char* entry =
-        !lead      ? &form->single[first * w]
-        : size == 1 ? &form->lone[(first - 0x81) * w]
-                    : &form->pairs[((first - 0x81) << 8 | static_cast<unsigned char>(character[1])) * w];
+        !lead ? &form->single[first * w]
+        : size == 1
+            ? &form->lone[(first - 0x81) * w]
+            : &form->pairs[((first - 0x81) << 8 | static_cast<unsigned char>(character[1])) * w];
     const unsigned flags = static_cast<unsigned char>(entry[w - 1]);
     if (flags & FormTable::kCopied) {
         return {};
@@ -419,14 +420,13 @@ std::string_view CodeGroupOf(const char* character, std::size_t size, int codeTy
 
 namespace {
 
-void Render(const char* text, std::size_t size, CodeText& output, int codeType, int radix,
-            CodeIndex* index) {
+void Render(const char* text, std::size_t size, CodeText& output, Form form, CodeIndex* index) {
     std::less_equal<const char*> notAfter;  // defined for unrelated pointers too
     if (size > 0 && notAfter(output.data(), text) &&
         !notAfter(output.data() + output.size(), text)) {
         // The text would be cleared before it is read.
         CodeText result;
-        Render(text, size, result, codeType, radix, index);
+        Render(text, size, result, form, index);
         output.swap(result);
         return;
     }
@@ -434,26 +434,22 @@ void Render(const char* text, std::size_t size, CodeText& output, int codeType, 
     if (index) {
         index->clear();
     }
-    CodeStream stream(codeType, radix);
-    if (stream.Room(0) == 0) {
-        return;
-    }
-    output.reserve(Bound(size, codeType, radix));
+    CodeStream stream(form);
+    output.reserve(Bound(size, form));
     stream.Write(text, size, output, index);
     stream.Finish(output, index);
 }
 
 }  // namespace
 
-void RenderCodes(const char* text, std::size_t size, CodeText& output, int codeType, int radix) {
-    Render(text, size, output, codeType, radix, nullptr);
+void RenderCodes(const char* text, std::size_t size, CodeText& output, Form form) {
+    Render(text, size, output, form, nullptr);
 }
 
-void RenderCodes(const CharacterText& input, CodeText& output, int codeType, int radix) {
-    Render(input.data(), input.size(), output, codeType, radix, nullptr);
+void RenderCodes(const CharacterText& input, CodeText& output, Form form) {
+    Render(input.data(), input.size(), output, form, nullptr);
 }
 
-void RenderCodes(const CharacterText& input, CodeText& output, int codeType, int radix,
-                 CodeIndex* index) {
-    Render(input.data(), input.size(), output, codeType, radix, index);
+void RenderCodes(const CharacterText& input, CodeText& output, Form form, CodeIndex* index) {
+    Render(input.data(), input.size(), output, form, index);
 }

@@ -33,8 +33,8 @@ class Bench {
 public:
     explicit Bench(CCodeDialog& main) : m_main(main) {}
 
-    void Form(int codeType, int radix) {
-        ChooseForm(m_main, codeType, radix);
+    void Form(zentab::CodeType codeType, zentab::Radix radix) {
+        ChooseForm(m_main, {codeType, radix});
         Pump();
     }
 
@@ -81,7 +81,7 @@ public:
         start = Now();
         CodeText rendered;
         CodeIndex index;
-        ::RenderCodes(text, rendered, m_main.m_codeType, m_main.m_radix, &index);
+        CCodeDialog::RenderCodes(text, rendered, m_main.m_codeType, m_main.m_radix, &index);
         double render = Milliseconds(start);
         std::printf(
             "  shares: characters box set and painted %.0f ms, codes view set and "
@@ -168,29 +168,29 @@ int wmain(int argc, wchar_t** argv) {
     Bench bench(*main);
 
     if (Wanted(chosen, L"paste64k")) {
-        bench.Form(Utf8, Binary);
+        bench.Form(zentab::CodeType::Utf8, zentab::Radix::Binary);
         bench.Paste("paste64k", Reflow(MixedText(64 * 1024), -1), 1000);
     }
     if (Wanted(chosen, L"paste1m")) {
-        bench.Form(QuWei, Decimal);
+        bench.Form(zentab::CodeType::QuWei, zentab::Radix::Decimal);
         bench.Paste("paste1m", Reflow(MixedText(1u << 20), 80), 3000);
     }
     if (Wanted(chosen, L"keys30k")) {
-        bench.Form(QuWei, Decimal);
+        bench.Form(zentab::CodeType::QuWei, zentab::Radix::Decimal);
         std::string text = MixedCharacters(30000);
         bench.Keystrokes("keys30k", text, true, 20, 20);
         bench.Keystrokes("keys30k", text, false, 20, 20);
     }
     if (Wanted(chosen, L"keys1m")) {
-        bench.Form(QuWei, Decimal);
+        bench.Form(zentab::CodeType::QuWei, zentab::Radix::Decimal);
         bench.Keystrokes("keys1m", Reflow(MixedText(1u << 20), 80), true, 10, 150);
     }
     if (Wanted(chosen, L"caret1m")) {
-        bench.Form(QuWei, Decimal);
+        bench.Form(zentab::CodeType::QuWei, zentab::Radix::Decimal);
         bench.CaretMoves("caret1m", Reflow(MixedText(1u << 20), 80), 20, 20);
     }
     if (Wanted(chosen, L"paragraph")) {
-        bench.Form(QuWei, Decimal);
+        bench.Form(zentab::CodeType::QuWei, zentab::Radix::Decimal);
         bench.Paste("paragraph", Reflow(MixedText(bytes), 0), 0);
     }
 

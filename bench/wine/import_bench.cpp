@@ -105,11 +105,11 @@ int wmain(int argc, wchar_t** argv) {
                 "box", "convert");
     struct Form {
         const char* name;
-        int type, radix;
-    } forms[] = {{"quwei/dec", QuWei, Decimal}};
+        zentab::Form form;
+    } forms[] = {{"quwei/dec", {zentab::CodeType::QuWei, zentab::Radix::Decimal}}};
     double worst = 0;
     for (const Form& form : forms) {
-        ChooseForm(main, form.type, form.radix);
+        ChooseForm(main, form.form);
         for (int run = 0; run < runs; ++run) {
             SendMessageW(main.m_hWnd, WM_COMMAND, ID_CLEAR_CHARACTERS, 0);
             Pump();

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,7 +113,12 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     CCodeDialog& main = *window;
     if (argc > 4) {
-        ChooseForm(main, _wtoi(argv[3]), _wtoi(argv[4]));
+        std::optional<zentab::Form> form = zentab::MakeForm(_wtoi(argv[3]), _wtoi(argv[4]));
+        if (!form) {
+            std::fprintf(stderr, "no such code type and radix: %ls %ls\n", argv[3], argv[4]);
+            return 2;
+        }
+        ChooseForm(main, *form);
     }
     Pump();
     std::printf("code type %d, radix %d\n", main.m_codeType, main.m_radix);

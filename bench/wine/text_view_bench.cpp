@@ -22,10 +22,12 @@
 
 namespace {
 
+using zentab::CodeType;
+using zentab::Radix;
+
 struct Form {
     const char* name;
-    int codeType;
-    int radix;
+    zentab::Form form;
     size_t characterBytes;  // 0: the size given on the command line
     // A line break after about this many bytes; -1 keeps the text's own, 0
     // takes them all out.
@@ -45,7 +47,7 @@ void Run(CEdit& edit, const Form& form, size_t defaultBytes) {
     size_t bytes = form.characterBytes ? form.characterBytes : defaultBytes;
     std::string characters = Reflow(MixedText(bytes), form.lineBytes);
     CodeText codes;
-    RenderCodes(characters, codes, form.codeType, form.radix);
+    RenderCodes(characters, codes, form.form);
     std::wstring wide = Widen(codes);
 
     SetWindowTextW(view, L"");
@@ -105,11 +107,11 @@ int wmain(int argc, wchar_t** argv) {
     Pump();
 
     const Form forms[] = {
-        {"UTF-8 binary, 64 KiB", Utf8, Binary, 64 * 1024, -1},
-        {"UTF-8 binary, one paragraph", Utf8, Binary, 64 * 1024, 0},
-        {"zone/position decimal, 80", QuWei, Decimal, 0, 80},
-        {"GBK hex, one paragraph", Gbk, Hex, 0, 0},
-        {"UTF-16 binary", Utf16, Binary, 0, -1},
+        {"UTF-8 binary, 64 KiB", {CodeType::Utf8, Radix::Binary}, 64 * 1024, -1},
+        {"UTF-8 binary, one paragraph", {CodeType::Utf8, Radix::Binary}, 64 * 1024, 0},
+        {"zone/position decimal, 80", {CodeType::QuWei, Radix::Decimal}, 0, 80},
+        {"GBK hex, one paragraph", {CodeType::Gbk, Radix::Hex}, 0, 0},
+        {"UTF-16 binary", {CodeType::Utf16, Radix::Binary}, 0, -1},
     };
     // Driven as the main window drives its codes box.
     CEdit edit;

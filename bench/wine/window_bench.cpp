@@ -38,9 +38,10 @@ void StopMainWindow() {
     g_app.ExitInstance();
 }
 
-void ChooseForm(CCodeDialog& main, int codeType, int radix) {
-    SendDlgItemMessageW(main.m_hWnd, IDC_TYPE_ASCII + codeType, BM_CLICK, 0, 0);
-    SendDlgItemMessageW(main.m_hWnd, IDC_RADIX_BINARY + radix, BM_CLICK, 0, 0);
+void ChooseForm(CCodeDialog& main, zentab::Form form) {
+    SendDlgItemMessageW(main.m_hWnd, IDC_TYPE_ASCII + static_cast<int>(form.type), BM_CLICK, 0, 0);
+    SendDlgItemMessageW(main.m_hWnd, IDC_RADIX_BINARY + static_cast<int>(form.radix), BM_CLICK, 0,
+                        0);
 }
 
 IsolatedUserRegistry::IsolatedUserRegistry() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/code_app.h"
+#include "render/form.h"
 
 // The benchmark's application object.
 CCodeApp& BenchApp();
@@ -18,8 +19,8 @@ CCodeDialog* StartMainWindow();
 // Destroys the main window and ends the application object's life.
 void StopMainWindow();
 
-// Clicks the code type and the radix buttons, given by their indices.
-void ChooseForm(CCodeDialog& main, int codeType, int radix);
+// Clicks the code type and the radix buttons of `form`.
+void ChooseForm(CCodeDialog& main, zentab::Form form);
 
 // The window reads and writes its settings: for the life of this object they
 // go to a key of the benchmark's own, not the user's.

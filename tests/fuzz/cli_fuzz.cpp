@@ -31,15 +31,14 @@ void Check(bool condition) {
 }
 
 // Each decoded character's own group decodes to that character.
-void CheckRoundTrip(const std::string& characters, int type, int radix) {
+void CheckRoundTrip(const std::string& characters, zentab::Form form) {
     for (std::size_t i = 0; i < characters.size();) {
         const std::size_t length = CharacterLength(characters.data(), characters.size(), i);
         const std::string character = characters.substr(i, length);
         std::string codes, again;
-        RenderCodes(character, codes, type, radix);
+        RenderCodes(character, codes, form);
         Check(!codes.empty() && codes.back() == ' ');
-        Check(DecodeCode(codes.data(), codes.size() - 1, type, radix, again) ==
-              Decoded::Character);
+        Check(DecodeCode(codes.data(), codes.size() - 1, form, again) == Decoded::Character);
         Check(again == character);
         i += length;
     }
@@ -55,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unsigned mode = data[0] % 8;
     options.mode = mode < 6 ? Mode::Decode : mode == 6 ? Mode::Table : Mode::Render;
     options.utf8 = options.mode != Mode::Decode || (data[0] & 0x80) != 0;
-    options.type = data[1] % 8;
-    options.radix = data[1] / 8 % 4;
+    options.form = {static_cast<zentab::CodeType>(data[1] % zentab::kCodeTypeCount),
+                    static_cast<zentab::Radix>(data[1] / 8 % zentab::kRadixCount)};
     const std::size_t length = size - 2;
     std::unique_ptr<char[]> bytes(new char[length + 1]);
     std::memcpy(bytes.get(), data + 2, length);
@@ -69,8 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(in);
     std::fclose(out);
     Check(status == 0 || status == 1);
-    if (status == 0 && options.mode == Mode::Decode && !options.utf8 && options.type != Big5) {
-        CheckRoundTrip(std::string(written, writtenSize), options.type, options.radix);
+    if (status == 0 && options.mode == Mode::Decode && !options.utf8 &&
+        options.form.type != zentab::CodeType::Big5) {
+        CheckRoundTrip(std::string(written, writtenSize), options.form);
     }
     std::free(written);
     return 0;

@@ -1,4 +1,4 @@
-// Arbitrary bytes in every code type and radix, in range or not. Checks that
+// Arbitrary bytes in every code type and radix. Checks that
 // nothing outside the text is read (the text sits in a heap block of exactly
 // its size) and that the code text splits into one piece per character: a code
 // group of the form's shape or the character's own bytes, with a separator
@@ -17,6 +17,10 @@
 
 namespace {
 
+using zentab::CodeType;
+using zentab::Form;
+using zentab::Radix;
+
 [[noreturn]] void Fail() {
     std::abort();
 }
@@ -29,12 +33,15 @@ void Check(bool condition) {
 struct Parser {
     const std::string& codes;
     std::size_t at = 0;
-    int radix;
+    Radix radix;
 
     int Base() const {
-        return radix == Binary ? 2 : radix == Octal ? 8 : radix == Decimal ? 10 : 16;
+        return radix == Radix::Binary    ? 2
+               : radix == Radix::Octal   ? 8
+               : radix == Radix::Decimal ? 10
+                                         : 16;
     }
-    int Width() const { return radix == Binary ? 8 : radix == Hex ? 2 : 3; }
+    int Width() const { return radix == Radix::Binary ? 8 : radix == Radix::Hex ? 2 : 3; }
 
     // Reads `digits` digits of the radix; returns the value or -1.
     long Digits(int digits, int base) {
@@ -83,19 +90,19 @@ struct Parser {
 };
 
 // Checks the piece of a two-byte character at the parser's position.
-void CheckDouble(Parser& p, int type, const unsigned char* bytes, std::size_t count) {
+void CheckDouble(Parser& p, CodeType type, const unsigned char* bytes, std::size_t count) {
     std::size_t start = p.at;
     const int w = p.Width();
-    const bool colon = p.radix != Hex;
+    const bool colon = p.radix != Radix::Hex;
     bool ok = false;
     switch (type) {
-        case Ascii:
+        case CodeType::Ascii:
             ok = p.Group(2, w, true);
             break;
-        case QuWei:
-            ok = p.radix == Decimal ? p.Group(2, 2, false, 94) : p.Group(2, w, colon, 94);
+        case CodeType::QuWei:
+            ok = p.radix == Radix::Decimal ? p.Group(2, 2, false, 94) : p.Group(2, w, colon, 94);
             break;
-        case Utf8:  // one, two or three bytes
+        case CodeType::Utf8:  // one, two or three bytes
             for (int fields = 1; fields <= 3 && !ok; ++fields) {
                 p.at = start;
                 ok = p.Group(fields, w, colon);
@@ -105,22 +112,22 @@ void CheckDouble(Parser& p, int type, const unsigned char* bytes, std::size_t co
             ok = p.Group(2, w, colon);
     }
     // Code types with a test copy what fails it.
-    if (!ok && (type == QuWei || type == Gb2312 || type == Big5)) {
+    if (!ok && (type == CodeType::QuWei || type == CodeType::Gb2312 || type == CodeType::Big5)) {
         p.at = start;
         ok = p.Copied(bytes, count);
     }
     Check(ok);
 }
 
-void CheckSingle(Parser& p, int type, unsigned char byte) {
+void CheckSingle(Parser& p, CodeType type, unsigned char byte) {
     const int w = p.Width();
     switch (type) {
-        case Ascii:
-        case Utf8:
+        case CodeType::Ascii:
+        case CodeType::Utf8:
             Check(p.Group(1, w, false));
             break;
-        case Unicode:
-        case Utf16:
+        case CodeType::Unicode:
+        case CodeType::Utf16:
             Check(p.Group(2, w, false));
             break;
         default:
@@ -134,24 +141,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2) {
         return 0;
     }
-    // -2..9: a little outside the ranges as well as in them.
-    const int type = data[0] % 12 - 2;
-    const int radix = data[1] % 8 - 2;
+    const Form form = {static_cast<CodeType>(data[0] % zentab::kCodeTypeCount),
+                       static_cast<Radix>(data[1] % zentab::kRadixCount)};
     const std::size_t length = size - 2;
     std::unique_ptr<char[]> text(new char[length]);
     std::memcpy(text.get(), data + 2, length);
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.get());
 
     std::string codes = "previous";
-    RenderCodes(text.get(), length, codes, type, radix);
-    if (type < Ascii || type > Utf16 || radix < Binary || radix > Hex) {
-        Check(codes.empty());
-        return 0;
-    }
+    RenderCodes(text.get(), length, codes, form);
 
     // The same text as a stream, cut where the first byte of the text says,
     // with the index, gives the same code text and one group per character.
-    CodeStream stream(type, radix);
+    CodeStream stream(form);
     CodeText streamed;
     CodeIndex index;
     const std::size_t cut = length > 0 ? bytes[0] % length : 0;
@@ -160,14 +162,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     stream.Finish(streamed, &index);
     Check(streamed == codes);
 
-    Parser p{codes, 0, radix};
+    Parser p{codes, 0, form.radix};
     std::size_t characters = 0;
     for (std::size_t i = 0; i < length;) {
         const std::size_t begin = p.at;
         ++characters;
         Check(index.size() >= characters);
         if (!IsLeadByte(bytes[i])) {
-            CheckSingle(p, type, bytes[i]);
+            CheckSingle(p, form.type, bytes[i]);
             Check(index[characters - 1].begin == begin && index[characters - 1].end <= p.at);
             ++i;
             continue;
@@ -178,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         std::size_t count = i + 1 < length ? 2 : 1;
         const std::size_t start = p.at;
-        CheckDouble(p, type, bytes + i, count);
+        CheckDouble(p, form.type, bytes + i, count);
         Check(index[characters - 1].begin == start && index[characters - 1].end <= p.at);
         i += 2;
     }

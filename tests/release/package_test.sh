@@ -21,7 +21,7 @@ sorted() { LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//'; }
 check_runs() {  # what, program
   expect_eq "$1 renders" "$(printf 'A\xd6\xd0' | "$2" --type gbk --radix hex)" "A D6D0 "
   "$2" --help >/dev/null || fail "$1 --help exits $?"
-  expect_eq "$1 --version" "$("$2" --version)" "zentab-codes $version"
+  expect_eq "$1 --version" "$("$2" --version | head -n 1)" "zentab-codes $version"
 }
 
 # The Windows zip: both programs and the README, at the top.

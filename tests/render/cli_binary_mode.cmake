@@ -1,8 +1,9 @@
 # zentab-codes.exe under Wine must pass every byte through unchanged: text-mode
 # standard streams would turn CR LF into LF on input, LF into CR LF on output,
 # and stop reading at Ctrl-Z. Its table and decode modes must write the same
-# bytes as the native build.
-#   cmake -DEXE=zentab-codes.exe -DRUN=tools/wine-run -DWORK=dir -DVERSION=1.1.0 -P cli_binary_mode.cmake
+# bytes as the native build, and so must its describe mode.
+#   cmake -DEXE=zentab-codes.exe -DRUN=tools/wine-run -DWORK=dir -DVERSION=1.1.0
+#         -DUNICODE_VERSION=15.0.0 -DFIXTURES=tests/render/fixtures -P cli_binary_mode.cmake
 string(ASCII 13 cr)
 string(ASCII 26 ctrl_z)
 string(ASCII 9 tab)
@@ -42,4 +43,12 @@ check("--decode;--type;big5;--radix;hex" "A4A4 A440" "d6d0d2bb")
 set(header "char${tab}ascii${tab}quwei${tab}gb2312${tab}big5${tab}gbk${tab}unicode${tab}utf8${tab}utf16\n")
 check_text("--table;--radix;hex" "A${cr}"
   "${header}A${tab}41${tab}${tab}${tab}${tab}${tab}0041${tab}41${tab}4100\n\\r${tab}0D${tab}${tab}${tab}${tab}${tab}000D${tab}0D${tab}0D00\n")
-check_text("--version" "" "zentab-codes ${VERSION}\n")
+check_text("--version" "" "zentab-codes ${VERSION}\nUnicode data ${UNICODE_VERSION}\n")
+# The details of each character, the same bytes as the native build's.
+execute_process(COMMAND ${RUN} ${EXE} --describe INPUT_FILE ${FIXTURES}/describe_input.txt
+  OUTPUT_FILE ${WORK}/describe-out.txt RESULT_VARIABLE status)
+file(SHA256 ${WORK}/describe-out.txt got)
+file(SHA256 ${FIXTURES}/describe_expected.txt expected)
+if(NOT status EQUAL 0 OR NOT got STREQUAL expected)
+  message(FATAL_ERROR "--describe: exit ${status}, output differs from describe_expected.txt")
+endif()

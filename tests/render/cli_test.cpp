@@ -97,10 +97,12 @@ TEST_F(Cli, LargeInputEqualsWholeRendering) {
          {"--type quwei --radix hex", "--type big5", "--type utf8 --radix bin"}) {
         SCOPED_TRACE(args);
         std::string expected;
-        const int type = std::string(args).find("utf8") != std::string::npos   ? Utf8
-                         : std::string(args).find("big5") != std::string::npos ? Big5
-                                                                               : QuWei;
-        RenderCodes(text, expected, type, type == Utf8 ? Binary : type == Big5 ? Decimal : Hex);
+        const Form form = std::string(args).find("utf8") != std::string::npos
+                              ? Form{CodeType::Utf8, Radix::Binary}
+                          : std::string(args).find("big5") != std::string::npos
+                              ? Form{CodeType::Big5, Radix::Decimal}
+                              : Form{CodeType::QuWei, Radix::Hex};
+        RenderCodes(text, expected, form);
         Result result = Run(std::string(args) + " " + Path("big"));
         EXPECT_EQ(result.status, 0);
         EXPECT_TRUE(result.out == expected) << "output differs from rendering the whole text";
@@ -139,13 +141,19 @@ TEST_F(Cli, Utf8ErrorsNameTheirPlace) {
         {"x\xED\xA0\x80", "line 1, column 2", "invalid UTF-8"},  // surrogate
         {"中\xE4\xB8", "line 1, column 2", "invalid UTF-8"},     // cut short
         // A byte-order mark is not a column.
-        {"\xEF\xBB\xBF" "ab\xFF", "line 1, column 3", "invalid UTF-8"},
-        {"\xEF\xBB\xBF" "ab한", "line 1, column 3", "not in code page 936"},
+        {"\xEF\xBB\xBF"
+         "ab\xFF",
+         "line 1, column 3", "invalid UTF-8"},
+        {"\xEF\xBB\xBF"
+         "ab한",
+         "line 1, column 3", "not in code page 936"},
         // Characters that ICU would drop without a word.
         {"a\u200Bb", "line 1, column 2", "not in code page 936"},
         {"\n\u00AD", "line 2, column 1", "not in code page 936"},
         {"ab\u202E", "line 1, column 3", "not in code page 936"},
-        {"\xEF\xBB\xBF" "a\uFEFF", "line 1, column 2", "not in code page 936"},
+        {"\xEF\xBB\xBF"
+         "a\uFEFF",
+         "line 1, column 2", "not in code page 936"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
@@ -181,7 +189,7 @@ TEST_F(Cli, LargeUtf8InputEqualsWholeRendering) {
     };
     WriteFile(Path("big"), toUtf8(text));
     std::string codes;
-    RenderCodes(text, codes, Big5, Hex);
+    RenderCodes(text, codes, {CodeType::Big5, Radix::Hex});
     // A file, checked before it is rendered, then the same through a pipe.
     Result file = Run("--utf8 --type big5 --radix hex " + Path("big"));
     EXPECT_EQ(file.status, 0) << file.err;
@@ -203,7 +211,11 @@ TEST_F(Cli, HelpAndVersion) {
     Result version = Run("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("zentab-codes ", 0), 0u);
-    EXPECT_EQ(version.out.find_first_not_of("0123456789.", 13), version.out.size() - 1)
+    // The program's version, then the Unicode data's on a line of its own.
+    const std::size_t line = version.out.find('\n');
+    EXPECT_EQ(version.out.find_first_not_of("0123456789.", 13), line) << version.out;
+    EXPECT_EQ(version.out.substr(line + 1, 13), "Unicode data ");
+    EXPECT_EQ(version.out.find_first_not_of("0123456789.", line + 14), version.out.size() - 1)
         << version.out;
     EXPECT_EQ(version.out.back(), '\n');
 }
@@ -247,8 +259,8 @@ TEST_F(Cli, BadInputWritesNothingFromAFile) {
         EXPECT_EQ(file.out, "");
         EXPECT_NE(file.err.find(Path("text") + ": line "), std::string::npos) << file.err;
 
-        std::string command = "cat " + Path("text") + " | " + ZENTAB_CODES + " " + c.args +
-                              " >" + Path("out") + " 2>" + Path("err");
+        std::string command = "cat " + Path("text") + " | " + ZENTAB_CODES + " " + c.args + " >" +
+                              Path("out") + " 2>" + Path("err");
         int status = std::system(command.c_str());
         EXPECT_EQ(WEXITSTATUS(status), 1);
         EXPECT_TRUE(ReadFile(Path("out")) == c.streamed);
@@ -274,10 +286,9 @@ TEST_F(Cli, TableAndDecode) {
 }
 
 TEST_F(Cli, ArgumentErrors) {
-    for (const char* args :
-         {"--bogus", "-t", "--type", "--type klingon", "--radix=16", "--radix", "a b",
-          "--type gbk --radix", "--table --type gbk", "--table --decode", "--decode --table",
-          "--decode --type klingon", "--table --radix"}) {
+    for (const char* args : {"--bogus", "-t", "--type", "--type klingon", "--radix=16", "--radix",
+                             "a b", "--type gbk --radix", "--table --type gbk", "--table --decode",
+                             "--decode --table", "--decode --type klingon", "--table --radix"}) {
         SCOPED_TRACE(args);
         Result result = Run(args);
         EXPECT_EQ(result.status, 2);

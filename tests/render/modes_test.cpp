@@ -24,12 +24,11 @@ struct Outcome {
 };
 
 // Files in the working directory: the test runs under Wine too.
-Outcome RunMode(Mode mode, int type, int radix, bool utf8, const std::string& input) {
+Outcome RunMode(Mode mode, Form form, bool utf8, const std::string& input) {
     std::ofstream("modes_test.in", std::ios::binary) << input;
     Options options;
     options.mode = mode;
-    options.type = type;
-    options.radix = radix;
+    options.form = form;
     options.utf8 = utf8;
     std::FILE* in = std::fopen("modes_test.in", "rb");
     std::FILE* out = std::fopen("modes_test.out", "wb");
@@ -48,26 +47,26 @@ TEST(Table, WorkedRows) {
     const struct {
         const char* name;
         std::string text;
-        int radix;
+        Radix radix;
         std::string rows;
     } cases[] = {
-        {"中", "\xD6\xD0", Hex, "\xD6\xD0\tD6:D0\t3630\t5650\tA4A4\tD6D0\t4E2D\tE4B8AD\t2D4E\n"},
-        {"中, decimal", "\xD6\xD0", Decimal,
+        {"中", "\xD6\xD0", Radix::Hex,
+         "\xD6\xD0\tD6:D0\t3630\t5650\tA4A4\tD6D0\t4E2D\tE4B8AD\t2D4E\n"},
+        {"中, decimal", "\xD6\xD0", Radix::Decimal,
          "\xD6\xD0\t214:208\t5448\t086:080\t164:164\t214:208\t078:045\t228:184:173\t045:078\n"},
-        {"A", "A", Hex, "A\t41\t\t\t\t\t0041\t41\t4100\n"},
-        {"a tab", "\t", Binary,
+        {"A", "A", Radix::Hex, "A\t41\t\t\t\t\t0041\t41\t4100\n"},
+        {"a tab", "\t", Radix::Binary,
          "\\t\t00001001\t\t\t\t\t0000000000001001\t00001001\t0000100100000000\n"},
-        {"a lone lead byte", "\xD6", Hex, "\xD6\tD6:00\t\t\t\tD600\t003F\t3F\t3F00\n"},
-        {"one row per character", "A\xD6\xD0 ",
-         Octal,
+        {"a lone lead byte", "\xD6", Radix::Hex, "\xD6\tD6:00\t\t\t\tD600\t003F\t3F\t3F00\n"},
+        {"one row per character", "A\xD6\xD0 ", Radix::Octal,
          "A\t101\t\t\t\t\t000101\t101\t101000\n"
          "\xD6\xD0\t326:320\t066:060\t126:120\t244:244\t326:320\t116:055\t344:270:255\t055:116\n"
          " \t040\t\t\t\t\t000040\t040\t040000\n"},
-        {"no text", "", Hex, ""},
+        {"no text", "", Radix::Hex, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Outcome outcome = RunMode(Mode::Table, 0, c.radix, false, c.text);
+        Outcome outcome = RunMode(Mode::Table, {CodeType::Ascii, c.radix}, false, c.text);
         EXPECT_EQ(outcome.status, 0) << outcome.err;
         EXPECT_EQ(outcome.out, kHeader + c.rows);
     }
@@ -79,15 +78,21 @@ TEST(Table, EscapesControlsAndBackslash) {
         std::string character;
         const char* cell;
     } cases[] = {
-        {"\r", "\\r"},       {"\n", "\\n"},       {"\t", "\\t"},
-        {"\x01", "\\x01"},   {"\x1F", "\\x1F"},   {"\x7F", "\\x7F"},
-        {std::string(1, '\0'), "\\x00"},          {"\\", "\\\\"},
-        {"\x81\x0A", "\\x81\\x0A"},               // an undefined pair with a line feed
-        {"\x81\x5C", "\x81\x5C"},                 // a backslash as a trail stays
-        {"\x80", "\x80"},                         {" ", " "},
+        {"\r", "\\r"},
+        {"\n", "\\n"},
+        {"\t", "\\t"},
+        {"\x01", "\\x01"},
+        {"\x1F", "\\x1F"},
+        {"\x7F", "\\x7F"},
+        {std::string(1, '\0'), "\\x00"},
+        {"\\", "\\\\"},
+        {"\x81\x0A", "\\x81\\x0A"},  // an undefined pair with a line feed
+        {"\x81\x5C", "\x81\x5C"},    // a backslash as a trail stays
+        {"\x80", "\x80"},
+        {" ", " "},
     };
     for (const auto& c : cases) {
-        Outcome outcome = RunMode(Mode::Table, 0, Hex, false, c.character);
+        Outcome outcome = RunMode(Mode::Table, {CodeType::Ascii, Radix::Hex}, false, c.character);
         ASSERT_EQ(outcome.status, 0);
         const std::string row = outcome.out.substr(sizeof kHeader - 1);
         EXPECT_EQ(row.substr(0, row.find('\t')), c.cell);
@@ -96,13 +101,14 @@ TEST(Table, EscapesControlsAndBackslash) {
 }
 
 TEST(Table, Utf8InAndOut) {
-    Outcome outcome = RunMode(Mode::Table, 0, Hex, true, "\xEF\xBB\xBF中°");
+    Outcome outcome = RunMode(Mode::Table, {CodeType::Ascii, Radix::Hex}, true, "\xEF\xBB\xBF中°");
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.out, std::string(kHeader) +
                                "中\tD6:D0\t3630\t5650\tA4A4\tD6D0\t4E2D\tE4B8AD\t2D4E\n"
                                "°\tA1:E3\t0143\t2163\tA258\tA1E3\t00B0\tC2B0\tB000\n");
 
-    Outcome bad = RunMode(Mode::Table, 0, Hex, true, "a\n中\xE2\x80\x8B");  // U+200B
+    Outcome bad =
+        RunMode(Mode::Table, {CodeType::Ascii, Radix::Hex}, true, "a\n中\xE2\x80\x8B");  // U+200B
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.err.find("input: line 2, column 2: character not in code page 936"),
               std::string::npos)
@@ -131,9 +137,9 @@ TEST(Table, AgreesWithWindowsOnEveryPair) {
         text += static_cast<char>(trail);
         const bool gb2312 = lead >= 0xA1 && trail >= 0xA1 && trail <= 0xFE;
         const unsigned big5Lead = big5 >> 8, big5Trail = big5 & 0xFF;
-        const bool isBig5 = big5Lead >= 0xA0 && big5Lead <= 0xFE &&
-                            ((big5Trail >= 0x40 && big5Trail <= 0x7E) ||
-                             (big5Trail >= 0xA1 && big5Trail <= 0xFE));
+        const bool isBig5 =
+            big5Lead >= 0xA0 && big5Lead <= 0xFE &&
+            ((big5Trail >= 0x40 && big5Trail <= 0x7E) || (big5Trail >= 0xA1 && big5Trail <= 0xFE));
         std::string row = trail < 0x20 || trail == 0x7F ? Format("\\x%02X\\x%02X", lead, trail)
                                                         : std::string(text, text.size() - 2);
         row += "\t" + Format("%02X:%02X", lead, trail);
@@ -145,12 +151,12 @@ TEST(Table, AgreesWithWindowsOnEveryPair) {
         row += "\t" + (unit < 0x80    ? Format("%02X", unit)
                        : unit < 0x800 ? Format("%02X%02X", 0xC0 | unit >> 6, 0x80 | (unit & 0x3F))
                                       : Format("%02X%02X%02X", 0xE0 | unit >> 12,
-                                            0x80 | (unit >> 6 & 0x3F), 0x80 | (unit & 0x3F)));
+                                               0x80 | (unit >> 6 & 0x3F), 0x80 | (unit & 0x3F)));
         row += "\t" + Format("%02X%02X", unit & 0xFF, unit >> 8) + "\n";
         expected.push_back(row);
     }
     ASSERT_EQ(expected.size(), 126u * 256u);
-    Outcome outcome = RunMode(Mode::Table, 0, Hex, false, text);
+    Outcome outcome = RunMode(Mode::Table, {CodeType::Ascii, Radix::Hex}, false, text);
     ASSERT_EQ(outcome.status, 0);
     std::istringstream rows(outcome.out.substr(sizeof kHeader - 1));
     int mismatches = 0;
@@ -177,7 +183,7 @@ TEST(Decode, AgreesWithWindows) {
             unicodeText += encode[entry.first];
         }
     }
-    Outcome unicode = RunMode(Mode::Decode, Unicode, Hex, false, unicodeCodes);
+    Outcome unicode = RunMode(Mode::Decode, {CodeType::Unicode, Radix::Hex}, false, unicodeCodes);
     EXPECT_EQ(unicode.status, 0) << unicode.err;
     EXPECT_TRUE(unicode.out == unicodeText);
 
@@ -189,7 +195,7 @@ TEST(Decode, AgreesWithWindows) {
             big5Text += found->second;
         }
     }
-    Outcome big5 = RunMode(Mode::Decode, Big5, Hex, false, big5Codes);
+    Outcome big5 = RunMode(Mode::Decode, {CodeType::Big5, Radix::Hex}, false, big5Codes);
     EXPECT_EQ(big5.status, 0) << big5.err;
     EXPECT_TRUE(big5.out == big5Text);
 }
@@ -197,21 +203,23 @@ TEST(Decode, AgreesWithWindows) {
 TEST(Decode, WritesCharactersOneAfterAnother) {
     const struct {
         std::string codes;
-        int type;
-        int radix;
+        CodeType type;
+        Radix radix;
         bool utf8;
         std::string out;
     } cases[] = {
-        {"B0A1 A4A4", Gbk, Hex, false, "\xB0\xA1\xA4\xA4"},
-        {"\t1601\r\n\n  5448 \t", QuWei, Decimal, false, "\xB0\xA1\xD6\xD0"},
-        {"A4A4", Big5, Hex, true, "中"},
-        {"\xEF\xBB\xBF" "4e2d 0041", Unicode, Hex, true, "中A"},
-        {"", Gbk, Hex, false, ""},
-        {" \n ", Gbk, Hex, false, ""},
+        {"B0A1 A4A4", CodeType::Gbk, Radix::Hex, false, "\xB0\xA1\xA4\xA4"},
+        {"\t1601\r\n\n  5448 \t", CodeType::QuWei, Radix::Decimal, false, "\xB0\xA1\xD6\xD0"},
+        {"A4A4", CodeType::Big5, Radix::Hex, true, "中"},
+        {"\xEF\xBB\xBF"
+         "4e2d 0041",
+         CodeType::Unicode, Radix::Hex, true, "中A"},
+        {"", CodeType::Gbk, Radix::Hex, false, ""},
+        {" \n ", CodeType::Gbk, Radix::Hex, false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.codes);
-        Outcome outcome = RunMode(Mode::Decode, c.type, c.radix, c.utf8, c.codes);
+        Outcome outcome = RunMode(Mode::Decode, {c.type, c.radix}, c.utf8, c.codes);
         EXPECT_EQ(outcome.status, 0) << outcome.err;
         EXPECT_EQ(outcome.out, c.out);
     }
@@ -220,31 +228,31 @@ TEST(Decode, WritesCharactersOneAfterAnother) {
 TEST(Decode, ErrorsGiveLineColumnAndGroup) {
     const struct {
         std::string codes;
-        int type;
-        int radix;
+        CodeType type;
+        Radix radix;
         bool utf8;
         const char* message;
     } cases[] = {
-        {"D6D0 B9FA\n  D6:D0", Gbk, Hex, false,
+        {"D6D0 B9FA\n  D6:D0", CodeType::Gbk, Radix::Hex, false,
          "input: line 2, column 3: \"D6:D0\" is not a gbk code in hex\n"},
-        {"5448\n\n9999", QuWei, Decimal, false,
+        {"5448\n\n9999", CodeType::QuWei, Radix::Decimal, false,
          "input: line 3, column 1: \"9999\" is not a quwei code in dec\n"},
-        {"A3C0", Big5, Hex, false,
+        {"A3C0", CodeType::Big5, Radix::Hex, false,
          "input: line 1, column 1: no character of code page 936 has the big5 code in hex "
          "\"A3C0\"\n"},
-        {"中 4E2D", Unicode, Hex, true,  // columns count characters
+        {"中 4E2D", CodeType::Unicode, Radix::Hex, true,  // columns count characters
          "input: line 1, column 1: \"中\" is not a unicode code in hex\n"},
-        {"\xD6\xD0 41 zz", Utf8, Hex, false,
+        {"\xD6\xD0 41 zz", CodeType::Utf8, Radix::Hex, false,
          "input: line 1, column 1: \"\xD6\xD0\" is not a utf8 code in hex\n"},
-        {"41 \xD6\xD0x zz", Utf8, Hex, false,
+        {"41 \xD6\xD0x zz", CodeType::Utf8, Radix::Hex, false,
          "input: line 1, column 4: \"\xD6\xD0x\" is not a utf8 code in hex\n"},
-        {std::string(100, '1'), Gbk, Binary, false,
+        {std::string(100, '1'), CodeType::Gbk, Radix::Binary, false,
          "input: line 1, column 1: \"1111111111111111111111111111111111111111...\" is not a gbk "
          "code in bin\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.codes);
-        Outcome outcome = RunMode(Mode::Decode, c.type, c.radix, c.utf8, c.codes);
+        Outcome outcome = RunMode(Mode::Decode, {c.type, c.radix}, c.utf8, c.codes);
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.err, std::string("zentab-codes: ") + c.message);
     }
@@ -253,7 +261,7 @@ TEST(Decode, ErrorsGiveLineColumnAndGroup) {
 // What came before a bad group is written: from a pipe nothing can be taken
 // back. (The command line checks a whole file first.)
 TEST(Decode, StopsAtTheFirstBadGroup) {
-    Outcome outcome = RunMode(Mode::Decode, Gbk, Hex, false, "D6D0 zz B9FA");
+    Outcome outcome = RunMode(Mode::Decode, {CodeType::Gbk, Radix::Hex}, false, "D6D0 zz B9FA");
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "\xD6\xD0");
 }

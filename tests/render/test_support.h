@@ -9,11 +9,15 @@
 #include <utility>
 #include <vector>
 
-inline std::string FormName(int type, int radix) {
-    static const char* const types[] = {"Ascii", "QuWei",   "Gb2312", "Big5",
-                                        "Gbk",   "Unicode", "Utf8",   "Utf16"};
-    static const char* const radices[] = {"Binary", "Octal", "Decimal", "Hex"};
-    return std::string(types[type]) + " " + radices[radix];
+#include "render/form.h"
+
+using zentab::CodeType;
+using zentab::Form;
+using zentab::Radix;
+
+// "gbk hex": the command line's names, in failure messages and file names.
+inline std::string FormName(Form form) {
+    return std::string(zentab::NameOf(form.type)) + " " + zentab::NameOf(form.radix);
 }
 
 inline std::string ReadFile(const std::string& path) {

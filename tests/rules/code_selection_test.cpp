@@ -12,11 +12,14 @@
 
 namespace {
 
+using zentab::CodeType;
+using zentab::Radix;
+
 struct RangeCase {
     const char* name;
     const char* characters;  // code page 936
-    int codeType;
-    int radix;
+    CodeType codeType;
+    Radix radix;
     size_t start;
     size_t end;
     const char* selected;  // code page 936
@@ -36,17 +39,20 @@ const RangeCase kRangeCases[] = {
     {"CaretTakesTheNextGroup",
      "A\xD6\xD0"
      "b",
-     QuWei, Decimal, 1, 1, "5448"},
+     CodeType::QuWei, Radix::Decimal, 1, 1, "5448"},
     {"CopiedCharacter",
      "A\xD6\xD0"
      "b",
-     QuWei, Decimal, 2, 3, "b"},
-    {"SpacesInsideButNotAtTheEnds", "\xD6\xD0\xCE\xC4", Gbk, Hex, 0, 2, "D6D0 CEC4"},
-    {"CopiedTwoByteCharacter", "\xD6\xD0\x81\x40\xCE\xC4", QuWei, Decimal, 1, 2, "\x81\x40"},
-    {"AfterACopiedTwoByteCharacter", "\xD6\xD0\x81\x40\xCE\xC4", QuWei, Decimal, 2, 3, "4636"},
-    {"CopiedLineBreak", "a\r\n\xD6\xD0", QuWei, Decimal, 1, 3, "\r\n"},
-    {"ReversedEndsAreACaret", "ab", Utf8, Hex, 1, 0, "62"},
-    {"PastTheTextIsTheEnd", "ab", Utf8, Hex, 5, 9, ""},
+     CodeType::QuWei, Radix::Decimal, 2, 3, "b"},
+    {"SpacesInsideButNotAtTheEnds", "\xD6\xD0\xCE\xC4", CodeType::Gbk, Radix::Hex, 0, 2,
+     "D6D0 CEC4"},
+    {"CopiedTwoByteCharacter", "\xD6\xD0\x81\x40\xCE\xC4", CodeType::QuWei, Radix::Decimal, 1, 2,
+     "\x81\x40"},
+    {"AfterACopiedTwoByteCharacter", "\xD6\xD0\x81\x40\xCE\xC4", CodeType::QuWei, Radix::Decimal, 2,
+     3, "4636"},
+    {"CopiedLineBreak", "a\r\n\xD6\xD0", CodeType::QuWei, Radix::Decimal, 1, 3, "\r\n"},
+    {"ReversedEndsAreACaret", "ab", CodeType::Utf8, Radix::Hex, 1, 0, "62"},
+    {"PastTheTextIsTheEnd", "ab", CodeType::Utf8, Radix::Hex, 5, 9, ""},
 };
 
 class Ranges : public ::testing::TestWithParam<RangeCase> {};
@@ -55,7 +61,7 @@ TEST_P(Ranges, SelectTheCodesOfTheCharacters) {
     const RangeCase& c = GetParam();
     CodeText codes;
     CodeIndex index;
-    RenderCodes(c.characters, codes, c.codeType, c.radix, &index);
+    RenderCodes(c.characters, codes, {c.codeType, c.radix}, &index);
     CodeUnits units(codes);
     EXPECT_EQ(Selected(codes, units, CodesOfCharacters(codes, index, units, c.start, c.end)),
               c.selected)
@@ -70,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, Ranges, ::testing::ValuesIn(kRangeCases),
 TEST(CodeRanges, ACaretAtTheEndIsEmptyAtTheEndOfTheCodes) {
     CodeText codes;
     CodeIndex index;
-    RenderCodes("A\xD6\xD0", codes, Gbk, Hex, &index);  // "A D6D0 "
+    RenderCodes("A\xD6\xD0", codes, {CodeType::Gbk, Radix::Hex}, &index);  // "A D6D0 "
     CodeUnits units(codes);
     TextRange range = CodesOfCharacters(codes, index, units, 2, 2);
     EXPECT_EQ(range.start, codes.size());
@@ -83,7 +89,7 @@ TEST(CodeRanges, ACodeNamesItsCharacterAndASpaceTheOneBefore) {
     RenderCodes(
         "A\xD6\xD0"
         "b",
-        codes, Gbk, Hex, &index);  // "A D6D0 b"
+        codes, {CodeType::Gbk, Radix::Hex}, &index);  // "A D6D0 b"
     CodeUnits units(codes);
     const size_t expected[] = {0, 0, 1, 1, 1, 1, 1, 2};
     for (size_t unit = 0; unit < codes.size(); ++unit)
@@ -96,7 +102,7 @@ TEST(CodeUnitsOverLongCodes, MatchACountFromTheStart) {
     std::string text;
     for (int i = 0; i < 9000; ++i) text += i % 3 ? "\xD6\xD0" : "\x81\x40";
     CodeText codes;
-    RenderCodes(text, codes, QuWei, Decimal);
+    RenderCodes(text, codes, {CodeType::QuWei, Radix::Decimal});
     ASSERT_GT(codes.size(), 8u * 4096);
     std::vector<size_t> starts;  // the byte where each unit's character starts
     for (size_t at = 0; at < codes.size(); at += CharacterLength(codes.data(), codes.size(), at))

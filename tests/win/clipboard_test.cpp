@@ -94,7 +94,7 @@ TEST_F(Clipboard, CopiedCodesPasteBackWithChineseAndLines) {
     Command(ID_PASTE_CHARACTERS);
     EXPECT_EQ(Text(IDC_CHARACTERS), Cp936("中文\r\nab\r\n"));
     std::string expected;
-    CCodeDialog::RenderCodes(Cp936("中文\r\nab\r\n"), expected, QuWei, Hex);
+    RenderCodes(Cp936("中文\r\nab\r\n"), expected, {zentab::CodeType::QuWei, zentab::Radix::Hex});
     EXPECT_EQ(Text(IDC_CODES), expected);
     EXPECT_TRUE(ClipboardIsFree());
 

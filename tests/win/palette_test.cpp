@@ -308,8 +308,8 @@ TEST_F(Palette, CodesFollowTheButtonsAtTheMomentOfTheDoubleClick) {
     SendMessageW(Control(IDC_RADIX_BINARY), BM_SETCHECK, BST_CHECKED, 0);
     DoubleClickItem(1);  // Beta, U+0392
     EXPECT_EQ(Text(IDC_CODES), "A6A1 00000011:10010010 ");
-    EXPECT_EQ(Main().m_codeType, Unicode);
-    EXPECT_EQ(Main().m_radix, Binary);
+    EXPECT_EQ(Main().m_codeType, static_cast<int>(zentab::CodeType::Unicode));
+    EXPECT_EQ(Main().m_radix, static_cast<int>(zentab::Radix::Binary));
 }
 
 TEST_F(Palette, UnassignedPairIsInsertedAsItsTwoBytes) {

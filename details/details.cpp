@@ -1,0 +1,279 @@
+#include "details/details.h"
+
+#include <cstdio>
+
+#include "details/unicode_data.h"
+#include "render/codepage.h"
+#include "render/conversion_table.h"
+#include "render/lead_byte.h"
+
+namespace {
+
+const char kHex[] = "0123456789ABCDEF";
+
+void AppendHexByte(std::string& out, unsigned byte) {
+    out += kHex[byte >> 4 & 0xF];
+    out += kHex[byte & 0xF];
+}
+
+std::string HexNumber(std::uint32_t value, int width) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*X", width, static_cast<unsigned>(value));
+    return text;
+}
+
+bool IsControl(unsigned char byte) {
+    return byte < 0x20 || byte == 0x7F;
+}
+
+// One line of the panel keeps to one line: a control byte, and a pair that
+// holds one, is written by its escape; so are bytes that are no character,
+// which would show as "?".
+std::string Shown(const CharacterText& character, bool defined, bool& escaped) {
+    escaped = !defined;
+    for (char byte : character) {
+        escaped = escaped || IsControl(static_cast<unsigned char>(byte));
+    }
+    if (!escaped) {
+        return character;
+    }
+    std::string shown;
+    for (char c : character) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (character.size() == 1 && byte == '\r') {
+            shown += "\\r";
+        } else if (character.size() == 1 && byte == '\n') {
+            shown += "\\n";
+        } else if (character.size() == 1 && byte == '\t') {
+            shown += "\\t";
+        } else {
+            shown += "\\x";
+            AppendHexByte(shown, byte);
+        }
+    }
+    return shown;
+}
+
+// The code point of a character that code page 936 defines. A single byte
+// is itself, but for 0x80, the euro sign; 0xFF and the pairs that Windows
+// turns into "?" define none.
+bool CodePointOf(const CharacterText& character, std::uint32_t& codePoint) {
+    const unsigned char first = static_cast<unsigned char>(character[0]);
+    if (character.size() == 1) {
+        if (first < 0x80) {
+            codePoint = first;
+            return true;
+        }
+        if (first == 0x80) {
+            codePoint = 0x20AC;
+            return true;
+        }
+        return false;
+    }
+    const unsigned char second = static_cast<unsigned char>(character[1]);
+    const codepage::Conversion& conversion = codepage::ConversionTable::Get().Pair(first, second);
+    if (conversion.unit == u'?' || conversion.unit == 0) {
+        return false;
+    }
+    codePoint = conversion.unit;
+    return true;
+}
+
+std::string CString(const CharacterText& character) {
+    std::string out = "\"";
+    for (char c : character) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte == '"' || byte == '\\') {
+            out += '\\';
+            out += c;
+        } else if (character.size() == 2) {
+            out += "\\x";
+            AppendHexByte(out, byte);
+        } else if (byte == '\r') {
+            out += "\\r";
+        } else if (byte == '\n') {
+            out += "\\n";
+        } else if (byte == '\t') {
+            out += "\\t";
+        } else if (byte >= 0x20 && byte < 0x7F) {
+            out += c;
+        } else {
+            out += "\\x";
+            AppendHexByte(out, byte);
+        }
+    }
+    return out + "\"";
+}
+
+std::string Utf8(std::uint32_t cp) {
+    std::string out;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | cp >> 6);
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | cp >> 12);
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
+}
+
+// Percent-encodes all but the characters that a URL never needs encoded.
+std::string UrlEncoding(std::uint32_t cp) {
+    std::string out;
+    for (char c : Utf8(cp)) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||
+                                byte == '_' || byte == '~';
+        if (unreserved) {
+            out += c;
+        } else {
+            out += '%';
+            AppendHexByte(out, byte);
+        }
+    }
+    return out;
+}
+
+std::string Radical(const CharacterData& data) {
+    if (data.radicalNumber.empty()) {
+        return {};
+    }
+    std::string radical;
+    if (!data.radicalCharacter.empty()) {
+        radical.assign(data.radicalCharacter);
+        radical += ' ';
+    }
+    radical += '(';
+    radical.append(data.radicalNumber.data(), data.radicalNumber.size());
+    radical += ") +";
+    radical.append(data.residualStrokes.data(), data.residualStrokes.size());
+    return radical;
+}
+
+std::vector<std::string> Labels(std::initializer_list<const char16_t*> texts) {
+    std::vector<std::string> labels;
+    for (const char16_t* text : texts) {
+        labels.push_back(Cp936(text));
+    }
+    return labels;
+}
+
+const std::vector<std::string>& TypeLabels() {
+    static const std::vector<std::string> labels =
+        Labels({u"ASCII 码", u"区位码", u"GB2312 码", u"BIG-5 码", u"GBK 内码", u"Unicode码",
+                u"UTF-8 码", u"UTF-16 码"});
+    return labels;
+}
+
+const std::vector<std::string>& RadixLabels() {
+    static const std::vector<std::string> labels =
+        Labels({u"二进制", u"八进制", u"十进制", u"十六进制"});
+    return labels;
+}
+
+}  // namespace
+
+std::string Cp936(const char16_t* text) {
+    std::string out;
+    std::size_t bad;
+    codepage::Utf16ToCp936(text, out, bad);
+    return out;
+}
+
+const std::string& CodeTypeLabel(int codeType) {
+    return TypeLabels().at(static_cast<std::size_t>(codeType));
+}
+
+const std::string& RadixLabel(int radix) {
+    return RadixLabels().at(static_cast<std::size_t>(radix));
+}
+
+CharacterDetails DescribeCharacter(const char* bytes, std::size_t size) {
+    CharacterDetails details;
+    details.character.assign(bytes, size == 0 ? 0 : size > 2 ? 2 : size);
+    if (details.character.empty()) {
+        return details;
+    }
+    for (int type = Ascii; type <= Utf16; ++type) {
+        for (int radix = Binary; radix <= Hex; ++radix) {
+            details.codes[type][radix] =
+                CodeGroupOf(details.character.data(), details.character.size(), type, radix);
+        }
+    }
+    details.cString = CString(details.character);
+
+    CharacterData data;
+    details.defined = CodePointOf(details.character, details.codePoint) &&
+                      LookUpCharacter(details.codePoint, data);
+    details.shown = Shown(details.character, details.defined, details.escaped);
+    if (!details.defined) {
+        std::string hex;
+        for (char c : details.character) {
+            hex += hex.empty() ? "" : " ";
+            AppendHexByte(hex, static_cast<unsigned char>(c));
+        }
+        details.unicode = Cp936(u"代码页 936 未定义的字节 ") + hex;
+        return details;
+    }
+    details.unicode = "U+" + HexNumber(details.codePoint, 4) + " " + data.name;
+    details.reading.assign(data.reading);
+    details.strokes.assign(data.strokes);
+    details.radical = Radical(data);
+    details.definition.assign(data.definition);
+    details.utf16Escape = "\\u" + HexNumber(details.codePoint, 4);
+    details.htmlHex = "&#x" + HexNumber(details.codePoint, 0) + ";";
+    details.htmlDecimal = "&#" + std::to_string(details.codePoint) + ";";
+    details.url = UrlEncoding(details.codePoint);
+    return details;
+}
+
+std::vector<DetailLine> FurtherLines(const CharacterDetails& details) {
+    static const std::vector<std::string> labels =
+        Labels({u"拼音", u"笔画", u"部首", u"释义", u"C 字符串", u"UTF-16 转义", u"HTML 十六进制",
+                u"HTML 十进制", u"URL 编码"});
+    const std::string* values[] = {&details.reading,    &details.strokes,     &details.radical,
+                                   &details.definition, &details.cString,     &details.utf16Escape,
+                                   &details.htmlHex,    &details.htmlDecimal, &details.url};
+    std::vector<DetailLine> lines;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (!values[i]->empty()) {
+            lines.push_back({labels[i], *values[i]});
+        }
+    }
+    return lines;
+}
+
+std::string DetailsText(const CharacterDetails& details) {
+    std::string text = Cp936(u"字符") + "\t";
+    // A lone backslash would read as the start of an escape.
+    text += details.character == "\\" ? "\\\\" : details.shown;
+    text += "\r\nUnicode\t" + details.unicode + "\r\n";
+    for (int radix = Binary; radix <= Hex; ++radix) {
+        text += "\t" + RadixLabel(radix);
+    }
+    text += "\r\n";
+    for (int type = Ascii; type <= Utf16; ++type) {
+        text += CodeTypeLabel(type);
+        for (int radix = Binary; radix <= Hex; ++radix) {
+            text += "\t" + details.codes[type][radix];
+        }
+        text += "\r\n";
+    }
+    for (const DetailLine& line : FurtherLines(details)) {
+        text += line.label + "\t" + line.value + "\r\n";
+    }
+    return text;
+}
+
+long DetailsCharacterIndex(std::size_t count, std::size_t selectionBegin,
+                           std::size_t selectionEnd) {
+    if (count == 0) {
+        return -1;
+    }
+    const std::size_t first = selectionBegin < selectionEnd ? selectionBegin : selectionEnd;
+    return static_cast<long>(first < count ? first : count - 1);
+}

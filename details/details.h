@@ -1,0 +1,58 @@
+#pragma once
+// Everything about one character of code page 936 at a glance: its codes in
+// every form, its Unicode name, for a Han character its reading, strokes,
+// radical and definition, and the forms that programmers paste. Portable; the
+// details window and the command line's describe mode show the same text.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "render/codes.h"
+
+struct CharacterDetails {
+    CharacterText character;  // its bytes: two, or one
+    std::string shown;        // as shown: a control by its escape
+    bool escaped = false;     // `shown` is an escape, not the character
+    bool defined = false;     // code page 936 defines it
+    std::uint32_t codePoint = 0;
+    std::string unicode;  // "U+4E2D CJK UNIFIED IDEOGRAPH-4E2D"
+    // What the codes box shows for the character alone in each form, without
+    // the closing space; empty where it would show the character itself.
+    std::string codes[8][4];
+    std::string reading, strokes, radical, definition;  // Han characters
+    std::string cString;                                // "\xD6\xD0"
+    std::string utf16Escape;                            // \u4E2D
+    std::string htmlHex, htmlDecimal;
+    std::string url;  // %E4%B8%AD
+};
+
+// Describes the character of `size` bytes at `bytes`: a lead byte and its
+// trail, or one byte (a lead byte alone is an undefined character).
+CharacterDetails DescribeCharacter(const char* bytes, std::size_t size);
+
+// The labels, in code page 936: the main window's radio buttons in order.
+const std::string& CodeTypeLabel(int codeType);
+const std::string& RadixLabel(int radix);
+
+// One labelled value of the panel beside the grid, in the order shown; the
+// values that are empty for this character are left out.
+struct DetailLine {
+    std::string label;
+    std::string value;
+};
+std::vector<DetailLine> FurtherLines(const CharacterDetails& details);
+
+// The panel as tab-separated lines, each ending in CR LF: the character, its
+// Unicode line, the grid under a header of radix labels, then each further
+// value.
+std::string DetailsText(const CharacterDetails& details);
+
+// Which character the panel describes: the first of a selection, else the one
+// after the caret, else the last; -1 for an empty text. In characters.
+long DetailsCharacterIndex(std::size_t count, std::size_t selectionBegin, std::size_t selectionEnd);
+
+// Code page 936 text from a UTF-16 literal of the program's own; every
+// character in it is one that code page 936 holds.
+std::string Cp936(const char16_t* text);

@@ -1,0 +1,108 @@
+// The details window's code field: every form's spelling back to its
+// character, the optional colon and either case, code points, and the
+// message that names a bad group.
+
+#include "details/code_field.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+
+#include "details/details.h"
+
+namespace {
+
+std::string WithoutColons(std::string group) {
+    std::string out;
+    for (char c : group) {
+        if (c != ':') {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+TEST(DecodeCodeField, EveryFormAndSpellingOfItsGroups) {
+    // 中 has a code in every type; A and the degree sign have one-byte and
+    // two-byte forms in some.
+    const std::string characters[] = {"\xD6\xD0", "A", "\xA1\xE3"};
+    for (const std::string& character : characters) {
+        for (int type = Ascii; type <= Utf16; ++type) {
+            for (int radix = Binary; radix <= Hex; ++radix) {
+                const std::string group =
+                    std::string(CodeGroupOf(character.data(), character.size(), type, radix));
+                if (group.empty()) {
+                    continue;
+                }
+                for (const std::string& spelling :
+                     {group, WithoutColons(group), Lower(group), "  " + group + "\r\n"}) {
+                    const CodeFieldResult result = DecodeCodeField(spelling, type, radix);
+                    EXPECT_TRUE(result.ok) << spelling << " type " << type << " radix " << radix
+                                           << ": " << result.error;
+                    EXPECT_EQ(result.characters, character) << spelling;
+                }
+            }
+        }
+    }
+}
+
+TEST(DecodeCodeField, SeveralGroupsAndCodePoints) {
+    const struct {
+        const char* field;
+        int type, radix;
+        std::string characters;
+    } cases[] = {
+        {"D6D0 B9FA", Gbk, Hex, "\xD6\xD0\xB9\xFA"},
+        {"5448\t2590\n", QuWei, Decimal, "\xD6\xD0\xB9\xFA"},
+        {"U+4E2D", QuWei, Decimal, "\xD6\xD0"},  // a code point whatever the type
+        {"u+4e2d 41", Ascii, Hex,
+         "\xD6\xD0"
+         "A"},
+        {"U+20AC", Gbk, Hex, "\x80"},
+        {"U+41", Big5, Binary, "A"},
+        {"", Gbk, Hex, ""},
+        {"   ", Gbk, Hex, ""},
+    };
+    for (const auto& c : cases) {
+        const CodeFieldResult result = DecodeCodeField(c.field, c.type, c.radix);
+        EXPECT_TRUE(result.ok) << c.field << ": " << result.error;
+        EXPECT_EQ(result.characters, c.characters) << c.field;
+    }
+}
+
+TEST(DecodeCodeField, ABadGroupIsNamedWithItsReason) {
+    const std::string notA = Cp936(u" 不是GBK 内码 (十六进制)的编码");
+    const std::string none = Cp936(u": 代码页 936 中没有");
+    const struct {
+        const char* field;
+        int type, radix;
+        std::string error;
+    } cases[] = {
+        {"D6D0 XYZ", Gbk, Hex, Cp936(u"第 2 组 \"XYZ\"") + notA},
+        {"D6D", Gbk, Hex, Cp936(u"第 1 组 \"D6D\"") + notA},
+        {"D6D0 817F", Gbk, Hex,
+         Cp936(u"第 2 组 \"817F\"") + none + Cp936(u"GBK 内码 (十六进制)为此值的字符")},
+        {"U+0100", Gbk, Hex, Cp936(u"第 1 组 \"U+0100\"") + none + Cp936(u"Unicode为此值的字符")},
+        {"U+1F600", Gbk, Hex, Cp936(u"第 1 组 \"U+1F600\"") + none + Cp936(u"Unicode为此值的字符")},
+        {"U+D800", Gbk, Hex, Cp936(u"第 1 组 \"U+D800\" 不是Unicode的编码")},
+        {"U+", Gbk, Hex, Cp936(u"第 1 组 \"U+\"") + notA},
+        {"9999", QuWei, Decimal, Cp936(u"第 1 组 \"9999\" 不是区位码 (十进制)的编码")},
+    };
+    for (const auto& c : cases) {
+        const CodeFieldResult result = DecodeCodeField(c.field, c.type, c.radix);
+        EXPECT_FALSE(result.ok) << c.field;
+        EXPECT_EQ(result.error, c.error) << c.field;
+        // Nothing is to be inserted while one group is bad.
+        EXPECT_EQ(result.characters, "") << c.field;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,321 @@
+// The details of one character: a table of characters that each stand for a
+// kind the panel treats differently, and the panel's copy text.
+
+#include "details/details.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "details/unicode_data.h"
+
+namespace {
+
+struct Expected {
+    const char* label;
+    std::string bytes;
+    std::string shown;
+    std::string unicode;
+    // Hex codes in the order of the code types; empty where the codes box
+    // copies the character.
+    const char* hex[8];
+    std::string reading, strokes, radical;
+    std::string cString, utf16Escape, htmlHex, htmlDecimal, url;
+};
+
+std::vector<Expected> Cases() {
+    return {
+        {"ASCII letter",
+         "A",
+         "A",
+         "U+0041 LATIN CAPITAL LETTER A",
+         {"41", "", "", "", "", "0041", "41", "4100"},
+         "",
+         "",
+         "",
+         "\"A\"",
+         "\\u0041",
+         "&#x41;",
+         "&#65;",
+         "A"},
+        {"carriage return",
+         "\r",
+         "\\r",
+         "U+000D CARRIAGE RETURN",
+         {"0D", "", "", "", "", "000D", "0D", "0D00"},
+         "",
+         "",
+         "",
+         "\"\\r\"",
+         "\\u000D",
+         "&#xD;",
+         "&#13;",
+         "%0D"},
+        {"backslash",
+         "\\",
+         "\\",
+         "U+005C REVERSE SOLIDUS",
+         {"5C", "", "", "", "", "005C", "5C", "5C00"},
+         "",
+         "",
+         "",
+         "\"\\\\\"",
+         "\\u005C",
+         "&#x5C;",
+         "&#92;",
+         "%5C"},
+        {"GB 2312 ideograph",
+         "\xD6\xD0",
+         "\xD6\xD0",
+         "U+4E2D CJK UNIFIED IDEOGRAPH-4E2D",
+         {"D6:D0", "3630", "5650", "A4A4", "D6D0", "4E2D", "E4B8AD", "2D4E"},
+         Cp936(u"zhōng"),
+         "4",
+         Cp936(u"丨 (2) +3"),
+         "\"\\xD6\\xD0\"",
+         "\\u4E2D",
+         "&#x4E2D;",
+         "&#20013;",
+         "%E4%B8%AD"},
+        {"full-width comma",
+         "\xA3\xAC",
+         "\xA3\xAC",
+         "U+FF0C FULLWIDTH COMMA",
+         {"A3:AC", "030C", "232C", "A141", "A3AC", "FF0C", "EFBC8C", "0CFF"},
+         "",
+         "",
+         "",
+         "\"\\xA3\\xAC\"",
+         "\\uFF0C",
+         "&#xFF0C;",
+         "&#65292;",
+         "%EF%BC%8C"},
+        {"GBK only",
+         "\x81\x40",
+         "\x81\x40",
+         "U+4E02 CJK UNIFIED IDEOGRAPH-4E02",
+         {"81:40", "", "", "", "8140", "4E02", "E4B882", "024E"},
+         Cp936(u"kǎo"),
+         "2",
+         Cp936(u"一 (1) +1"),
+         "\"\\x81\\x40\"",
+         "\\u4E02",
+         "&#x4E02;",
+         "&#19970;",
+         "%E4%B8%82"},
+        {"no BIG-5 code",
+         "\xB9\xFA",
+         "\xB9\xFA",
+         "U+56FD CJK UNIFIED IDEOGRAPH-56FD",
+         {"B9:FA", "195A", "397A", "", "B9FA", "56FD", "E59BBD", "FD56"},
+         Cp936(u"guó"),
+         "8",
+         Cp936(u"囗 (31) +5"),
+         "\"\\xB9\\xFA\"",
+         "\\u56FD",
+         "&#x56FD;",
+         "&#22269;",
+         "%E5%9B%BD"},
+        // The codes box treats the byte as a value; its character is the euro.
+        {"euro sign",
+         "\x80",
+         "\x80",
+         "U+20AC EURO SIGN",
+         {"80", "", "", "", "", "0080", "80", "8000"},
+         "",
+         "",
+         "",
+         "\"\\x80\"",
+         "\\u20AC",
+         "&#x20AC;",
+         "&#8364;",
+         "%E2%82%AC"},
+        {"private use",
+         "\xA2\xE3",
+         "\xA2\xE3",
+         "U+E76C <private-use-E76C>",
+         {"A2:E3", "0243", "2263", "", "A2E3", "E76C", "EE9DAC", "6CE7"},
+         "",
+         "",
+         "",
+         "\"\\xA2\\xE3\"",
+         "\\uE76C",
+         "&#xE76C;",
+         "&#59244;",
+         "%EE%9D%AC"},
+        // Windows turns the pair into "?", which is what its Unicode codes show.
+        {"undefined pair",
+         "\x81\x7F",
+         "\\x81\\x7F",
+         Cp936(u"代码页 936 未定义的字节 81 7F"),
+         {"81:7F", "", "", "", "817F", "003F", "3F", "3F00"},
+         "",
+         "",
+         "",
+         "\"\\x81\\x7F\"",
+         "",
+         "",
+         "",
+         ""},
+        {"undefined pair holding a control",
+         "\x81\x0D",
+         "\\x81\\x0D",
+         Cp936(u"代码页 936 未定义的字节 81 0D"),
+         {"81:0D", "", "", "", "810D", "003F", "3F", "3F00"},
+         "",
+         "",
+         "",
+         "\"\\x81\\x0D\"",
+         "",
+         "",
+         "",
+         ""},
+        {"lead byte ending the text",
+         "\xD6",
+         "\\xD6",
+         Cp936(u"代码页 936 未定义的字节 D6"),
+         {"D6:00", "", "", "", "D600", "003F", "3F", "3F00"},
+         "",
+         "",
+         "",
+         "\"\\xD6\"",
+         "",
+         "",
+         "",
+         ""},
+        {"GB 2312 row 1 symbol",
+         "\xA1\xA2",
+         "\xA1\xA2",
+         "U+3001 IDEOGRAPHIC COMMA",
+         {"A1:A2", "0102", "2122", "A142", "A1A2", "3001", "E38081", "0130"},
+         "",
+         "",
+         "",
+         "\"\\xA1\\xA2\"",
+         "\\u3001",
+         "&#x3001;",
+         "&#12289;",
+         "%E3%80%81"},
+    };
+}
+
+TEST(DescribeCharacter, EachKindOfCharacter) {
+    for (const Expected& e : Cases()) {
+        SCOPED_TRACE(e.label);
+        const CharacterDetails d = DescribeCharacter(e.bytes.data(), e.bytes.size());
+        EXPECT_EQ(d.character, e.bytes);
+        EXPECT_EQ(d.shown, e.shown);
+        EXPECT_EQ(d.unicode, e.unicode);
+        for (int type = Ascii; type <= Utf16; ++type) {
+            EXPECT_EQ(d.codes[type][Hex], e.hex[type]) << "type " << type;
+            // Every cell is the group alone, as the codes box writes it.
+            for (int radix = Binary; radix <= Hex; ++radix) {
+                CodeText codes;
+                RenderCodes(e.bytes, codes, type, radix);
+                const bool copied = codes.empty() || codes.back() != ' ';
+                EXPECT_EQ(d.codes[type][radix], copied ? "" : codes.substr(0, codes.size() - 1))
+                    << "type " << type << " radix " << radix;
+            }
+        }
+        EXPECT_EQ(d.reading, e.reading);
+        EXPECT_EQ(d.strokes, e.strokes);
+        EXPECT_EQ(d.radical, e.radical);
+        EXPECT_EQ(d.definition.empty(), e.reading.empty());
+        EXPECT_EQ(d.cString, e.cString);
+        EXPECT_EQ(d.utf16Escape, e.utf16Escape);
+        EXPECT_EQ(d.htmlHex, e.htmlHex);
+        EXPECT_EQ(d.htmlDecimal, e.htmlDecimal);
+        EXPECT_EQ(d.url, e.url);
+    }
+}
+
+TEST(DescribeCharacter, HanDefinitionAndSimplifiedRadical) {
+    const CharacterDetails middle = DescribeCharacter("\xD6\xD0", 2);
+    EXPECT_EQ(middle.definition, "central; center, middle; in the midst of; hit (target); attain");
+    // 说: speech radical in its simplified form, code page 936 has the form.
+    const CharacterDetails say = DescribeCharacter("\xCB\xB5", 2);
+    EXPECT_EQ(say.radical, Cp936(u"讠 (149) +7"));
+    EXPECT_EQ(say.reading, Cp936(u"shuō"));
+}
+
+TEST(DetailsText, TheWholePanelAsLines) {
+    const std::string text = DetailsText(DescribeCharacter("\xD6\xD0", 2));
+    const std::string expected = Cp936(
+        u"字符\t中\r\n"
+        u"Unicode\tU+4E2D CJK UNIFIED IDEOGRAPH-4E2D\r\n"
+        u"\t二进制\t八进制\t十进制\t十六进制\r\n"
+        u"ASCII 码\t11010110:11010000\t326:320\t214:208\tD6:D0\r\n"
+        u"区位码\t00110110:00110000\t066:060\t5448\t3630\r\n"
+        u"GB2312 码\t01010110:01010000\t126:120\t086:080\t5650\r\n"
+        u"BIG-5 码\t10100100:10100100\t244:244\t164:164\tA4A4\r\n"
+        u"GBK 内码\t11010110:11010000\t326:320\t214:208\tD6D0\r\n"
+        u"Unicode码\t01001110:00101101\t116:055\t078:045\t4E2D\r\n"
+        u"UTF-8 码\t11100100:10111000:10101101\t344:270:255\t228:184:173\tE4B8AD\r\n"
+        u"UTF-16 码\t00101101:01001110\t055:116\t045:078\t2D4E\r\n"
+        u"拼音\tzhōng\r\n"
+        u"笔画\t4\r\n"
+        u"部首\t丨 (2) +3\r\n"
+        u"释义\tcentral; center, middle; in the midst of; hit (target); attain\r\n"
+        u"C 字符串\t\"\\xD6\\xD0\"\r\n"
+        u"UTF-16 转义\t\\u4E2D\r\n"
+        u"HTML 十六进制\t&#x4E2D;\r\n"
+        u"HTML 十进制\t&#20013;\r\n"
+        u"URL 编码\t%E4%B8%AD\r\n");
+    EXPECT_EQ(text, expected);
+}
+
+TEST(DetailsText, EscapesKeepEachValueOnOneLine) {
+    const struct {
+        std::string bytes;
+        std::string firstLine;
+    } cases[] = {
+        {"\\", Cp936(u"字符\t\\\\\r\n")},
+        {"\r", Cp936(u"字符\t\\r\r\n")},
+        {"\n", Cp936(u"字符\t\\n\r\n")},
+        {"\t", Cp936(u"字符\t\\t\r\n")},
+        {std::string(1, '\0'), Cp936(u"字符\t\\x00\r\n")},
+        {"\x7F", Cp936(u"字符\t\\x7F\r\n")},
+    };
+    for (const auto& c : cases) {
+        const std::string text = DetailsText(DescribeCharacter(c.bytes.data(), c.bytes.size()));
+        EXPECT_EQ(text.substr(0, text.find('\n') + 1), c.firstLine);
+        // Only the line ends break lines: no value holds a raw control.
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const unsigned char byte = static_cast<unsigned char>(text[i]);
+            if (byte == '\r') {
+                EXPECT_EQ(text[i + 1], '\n');
+            } else if (byte != '\n' && byte != '\t') {
+                EXPECT_GE(byte, 0x20) << "at " << i;
+            }
+        }
+    }
+}
+
+TEST(DetailsCharacterIndex, WhichCharacterThePanelShows) {
+    const struct {
+        std::size_t count, begin, end;
+        long index;
+    } cases[] = {
+        {0, 0, 0, -1},  // empty text
+        {3, 0, 0, 0},   // caret at the start: the character after it
+        {3, 1, 1, 1},   //
+        {3, 3, 3, 2},   // at the end: the last one
+        {3, 1, 3, 1},   // a selection: its first character
+        {3, 3, 1, 1},   // selected backwards
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DetailsCharacterIndex(c.count, c.begin, c.end), c.index)
+            << c.count << " " << c.begin << " " << c.end;
+    }
+}
+
+TEST(UnicodeData, TablesHoldExactlyTheCodePage) {
+    CharacterData data;
+    EXPECT_TRUE(LookUpCharacter(0x4E2D, data));
+    EXPECT_TRUE(LookUpCharacter(0x20AC, data));
+    EXPECT_FALSE(LookUpCharacter(0x0100, data));   // Ā: not in code page 936
+    EXPECT_FALSE(LookUpCharacter(0x1F600, data));  // beyond the first plane
+    EXPECT_FALSE(LookUpCharacter(0x0080, data));   // 0x80 is the euro sign
+}
+
+}  // namespace
