@@ -162,42 +162,6 @@ void CCodeDialog::OnConvert() {
     MirrorSelection(true);
 }
 
-void CCodeDialog::ReplaceCharacters(CharacterText text) {
-    CDataExchange dx{this, true};
-    DDX_Radio(dx, IDC_TYPE_ASCII, m_codeType);
-    DDX_Radio(dx, IDC_RADIX_BINARY, m_radix);
-    WaitCursor wait;
-    std::wstring shownCharacters;
-    std::wstring shownCodes;
-    CodeText codes;
-    CodeIndex index;
-    std::unique_ptr<CodeUnits> units;
-    try {
-        // The codes of the text as the box will hold it, as a conversion
-        // after an edit would give them.
-        shownCharacters = Widen(text);
-        text = Narrow(shownCharacters);
-        RenderCodes(text, codes, m_codeType, m_radix, &index);
-        shownCodes = Widen(codes);
-        units = std::make_unique<CodeUnits>(codes);
-    } catch (const std::bad_alloc&) {
-        ReportTooLarge();
-        return;
-    } catch (const std::length_error&) {
-        ReportTooLarge();
-        return;
-    }
-    m_characterText = std::move(text);
-    m_codeText = std::move(codes);
-    m_codeIndex = std::move(index);
-    m_codeUnits = std::move(units);
-    m_indexedCodes = m_codeText.size();
-    // Replaces the whole text; setting it raises no change notification.
-    m_characters.SetWindowText(shownCharacters);
-    m_codes.SetText(shownCodes);
-    MirrorSelection(true);
-}
-
 void CCodeDialog::ReportTooLarge() {
     AfxMessageBox(LoadText(IDS_TEXT_TOO_LARGE), MB_OK | MB_ICONSTOP);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the characters box, the codes box, the code type and radix.
 
+#include <functional>
 #include <memory>
 
 #include "app/characters_box.h"
@@ -10,6 +11,8 @@
 #include "win/dialog.h"
 
 class CCommonCharsDialog;
+class StepProgress;
+struct PreparedText;
 
 class CCodeDialog : public WithMessageMap<CCodeDialog, CDialog> {
 public:
@@ -84,6 +87,15 @@ private:
     // built before anything is replaced, so a text too large to hold leaves
     // both boxes and their fields as they were, and says so.
     void ReplaceCharacters(CharacterText text);
+    // The same for the text that `read` gives, on a thread of its own while
+    // the window stays alive: `read` fills the text, reporting the first
+    // `readSteps` steps, and returns false after a failure of its own. True
+    // when the boxes took the text; a cancel leaves everything as it was.
+    using TextSource = std::function<bool(CharacterText& text, StepProgress& progress)>;
+    bool ReplaceCharactersFrom(const TextSource& read, int readSteps);
+    // The fields and the codes box take what the characters box now shows.
+    void ShowPrepared(PreparedText& prepared);
+    void RestoreCharacters();
     void ReportTooLarge();
 
     // Where each character's codes stand, from the engine, for the code text

@@ -110,11 +110,55 @@ void SetTaskbarProgress(CTaskbarProgress* progress) {
 
 CLongWork* CLongWork::s_running = nullptr;
 
+CLongWork::~CLongWork() {
+    if (m_taskbarShown)
+        TaskbarProgress().Clear(m_window.m_hWnd);
+    if (m_quitRequested)
+        PostQuitMessage(m_quitCode);
+    else if (m_closeRequested && m_window.m_hWnd)
+        PostMessageW(m_window.m_hWnd, WM_CLOSE, 0, 0);
+}
+
+void CLongWork::Begin() {
+    s_running = this;
+    m_previousCursor = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    if (!m_started) {
+        m_started = true;
+        m_start = GetTickCount();
+    }
+}
+
+void CLongWork::End() {
+    s_running = nullptr;
+    SetCursor(m_previousCursor);
+}
+
+void CLongWork::PumpWaiting(HANDLE endedEvent) {
+    CWinApp* app = AfxGetApp();
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            m_quitRequested = true;
+            m_quitCode = static_cast<int>(message.wParam);
+            RequestCancel();
+            continue;
+        }
+        if (Filter(message))
+            continue;
+        if (!app || !app->PreTranslateMessage(&message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (endedEvent && WaitForSingleObject(endedEvent, 0) == WAIT_OBJECT_0)
+            return;
+    }
+}
+
 CLongWork::Result CLongWork::Run(const std::function<void(CWorkProgress&)>& work) {
     KernelHandle ended(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     std::exception_ptr error;
     std::thread worker;
-    if (ended && !s_running) {
+    if (ended && !s_running && !m_progress.Cancelled()) {
         try {
             worker = std::thread([&] {
                 try {
@@ -134,53 +178,50 @@ CLongWork::Result CLongWork::Run(const std::function<void(CWorkProgress&)>& work
         return m_progress.Cancelled() ? Result::Cancelled : Result::Done;
     }
 
-    s_running = this;
-    HCURSOR previousCursor = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-    const DWORD start = GetTickCount();
+    Begin();
     HANDLE endedEvent = ended.get();
-    CWinApp* app = AfxGetApp();
     // Messages first, then the test for the end: a request already queued
     // when the work starts is seen before the work can end unasked.
     for (;;) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                m_quitRequested = true;
-                m_quitCode = static_cast<int>(message.wParam);
-                RequestCancel();
-                continue;
-            }
-            if (Filter(message))
-                continue;
-            if (!app || !app->PreTranslateMessage(&message)) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
-            if (WaitForSingleObject(endedEvent, 0) == WAIT_OBJECT_0)
-                break;
-        }
+        PumpWaiting(endedEvent);
         if (WaitForSingleObject(endedEvent, 0) == WAIT_OBJECT_0)
             break;
-        UpdateTaskbar(GetTickCount() - start);
+        UpdateTaskbar(GetTickCount() - m_start);
         MsgWaitForMultipleObjectsEx(1, &endedEvent, kProgressInterval, QS_ALLINPUT,
                                     MWMO_INPUTAVAILABLE);
     }
     worker.join();
-    s_running = nullptr;
+    End();
 
-    if (m_taskbarShown)
-        TaskbarProgress().Clear(m_window.m_hWnd);
-    SetCursor(previousCursor);
-    if (m_quitRequested)
-        PostQuitMessage(m_quitCode);
-    else if (m_closeRequested && m_window.m_hWnd)
-        PostMessageW(m_window.m_hWnd, WM_CLOSE, 0, 0);
     // Asked to stop, the work's end counts for nothing, a failure included.
     if (m_progress.Cancelled())
         return Result::Cancelled;
     if (error)
         std::rethrow_exception(error);
     return Result::Done;
+}
+
+CLongWork::Result CLongWork::RunInSteps(const std::function<bool(CWorkProgress&)>& step) {
+    if (s_running) {
+        // A work inside a work: in line.
+        while (!step(m_progress) && !m_progress.Cancelled()) {
+        }
+        return m_progress.Cancelled() ? Result::Cancelled : Result::Done;
+    }
+    Begin();
+    try {
+        for (;;) {
+            PumpWaiting(nullptr);
+            if (m_progress.Cancelled() || step(m_progress))
+                break;
+            UpdateTaskbar(GetTickCount() - m_start);
+        }
+    } catch (...) {
+        End();
+        throw;
+    }
+    End();
+    return m_progress.Cancelled() ? Result::Cancelled : Result::Done;
 }
 
 void CLongWork::RequestCancel() {
@@ -200,7 +241,7 @@ bool CLongWork::Filter(const MSG& message) {
 }
 
 void CLongWork::UpdateTaskbar(DWORD elapsed) {
-    if (elapsed < kProgressDelay || !m_window.m_hWnd)
+    if (elapsed < TaskbarProgress().Delay() || !m_window.m_hWnd)
         return;
     m_taskbarShown = true;
     TaskbarProgress().Show(m_window.m_hWnd, m_progress.Done(), m_progress.Total());

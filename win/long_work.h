@@ -39,7 +39,13 @@ private:
 // their own in place.
 class CTaskbarProgress {
 public:
+    // Work that is over sooner shows no progress: a bar that flashes up and
+    // goes tells the user nothing.
+    static constexpr DWORD kDelay = 500;
+
     virtual ~CTaskbarProgress() = default;
+    // Milliseconds of work before the bar shows.
+    virtual DWORD Delay() const { return kDelay; }
     // `done` of `total`; a total of 0 shows that work goes on, without a value.
     virtual void Show(HWND window, std::uint64_t done, std::uint64_t total);
     virtual void Clear(HWND window);
@@ -51,10 +57,6 @@ void SetTaskbarProgress(CTaskbarProgress* progress);
 class CLongWork {
 public:
     enum class Result { Done, Cancelled };
-
-    // Work that is over sooner shows no progress: a bar that flashes up and
-    // goes tells the user nothing.
-    static constexpr DWORD kProgressDelay = 500;
 
     // `window` is the one the work is for, the top-level window whose input
     // it holds off and whose taskbar button shows the progress.
@@ -72,6 +74,23 @@ public:
     // returned. A quit request cancels and stays in the queue for the outer
     // loop. An exception of the work is thrown again here.
     Result Run(const std::function<void(CWorkProgress&)>& work);
+    // For the part that only this thread may do, such as filling a box: calls
+    // `step` again and again, with the window's messages in between, until it
+    // returns true (finished) or the work is cancelled. Input, commands and
+    // closing are held off as for Run. Each step should take a few tens of
+    // milliseconds at most.
+    Result RunInSteps(const std::function<bool(CWorkProgress&)>& step);
+
+    // One progress for all the runs of this object, so its steps can share
+    // the bar; the taskbar shows it once the first run has taken a while.
+    CWorkProgress& Progress() { return m_progress; }
+    // The window was asked to close, or the program to end, meanwhile: what
+    // was cancelled need not be put back.
+    bool Closing() const { return m_closeRequested || m_quitRequested; }
+
+    // Called when the last run is over: takes the bar off the taskbar and
+    // hands a close or quit request that came meanwhile back to the window.
+    ~CLongWork();
 
     // Whether a work is running on this thread.
     static bool IsRunning() { return s_running != nullptr; }
@@ -80,6 +99,10 @@ public:
     static bool Intercepts(HWND window, Message& m);
 
 private:
+    // Dispatches what is waiting, dropping what must not arrive now.
+    void PumpWaiting(HANDLE endedEvent);
+    void Begin();
+    void End();
     // True when the message is dropped or has been dealt with.
     bool Filter(const MSG& message);
     bool InterceptsFor(HWND window, Message& m);
@@ -92,5 +115,8 @@ private:
     bool m_quitRequested = false;
     int m_quitCode = 0;
     bool m_taskbarShown = false;
+    bool m_started = false;
+    DWORD m_start = 0;
+    HCURSOR m_previousCursor = nullptr;
     static CLongWork* s_running;
 };

@@ -178,7 +178,7 @@ TEST_F(LongWork, ShortWorkShowsNoProgress) {
 TEST_F(LongWork, TheShellsTaskbarTakesTheProgress) {
     CLongWork::Result result = Run([&](CWorkProgress& p) {
         p.Report(1, 4);
-        std::this_thread::sleep_for(std::chrono::milliseconds(CLongWork::kProgressDelay + 300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(CTaskbarProgress::kDelay + 300));
     });
     EXPECT_EQ(result, CLongWork::Result::Done);
 }
