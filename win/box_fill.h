@@ -12,7 +12,7 @@ class CWnd;
 class CBoxFill {
 public:
     // Each piece takes about this long, whatever the box's speed.
-    static constexpr unsigned kStepMilliseconds = 40;
+    static constexpr unsigned kStepMilliseconds = 100;
 
     // `text` must outlive the fill.
     CBoxFill(CWnd& box, std::wstring_view text) : m_box(box), m_text(text) {}
