@@ -2,6 +2,7 @@
 
 #include "res/product.h"
 #include "res/resource.h"
+#include "win/app.h"
 #include "win/text.h"
 
 namespace {
@@ -26,21 +27,33 @@ CAboutDialog::CAboutDialog() : WithMessageMap(IDD_ABOUTBOX) {}
 void CAboutDialog::DoDataExchange(CDataExchange& dx) {
     DDX_Control(dx, IDC_CONTACT_LINK, m_contactLink);
     DDX_Control(dx, IDC_ABOUT_TITLE, m_title);
+    DDX_Control(dx, IDC_ABOUT_ICON, m_icon);
 }
 
 BOOL CAboutDialog::OnInitDialog() {
     CDialog::OnInitDialog();
-    m_titleFont.CreatePointFont(160, L"隶书");
-    // Static controls of some systems select their own font after the colour
-    // query, which would undo the choice made there; so the title line gets
-    // the font as its own as well.
-    if (m_titleFont.get())
-        m_title.SetFont(m_titleFont);
+    ApplyDpi();
     m_contactLink.SetLinkUrl(FromUtf8("mailto:" MAKER_CONTACT_ADDRESS));
     // The template places the box at its owner's corner, over the main
     // window's controls; a modal box is expected over the middle of its owner.
     CenterOnOwner();
     return TRUE;
+}
+
+void CAboutDialog::OnDpiChanged() {
+    ApplyDpi();
+    m_contactLink.OnDpiChanged();
+}
+
+void CAboutDialog::ApplyDpi() {
+    m_titleFont = PointFontForDpi(160, L"隶书", Dpi());
+    // Static controls of some systems select their own font after the colour
+    // query, which would undo the choice made there; so the title line gets
+    // the font as its own as well.
+    if (m_titleFont.get())
+        m_title.SetFont(m_titleFont);
+    // The template's icon is the system's size at 100 %.
+    m_icon.SetIcon(IconForDpi(AfxGetApp()->m_hInstance, IDI_APP, IconSize::Large, Dpi()));
 }
 
 void CAboutDialog::OnCtlColor() {

@@ -4,6 +4,7 @@
 #include "about/link_label.h"
 #include "win/controls.h"
 #include "win/dialog.h"
+#include "win/dpi.h"
 
 class CAboutDialog : public WithMessageMap<CAboutDialog, CDialog> {
 public:
@@ -11,15 +12,19 @@ public:
 
     CLinkLabel m_contactLink;
     CStatic m_title;
-    // Deleted with the dialog object, after the window that used it is gone.
-    CFont m_titleFont;
+    CStatic m_icon;
+    // The title's font at the box's DPI, shared with every About box at it.
+    CFontRef m_titleFont;
 
     static MessageMap<CAboutDialog> Map();
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;
     BOOL OnInitDialog() override;
+    void OnDpiChanged() override;
 
 private:
+    // The title's font and the icon, for the box's DPI.
+    void ApplyDpi();
     void OnCtlColor();
 };

@@ -47,13 +47,11 @@ void CLinkLabel::PreSubclassWindow() {
         font = GetStockObject(DEFAULT_GUI_FONT);
     if (!font)
         font = GetStockObject(ANSI_VAR_FONT);
-    LOGFONTW logFont{};
     // With no font at all both variants stay empty and the control keeps the
     // system font.
-    if (font && GetObjectW(font, sizeof(logFont), &logFont) == sizeof(logFont)) {
-        m_fontPlain.CreateFontIndirect(logFont);
-        logFont.lfUnderline = TRUE;
-        m_fontUnderlined.CreateFontIndirect(logFont);
+    if (font && GetObjectW(font, sizeof(m_baseFont), &m_baseFont) == sizeof(m_baseFont)) {
+        m_baseDpi = WindowDpi(m_hWnd);
+        MakeFonts(m_baseDpi);
     }
 
     FitToText();
@@ -65,6 +63,27 @@ void CLinkLabel::PreSubclassWindow() {
         m_tip.AddTool(this, m_url, client, kTipToolId);
 
     CStatic::PreSubclassWindow();
+}
+
+void CLinkLabel::MakeFonts(UINT dpi) {
+    LOGFONTW font = m_baseFont;
+    font.lfUnderline = FALSE;
+    m_fontPlain = FontForDpi(font, dpi, m_baseDpi);
+    font.lfUnderline = TRUE;
+    m_fontUnderlined = FontForDpi(font, dpi, m_baseDpi);
+}
+
+void CLinkLabel::OnDpiChanged() {
+    if (!m_hWnd || !m_baseDpi)
+        return;
+    MakeFonts(WindowDpi(m_hWnd));
+    bool underlined = m_underlineMode == UnderlineAlways ||
+                      (m_underlineMode == UnderlineOnHover && m_pointerInside);
+    SetFont(underlined ? m_fontUnderlined : m_fontPlain);
+    FitToText();
+    if (m_tip.m_hWnd)
+        m_tip.SetToolRect(this, kTipToolId, GetClientRect());
+    Invalidate();
 }
 
 void CLinkLabel::SetLinkUrl(std::string url) {

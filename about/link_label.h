@@ -8,6 +8,7 @@
 #include <string>
 
 #include "win/controls.h"
+#include "win/dpi.h"
 #include "win/handles.h"
 #include "win/wnd.h"
 
@@ -26,6 +27,8 @@ public:
     // alignment style names.
     void FitToText();
     void LoadLinkCursor();
+    // Takes the fonts of the new DPI of its window, and fits itself to them.
+    void OnDpiChanged();
 
     // Opens `url` (code page 936) through the shell, else through the command
     // registered for opening ".htm" files. Above 32 on success, else the
@@ -48,12 +51,17 @@ public:
     int m_underlineMode = UnderlineOnHover;
     BOOL m_fitToText = TRUE;
     std::string m_url;
-    CFont m_fontUnderlined;
-    CFont m_fontPlain;
+    // Shared with every label of the same font at the same DPI.
+    CFontRef m_fontUnderlined;
+    CFontRef m_fontPlain;
     HFONT m_originalFont = nullptr;  // the control's, given back when the label goes first
     IconHandle m_linkCursor;         // a private copy, so it outlives the module it came from
     CToolTipCtrl m_tip;
     UINT m_hoverTimerId = 100;
+    // The control's font when attached, and the DPI it was made for: the
+    // fonts of every other DPI are scaled from it.
+    LOGFONTW m_baseFont{};
+    UINT m_baseDpi = 0;
 
     static MessageMap<CLinkLabel> Map();
 
@@ -61,6 +69,7 @@ protected:
     void PreSubclassWindow() override;
 
 private:
+    void MakeFonts(UINT dpi);
     void OnCtlColor();
     void OnSetCursor();
     void OnMouseMove();

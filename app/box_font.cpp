@@ -1,5 +1,7 @@
 #include "app/box_font.h"
 
+#include <map>
+
 namespace {
 
 // Whether the font has a glyph for 中; raster faces such as Fixedsys have none
@@ -26,20 +28,23 @@ LOGFONTW FontOf(int height, int width, BYTE charSet, BYTE pitchAndFamily, const 
     return font;
 }
 
-void CreateBoxFont(CFont& font) {
-    if (font.CreateFontIndirect(
-            FontOf(15, 10, DEFAULT_CHARSET, DEFAULT_PITCH | FF_SWISS, L"Fixedsys")) &&
-        ShowsChinese(font))
-        return;
-    font.CreateFontIndirect(
-        FontOf(15, 0, GB2312_CHARSET, FIXED_PITCH | FF_MODERN, L"\u65B0\u5B8B\u4F53" /* 新宋体 */));
+// The sizes are those of 100 %, scaled with the display.
+const CFont& CreateBoxFont(UINT dpi) {
+    const CFont& raster =
+        FontForDpi(FontOf(15, 10, DEFAULT_CHARSET, DEFAULT_PITCH | FF_SWISS, L"Fixedsys"), dpi);
+    if (raster.get() && ShowsChinese(raster))
+        return raster;
+    return FontForDpi(
+        FontOf(15, 0, GB2312_CHARSET, FIXED_PITCH | FF_MODERN, L"\u65B0\u5B8B\u4F53" /* 新宋体 */),
+        dpi);
 }
 
 }  // namespace
 
-const CFont& BoxFont() {
-    static CFont font;
-    if (!font.get())
-        CreateBoxFont(font);
-    return font;
+const CFont& BoxFont(UINT dpi) {
+    static std::map<UINT, const CFont*> fonts;
+    const CFont*& font = fonts[dpi];
+    if (!font)
+        font = &CreateBoxFont(dpi);
+    return *font;
 }

@@ -4,11 +4,11 @@
 #include "app/code_dialog.h"
 #include "win/clipboard.h"
 
+// The owner's codes, which are always those the codes box shows.
 void CCodeDialog::OnCopyCodes() {
-    UpdateData(true);
-    if (m_codeText.empty())
+    if (Codes().empty())
         return;
-    CClipboard(*this).WriteText(m_codeText);
+    CClipboard(*this).WriteText(Codes());
 }
 
 void CCodeDialog::OnPasteCharacters() {

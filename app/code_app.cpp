@@ -4,11 +4,7 @@
 #include "app/command_line.h"
 #include "res/resource.h"
 #include "win/strings.h"
-#include "win/text_view.h"
-
-CCodeApp& TheCodeApp() {
-    return *static_cast<CCodeApp*>(AfxGetApp());
-}
+#include "textview/text_view.h"
 
 BOOL CCodeApp::InitInstance() {
     Enable3dControls();

@@ -12,6 +12,3 @@ public:
 
     CCodeDialog* m_mainDialog = nullptr;
 };
-
-// The application object, for dialogs that reach the main window through it.
-CCodeApp& TheCodeApp();

@@ -3,6 +3,7 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "about/about_dialog.h"
 #include "app/box_font.h"
@@ -24,7 +25,7 @@ MessageMap<CCodeDialog> CCodeDialog::Map() {
         {WM_COMMAND, IDC_CHARACTERS, EN_CHANGE, &CCodeDialog::OnConvert},
         {WM_COMMAND, IDC_CHARACTERS, kSelectionChange, &CCodeDialog::OnCharactersSelection},
         {WM_NOTIFY, IDC_CODES, static_cast<UINT>(NM_DBLCLK), &CCodeDialog::OnCodesDoubleClick},
-        {WM_COMMAND, {IDC_TYPE_ASCII, IDC_RADIX_HEX}, BN_CLICKED, &CCodeDialog::OnConvert},
+        {WM_COMMAND, {IDC_TYPE_ASCII, IDC_RADIX_HEX}, BN_CLICKED, &CCodeDialog::OnFormButton},
         {WM_COMMAND, IDC_MENU_BUTTON, BN_CLICKED, &CCodeDialog::OnMenuButton},
         {WM_COMMAND, ID_COPY_CODES, 0, &CCodeDialog::OnCopyCodes},
         {WM_COMMAND, ID_PASTE_CHARACTERS, 0, &CCodeDialog::OnPasteCharacters},
@@ -38,34 +39,25 @@ MessageMap<CCodeDialog> CCodeDialog::Map() {
     return rows;
 }
 
-CCodeDialog::CCodeDialog(CWnd* parent) : WithMessageMap(IDD_MAIN, parent) {
+CCodeDialog::CCodeDialog(CWnd* parent)
+    : WithMessageMap(IDD_MAIN, parent), m_document(ButtonForm()) {
     Settings settings{m_codeType, m_radix};
     LoadSettings(settings);
     m_codeType = settings.codeType;
     m_radix = settings.radix;
+    m_document = CCodeDocument(ButtonForm());
     m_icon = AfxGetApp()->LoadIcon(IDI_APP);
 }
 
 CCodeDialog::~CCodeDialog() = default;
 
-void CCodeDialog::RenderCodes(const CharacterText& input, CodeText& output, int codeType, int radix,
-                              CodeIndex* index) {
-    if (std::optional<zentab::Form> form = zentab::MakeForm(codeType, radix)) {
-        ::RenderCodes(input, output, *form, index);
-        return;
-    }
-    output.clear();
-    if (index)
-        index->clear();
-}
-
+// The texts are the owner's: the characters box is read only after an edit,
+// and the codes box is written, never read back.
 void CCodeDialog::DoDataExchange(CDataExchange& dx) {
     DDX_Control(dx, IDC_CHARACTERS, m_characters);
     DDX_Control(dx, IDC_CODES, m_codes);
     DDX_Radio(dx, IDC_TYPE_ASCII, m_codeType);
     DDX_Radio(dx, IDC_RADIX_BINARY, m_radix);
-    DDX_Text(dx, IDC_CHARACTERS, m_characterText);
-    DDX_Text(dx, IDC_CODES, m_codeText);
 }
 
 BOOL CCodeDialog::OnInitDialog() {
@@ -81,19 +73,23 @@ BOOL CCodeDialog::OnInitDialog() {
         menu.AppendItem(IDM_ALWAYS_ON_TOP, LoadStringResource(IDS_ALWAYS_ON_TOP_ITEM));
         menu.CheckItem(IDM_ALWAYS_ON_TOP, true);
     }
-    SetIcon(m_icon);
+    SetWindowIcon(IDI_APP);
 
     for (CEdit* box : {static_cast<CEdit*>(&m_characters), &m_codes}) {
-        box->SetFont(BoxFont());
+        box->SetFont(BoxFont(Dpi()));
         // The default limit would cut a typed or pasted text at 32K.
         box->SetLimit(0);
     }
     // Both boxes' texts start at the same distance from their edges.
     m_codes.SetMargins(m_characters.GetMargins());
-    if (CWnd* main = AfxGetMainWnd())
-        main->SetAlwaysOnTop(true);
+    SetAlwaysOnTop(true);
     AcceptFiles();
     return TRUE;
+}
+
+void CCodeDialog::OnDpiChanged() {
+    for (CEdit* box : {static_cast<CEdit*>(&m_characters), &m_codes}) box->SetFont(BoxFont(Dpi()));
+    m_codes.SetMargins(m_characters.GetMargins());
 }
 
 BOOL CCodeDialog::PreTranslateMessage(MSG* message) {
@@ -111,8 +107,7 @@ void CCodeDialog::OnSysCommand() {
         case IDM_ALWAYS_ON_TOP: {
             m_alwaysOnTop = !m_alwaysOnTop;
             GetSystemMenu(*this).CheckItem(IDM_ALWAYS_ON_TOP, m_alwaysOnTop);
-            CWnd* main = AfxGetMainWnd() ? AfxGetMainWnd() : this;
-            main->SetAlwaysOnTop(m_alwaysOnTop);
+            SetAlwaysOnTop(m_alwaysOnTop);
             break;
         }
         case IDM_HELP_BOX:
@@ -149,17 +144,240 @@ void CCodeDialog::OnClose() {
 }
 
 void CCodeDialog::OnConvert() {
+    if (m_changingCharacters)
+        return;
     UpdateData(true);
-    // Laying out a large code text takes the edit box a noticeable time.
+    // Laying out a large code text takes the codes box a noticeable time.
     std::optional<WaitCursor> wait;
-    if (m_characterText.size() > kLargeText)
+    if (Characters().size() > kLargeText)
         wait.emplace();
-    RenderCodes(m_characterText, m_codeText, m_codeType, m_radix, &m_codeIndex);
-    IndexMatchesCodes();
-    // A keystroke changes only a few codes; replacing just those keeps the
-    // box from laying out the whole code text again.
-    m_codes.SetText(m_codeText);
+    std::optional<CCodeDocument::Edit> edit;
+    try {
+        CharacterText text = m_characters.GetWindowText();
+        size_t textSize = text.size();
+        // Buttons checked without a click (only a program does that) take
+        // effect with the edit, on the whole text.
+        if (FormChanged())
+            edit.emplace(m_document.Rendered(std::move(text), ButtonForm()));
+        else
+            edit.emplace(m_document.Updated(text));
+        // A paste into the box is held to the limits of the paste command.
+        if (!Fits(*edit, textSize))
+            edit.reset();
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    // An edit that cannot be followed is taken back.
+    if (!edit) {
+        RestoreForm();
+        RevertCharacters();
+        ReportTooLarge();
+        return;
+    }
+    if (!ShowCodes(*edit)) {
+        RestoreForm();
+        Resynchronize();
+        ReportTooLarge();
+        return;
+    }
+    m_document.Apply(std::move(*edit));
     MirrorSelection(true);
+}
+
+void CCodeDialog::OnFormButton() {
+    UpdateData(true);
+    if (FormChanged()) {
+        SwitchForm();
+        return;
+    }
+    // The button already checked: the codes box shows the codes whole again.
+    if (!ShowWholeCodes(Codes()))
+        Resynchronize();
+    MirrorSelection(true);
+}
+
+bool CCodeDialog::Fits(const CCodeDocument::Edit& edit, size_t textSize) const {
+    size_t codesSize =
+        edit.IsWhole() ? edit.Codes().size()
+                       : Codes().size() - (edit.CodeEnd() - edit.CodeBegin()) + edit.Codes().size();
+    return textSize <= m_maxText && codesSize <= m_maxCodes;
+}
+
+std::optional<zentab::Form> CCodeDialog::ButtonForm() const {
+    return zentab::MakeForm(m_codeType, m_radix);
+}
+
+bool CCodeDialog::FormChanged() const {
+    return ButtonForm() != m_document.CodeForm();
+}
+
+void CCodeDialog::RestoreForm() {
+    if (FormChanged()) {
+        std::optional<zentab::Form> form = m_document.CodeForm();
+        m_codeType = form ? static_cast<int>(form->type) : -1;
+        m_radix = form ? static_cast<int>(form->radix) : -1;
+        UpdateData(false);
+    }
+}
+
+void CCodeDialog::SwitchForm() {
+    std::optional<WaitCursor> wait;
+    if (Characters().size() > kLargeText)
+        wait.emplace();
+    std::optional<CCodeDocument::Edit> edit;
+    try {
+        if (CCodeDocument::CodeSize(Characters(), ButtonForm()) <= m_maxCodes)
+            edit.emplace(m_document.Reformed(ButtonForm()));
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    // The buttons say what the codes are in, while the message shows too.
+    if (!edit) {
+        RestoreForm();
+        ReportTooLarge();
+        return;
+    }
+    if (!ShowCodes(*edit)) {
+        RestoreForm();
+        Resynchronize();
+        ReportTooLarge();
+        return;
+    }
+    m_document.Apply(std::move(*edit));
+    MirrorSelection(true);
+}
+
+void CCodeDialog::AppendCharacter(const CharacterText& character) {
+    UpdateData(true);
+    std::optional<CCodeDocument::Edit> edit;
+    try {
+        // The codes take the form that the buttons show at this moment.
+        if (FormChanged())
+            edit.emplace(m_document.Rendered(Characters() + character, ButtonForm()));
+        else
+            edit.emplace(m_document.Replaced(m_document.CharacterCount(),
+                                             m_document.CharacterCount(), character));
+        if (!Fits(*edit, Characters().size() + character.size()))
+            edit.reset();
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    if (!edit) {
+        RestoreForm();
+        ReportTooLarge();
+        return;
+    }
+    if (!ShowCodes(*edit)) {
+        RestoreForm();
+        Resynchronize();
+        ReportTooLarge();
+        return;
+    }
+    m_document.Apply(std::move(*edit));
+    // At the end, as typing there would put it; the box's own change notice
+    // is not a user's edit.
+    size_t end = m_characters.GetTextLength();
+    m_changingCharacters = true;
+    m_characters.SetSel(end, end);
+    m_characters.ReplaceSel(Widen(character));
+    m_changingCharacters = false;
+    if (m_characters.GetTextLength() != m_document.CharacterCount())
+        Resynchronize();
+    m_characters.ScrollCaret();
+    MirrorSelection(true);
+}
+
+void CCodeDialog::PaletteClosed(CCommonCharsDialog* palette) {
+    if (m_palette == palette)
+        m_palette = nullptr;
+}
+
+bool CCodeDialog::ShowCharacters(const std::wstring& text) {
+    // Setting the box raises no change notification in an edit box; another
+    // control's would not be a user's edit either.
+    m_changingCharacters = true;
+    m_characters.SetWindowText(text);
+    m_changingCharacters = false;
+    return m_characters.GetTextLength() == text.size();
+}
+
+bool CCodeDialog::ShowWholeCodes(std::string_view cp936) {
+    try {
+        return ShowWholeCodes(Widen(cp936), CodeUnits(cp936));
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+}
+
+bool CCodeDialog::ShowWholeCodes(const std::wstring& codes, CodeUnits units) {
+    try {
+        m_codes.SetWindowText(codes);
+        if (m_codes.GetTextLength() != codes.size())
+            return false;
+        m_codeUnits = std::move(units);
+        m_codeUnitCount = codes.size();
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+}
+
+bool CCodeDialog::ShowCodes(const CCodeDocument::Edit& edit) {
+    if (edit.IsWhole())
+        return ShowWholeCodes(edit.Codes());
+    try {
+        std::wstring codes = Widen(edit.Codes());
+        size_t from = m_codeUnits.UnitOf(Codes(), edit.CodeBegin());
+        size_t to = m_codeUnits.UnitOf(Codes(), edit.CodeEnd());
+        m_codes.SetSel(from, to);
+        m_codes.ReplaceSel(codes);
+        size_t expected = m_codeUnitCount - (to - from) + codes.size();
+        if (m_codes.GetTextLength() != expected)
+            return false;
+        m_codeUnits.Replace(edit.CodeBegin(), edit.CodeEnd(), to - from, edit.Codes().size(),
+                            codes.size());
+        m_codeUnitCount = expected;
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+}
+
+void CCodeDialog::RevertCharacters() {
+    try {
+        // Only the span that differs, as a keystroke's is small.
+        m_changingCharacters = true;
+        m_characters.SetText(Characters());
+        m_changingCharacters = false;
+        if (m_characters.GetTextLength() == m_document.CharacterCount())
+            return;
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    m_changingCharacters = false;
+    Resynchronize();
+}
+
+void CCodeDialog::Resynchronize() {
+    bool shown = false;
+    try {
+        shown = ShowWholeCodes(Codes()) && ShowCharacters(Widen(Characters()));
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    if (!shown) {
+        m_document.Clear();
+        ShowCharacters(std::wstring());
+        m_codes.SetWindowText(std::wstring());
+        m_codeUnits = CodeUnits();
+        m_codeUnitCount = 0;
+    }
 }
 
 void CCodeDialog::ReportTooLarge() {
@@ -176,7 +394,7 @@ void CCodeDialog::OnCommonCharacters() {
         m_palette->SetActiveWindow();
         return;
     }
-    m_palette = new CCommonCharsDialog(nullptr);
+    m_palette = new CCommonCharsDialog(*this, nullptr);
     if (!m_palette->Create(IDD_COMMON_CHARS, this)) {
         delete m_palette;
         m_palette = nullptr;

@@ -2,19 +2,20 @@
 // The main window: the characters box, the codes box, the code type and radix.
 
 #include <functional>
-#include <memory>
+#include <string_view>
 
 #include "app/characters_box.h"
+#include "app/code_document.h"
 #include "app/code_selection.h"
+#include "palette/palette_target.h"
 #include "render/codes.h"
 #include "win/controls.h"
 #include "win/dialog.h"
 
 class CCommonCharsDialog;
 class StepProgress;
-struct PreparedText;
 
-class CCodeDialog : public WithMessageMap<CCodeDialog, CDialog> {
+class CCodeDialog : public WithMessageMap<CCodeDialog, CDialog>, private CPaletteTarget {
 public:
     // Bytes of characters beyond which a conversion shows the hourglass.
     static constexpr size_t kLargeText = 100000;
@@ -22,29 +23,31 @@ public:
     // codes, and both texts in the boxes, take many times as much: a larger
     // one would not fit in the memory of a 32-bit program.
     static constexpr size_t kMaxText = 64u << 20;
+    // The largest code text the window takes: the codes box holds it again
+    // in UTF-16, and a new form needs the old codes and the new at once.
+    static constexpr size_t kMaxCodes = 128u << 20;
 
     explicit CCodeDialog(CWnd* parent = nullptr);
     ~CCodeDialog() override;
 
-    // Uses none of the window's state; an operation of the main window so the
-    // palette renders exactly as the main window does. Takes the radio
-    // groups' values: a group with no button checked (after a stored setting
-    // out of range) gives an empty code text and index.
-    static void RenderCodes(const CharacterText& input, CodeText& output, int codeType, int radix,
-                            CodeIndex* index = nullptr);
-
     CCommonCharsDialog* m_palette = nullptr;
-    // The radio groups' indices, -1 when no button of a group is checked.
+    // The checked buttons of the two radio groups, -1 when none is.
     int m_codeType = static_cast<int>(zentab::CodeType::QuWei);
     int m_radix = static_cast<int>(zentab::Radix::Decimal);
-    CharacterText m_characterText;
-    CodeText m_codeText;
     CCharactersBox m_characters;
     CEdit m_codes;
     HICON m_icon = nullptr;
     bool m_alwaysOnTop = true;
-    // kMaxText, lowered by tests.
+    // kMaxText and kMaxCodes, lowered by tests.
     size_t m_maxText = kMaxText;
+    size_t m_maxCodes = kMaxCodes;
+
+    // What the two boxes show; the window is their one owner.
+    const CharacterText& Characters() const { return m_document.Characters(); }
+    const CodeText& Codes() const { return m_document.Codes(); }
+    // Appends a character and its codes, in the form the buttons show, as
+    // the palette does.
+    void AppendCharacter(const CharacterText& character) override;
 
     void DoDataExchange(CDataExchange& dx) override;
     BOOL OnInitDialog() override;
@@ -61,7 +64,10 @@ public:
     void OnPaint();
     void OnQueryDragIcon();
     void OnClose();
+    // After an edit of the characters box: only the span that changed gets
+    // new codes. A click on a code type or radix renders the whole text.
     void OnConvert();
+    void OnFormButton();
     // The codes box selects the codes of the characters selected in the
     // characters box; a double-click on a code selects its character.
     void OnCharactersSelection();
@@ -82,32 +88,59 @@ public:
 
     static MessageMap<CCodeDialog> Map();
 
+protected:
+    // Both boxes take the box font of the new DPI.
+    void OnDpiChanged() override;
+
 private:
-    // Shows `text` as the whole character text with its codes. Everything is
-    // built before anything is replaced, so a text too large to hold leaves
-    // both boxes and their fields as they were, and says so.
+    // Shows `text` as the whole character text with its codes. It is refused
+    // whole, before anything is replaced, when the window cannot hold it or
+    // its codes: both boxes and the owner then stay as they were.
     void ReplaceCharacters(CharacterText text);
-    // The same for the text that `read` gives, on a thread of its own while
-    // the window stays alive: `read` fills the text, reporting the first
-    // `readSteps` steps, and returns false after a failure of its own. True
-    // when the boxes took the text; a cancel leaves everything as it was.
+    // The same for the text that `read` gives, built on a thread of its own
+    // while the window stays alive: `read` fills the text, reporting the
+    // first `readSteps` steps, and returns false after a failure of its own.
+    // True when the boxes took the text; a cancel leaves all as it was.
     using TextSource = std::function<bool(CharacterText& text, StepProgress& progress)>;
     bool ReplaceCharactersFrom(const TextSource& read, int readSteps);
-    // The fields and the codes box take what the characters box now shows.
-    void ShowPrepared(PreparedText& prepared);
+    // After a cancel while the characters box was taking a new text.
     void RestoreCharacters();
     void ReportTooLarge();
 
-    // Where each character's codes stand, from the engine, for the code text
-    // it was rendered with; the palette's appending makes it stale.
-    void IndexCodes();
-    // Records that m_codeIndex was rendered with the present code text.
-    void IndexMatchesCodes();
-    bool IndexIsCurrent() const { return m_codeUnits && m_indexedCodes == m_codeText.size(); }
+    void PaletteClosed(CCommonCharsDialog* palette) override;
+
+    // Whether a text of `textSize` bytes with the codes after `edit` stays
+    // within what the window holds.
+    bool Fits(const CCodeDocument::Edit& edit, size_t textSize) const;
+    // The form the buttons show; none while a group has no button checked.
+    std::optional<zentab::Form> ButtonForm() const;
+    // Whether the buttons show another form than the codes are in.
+    bool FormChanged() const;
+    // The buttons back to the form of the codes.
+    void RestoreForm();
+    // A new form for the codes of the whole text, or the old one kept whole.
+    void SwitchForm();
+    // Puts a change of the codes into the codes box; false when the box did
+    // not take it.
+    bool ShowCodes(const CCodeDocument::Edit& edit);
+    bool ShowWholeCodes(std::string_view codes);
+    // The same with the box's text and units built already.
+    bool ShowWholeCodes(const std::wstring& codes, CodeUnits units);
+    bool ShowCharacters(const std::wstring& text);
+    // After an edit of the characters box that could not be followed: the
+    // box shows the owner's text again.
+    void RevertCharacters();
+    // After a box failed to take its text: both boxes show the owner's texts
+    // again, or, when even that fails, all three are emptied.
+    void Resynchronize();
+    void SelectCodes(TextRange bytes);
     void MirrorSelection(bool always);
 
-    CodeIndex m_codeIndex;
-    std::unique_ptr<CodeUnits> m_codeUnits;
-    size_t m_indexedCodes = 0;
+    CCodeDocument m_document;
+    // Where the codes box's units stand in the code text.
+    CodeUnits m_codeUnits;
+    size_t m_codeUnitCount = 0;
     TextRange m_mirrored{0, 0};
+    // The characters box reports the window's own edits as changes too.
+    bool m_changingCharacters = false;
 };

@@ -5,17 +5,6 @@
 #include "app/code_dialog.h"
 #include "win/controls.h"
 
-void CCodeDialog::IndexCodes() {
-    CodeText codes;
-    RenderCodes(m_characterText, codes, m_codeType, m_radix, &m_codeIndex);
-    IndexMatchesCodes();
-}
-
-void CCodeDialog::IndexMatchesCodes() {
-    m_codeUnits = std::make_unique<CodeUnits>(m_codeText);
-    m_indexedCodes = m_codeText.size();
-}
-
 void CCodeDialog::OnCharactersSelection() {
     MirrorSelection(false);
 }
@@ -25,28 +14,31 @@ void CCodeDialog::MirrorSelection(bool always) {
     DWORD start = 0;
     DWORD end = 0;
     m_characters.GetSel(start, end);
-    if (!always && IndexIsCurrent() && start == m_mirrored.start && end == m_mirrored.end)
+    if (!always && start == m_mirrored.start && end == m_mirrored.end)
         return;
     m_mirrored = {start, end};
-    if (!IndexIsCurrent())
-        IndexCodes();
-    TextRange codes = CodesOfCharacters(m_codeText, m_codeIndex, *m_codeUnits, start, end);
+    SelectCodes(m_document.CodesOf(start, end));
+}
+
+void CCodeDialog::SelectCodes(TextRange bytes) {
+    size_t start = m_codeUnits.UnitOf(Codes(), bytes.start);
+    size_t end = m_codeUnits.UnitOf(Codes(), bytes.end);
     // Into view: the start, and the end too when both fit.
-    m_codes.SetSel(codes.end, codes.end);
+    m_codes.SetSel(end, end);
     m_codes.ScrollCaret();
-    m_codes.SetSel(codes.start, codes.start);
+    m_codes.SetSel(start, start);
     m_codes.ScrollCaret();
-    m_codes.SetSel(codes.start, codes.end);
+    m_codes.SetSel(start, end);
 }
 
 void CCodeDialog::OnCodesDoubleClick() {
     const NMMOUSE& notice = CurrentMessage().Notification<NMMOUSE>();
-    if (!IndexIsCurrent())
-        IndexCodes();
-    if (m_codeIndex.empty())
+    if (m_document.CharacterCount() == 0)
         return;
-    size_t character = CharacterOfCode(m_codeText, m_codeIndex, *m_codeUnits, notice.dwItemSpec);
+    size_t character = m_document.CharacterAt(m_codeUnits.ByteOf(Codes(), notice.dwItemSpec));
     m_characters.SetSel(character, character + 1);
     m_characters.ScrollCaret();
-    m_characters.SetFocus();
+    // The focus stays in the codes box, so the next key cannot edit the
+    // character the user only looked at; its group stays selected here.
+    MirrorSelection(true);
 }

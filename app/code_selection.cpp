@@ -8,7 +8,7 @@ namespace {
 constexpr std::size_t kCheckpointBytes = 4096;
 }
 
-CodeUnits::CodeUnits(const CodeText& codes) {
+CodeUnits::CodeUnits(std::string_view codes) {
     m_checkpoints.reserve(codes.size() / kCheckpointBytes + 1);
     std::size_t unit = 0;
     std::size_t next = 0;
@@ -30,7 +30,7 @@ const CodeUnits::Checkpoint& CodeUnits::Before(std::size_t value, bool byUnit) c
     return after == m_checkpoints.begin() ? m_checkpoints.front() : *(after - 1);
 }
 
-std::size_t CodeUnits::UnitOf(const CodeText& codes, std::size_t byte) const {
+std::size_t CodeUnits::UnitOf(std::string_view codes, std::size_t byte) const {
     const Checkpoint& from = Before(byte, false);
     std::size_t unit = from.unit;
     for (std::size_t at = from.byte; at < byte && at < codes.size(); ++unit)
@@ -38,7 +38,7 @@ std::size_t CodeUnits::UnitOf(const CodeText& codes, std::size_t byte) const {
     return unit;
 }
 
-std::size_t CodeUnits::ByteOf(const CodeText& codes, std::size_t unit) const {
+std::size_t CodeUnits::ByteOf(std::string_view codes, std::size_t unit) const {
     const Checkpoint& from = Before(unit, true);
     std::size_t byte = from.byte;
     for (std::size_t at = from.unit; at < unit && byte < codes.size(); ++at)
@@ -46,28 +46,16 @@ std::size_t CodeUnits::ByteOf(const CodeText& codes, std::size_t unit) const {
     return std::min(byte, codes.size());
 }
 
-TextRange CodesOfCharacters(const CodeText& codes, const CodeIndex& index, const CodeUnits& units,
-                            std::size_t start, std::size_t end) {
-    const std::size_t codesSize = codes.size();
-    start = std::min(start, index.size());
-    end = std::min(std::max(start, end), index.size());
-    if (start == index.size()) {
-        std::size_t unit = units.UnitOf(codes, codesSize);
-        return {unit, unit};
+void CodeUnits::Replace(std::size_t begin, std::size_t end, std::size_t units, std::size_t newBytes,
+                        std::size_t newUnits) {
+    // Checkpoints inside the span go; the first one stays, at byte 0.
+    auto first = std::upper_bound(m_checkpoints.begin(), m_checkpoints.end(), begin,
+                                  [](std::size_t b, const Checkpoint& c) { return b < c.byte; });
+    auto last = std::lower_bound(m_checkpoints.begin(), m_checkpoints.end(), end,
+                                 [](const Checkpoint& c, std::size_t b) { return c.byte < b; });
+    auto kept = m_checkpoints.erase(first, std::max(first, last));
+    for (; kept != m_checkpoints.end(); ++kept) {
+        kept->byte = kept->byte - end + begin + newBytes;
+        kept->unit = kept->unit - units + newUnits;
     }
-    // A caret's group is that of the character after it.
-    std::size_t first = std::min(index[start].begin, codesSize);
-    std::size_t last =
-        std::min(std::max(first, index[start == end ? start : end - 1].end), codesSize);
-    return {units.UnitOf(codes, first), units.UnitOf(codes, last)};
-}
-
-std::size_t CharacterOfCode(const CodeText& codes, const CodeIndex& index, const CodeUnits& units,
-                            std::size_t unit) {
-    if (index.empty())
-        return 0;
-    std::size_t byte = units.ByteOf(codes, unit);
-    auto after = std::upper_bound(index.begin(), index.end(), byte,
-                                  [](std::size_t b, const CodeGroup& g) { return b < g.begin; });
-    return after == index.begin() ? 0 : static_cast<std::size_t>(after - index.begin()) - 1;
 }

@@ -1,10 +1,10 @@
 #pragma once
-// Which codes belong to which characters: the codes box selects the codes of
-// the characters selected in the characters box, and a double-click on a code
-// group finds its character. Offsets are in UTF-16 units, as the boxes count;
-// each character of code page 936 is one unit in either box.
+// Where the codes box's UTF-16 units stand in the code text: the box counts
+// in units, the code text in bytes of code page 936, where a character may
+// take two.
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "render/codes.h"
@@ -19,9 +19,14 @@ struct TextRange {
 // lookup is handed the code text the checkpoints were made from.
 class CodeUnits {
 public:
-    explicit CodeUnits(const CodeText& codes);
-    std::size_t UnitOf(const CodeText& codes, std::size_t byte) const;
-    std::size_t ByteOf(const CodeText& codes, std::size_t unit) const;
+    explicit CodeUnits(std::string_view codes = {});
+    std::size_t UnitOf(std::string_view codes, std::size_t byte) const;
+    std::size_t ByteOf(std::string_view codes, std::size_t unit) const;
+    // Follows a replacement of the bytes [begin, end), `units` units, by
+    // `newBytes` bytes of `newUnits` units, both spans starting and ending
+    // between characters: the checkpoints after it shift.
+    void Replace(std::size_t begin, std::size_t end, std::size_t units, std::size_t newBytes,
+                 std::size_t newUnits);
 
 private:
     struct Checkpoint {
@@ -32,15 +37,3 @@ private:
 
     std::vector<Checkpoint> m_checkpoints;
 };
-
-// The codes of the characters [start, end): from the first character of the
-// first one's code group to the last character of the last one's, without the
-// spaces between groups at either end. A caret (start == end) takes the group
-// of the character after it, and at the end of the text the end of the codes.
-TextRange CodesOfCharacters(const CodeText& codes, const CodeIndex& index, const CodeUnits& units,
-                            std::size_t start, std::size_t end);
-
-// The character whose piece holds the code unit `unit`; on a space between
-// pieces, the one before it.
-std::size_t CharacterOfCode(const CodeText& codes, const CodeIndex& index, const CodeUnits& units,
-                            std::size_t unit);

@@ -68,7 +68,6 @@ void CCodeDialog::OnExportCodes() {
     CFileDialog dialog(false, LoadStringResource(IDS_EXPORT_FILTER), kFileDialogOptions);
     if (dialog.DoModal() != IDOK)
         return;
-    UpdateData(true);
 
     const std::wstring& chosen = dialog.GetPathName();
     std::wstring path = ExportPath(chosen);
@@ -84,6 +83,8 @@ void CCodeDialog::OnExportCodes() {
         ReportFileError(IDS_CREATE_ERROR, path, file.Error());
         return;
     }
-    if (!file.Write(m_codeText.data(), m_codeText.size()) || !file.Close())
+    // The owner's codes, which are always those the codes box shows.
+    const CodeText& codes = Codes();
+    if (!file.Write(codes.data(), codes.size()) || !file.Close())
         ReportFileError(IDS_WRITE_ERROR, path, file.Error());
 }

@@ -17,8 +17,8 @@ void CCodeDialog::OnMenuButton() {
 }
 
 void CCodeDialog::OnClearCharacters() {
-    m_characterText.clear();
-    m_codeText.clear();
-    m_characters.SetWindowText(m_characterText);
-    m_codes.SetWindowText(m_codeText);
+    m_document.Clear();
+    ShowCharacters(std::wstring());
+    ShowWholeCodes({});
+    MirrorSelection(true);
 }

@@ -1,18 +1,33 @@
 // A new character text as a whole (a paste, an import, a drop, a start
 // argument). Its codes are built on a thread of their own; the characters box
-// then takes the text a piece at a time, and only then do the fields and the
+// then takes the text a piece at a time, and only then do the owner and the
 // codes box take theirs. The window answers throughout, and a cancel at any
-// point leaves both boxes and the fields as they were.
+// point leaves both boxes and the owner as they were.
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "app/code_dialog.h"
 #include "app/prepared_text.h"
-#include "res/resource.h"
 #include "win/box_fill.h"
 #include "win/handles.h"
 #include "win/long_work.h"
 #include "win/text.h"
+
+namespace {
+
+// The text as the box holds it, its codes, and the codes as their box shows them.
+constexpr int kBuildSteps = 3;
+
+// What the work builds for the window to take.
+struct NewTexts {
+    std::wstring shown;
+    std::optional<CCodeDocument::Edit> edit;
+    std::wstring shownCodes;
+    CodeUnits units;
+};
+
+}  // namespace
 
 void CCodeDialog::ReplaceCharacters(CharacterText text) {
     ReplaceCharactersFrom(
@@ -24,18 +39,16 @@ void CCodeDialog::ReplaceCharacters(CharacterText text) {
 }
 
 bool CCodeDialog::ReplaceCharactersFrom(const TextSource& read, int readSteps) {
-    CDataExchange dx{this, true};
-    DDX_Radio(dx, IDC_TYPE_ASCII, m_codeType);
-    DDX_Radio(dx, IDC_RADIX_BINARY, m_radix);
-    const int codeType = m_codeType;
-    const int radix = m_radix;
+    UpdateData(true);
+    const std::optional<zentab::Form> form = ButtonForm();
     const size_t maxText = m_maxText;
+    const size_t maxCodes = m_maxCodes;
     bool readFailed = false;
     bool tooLarge = false;
-    PreparedText prepared;
+    NewTexts built;
     CLongWork work(*this);
-    // The box's filling is the last step.
-    StepProgress steps(work.Progress(), readSteps + kPrepareSteps + 1);
+    // Filling the characters box is the last step.
+    StepProgress steps(work.Progress(), readSteps + kBuildSteps + 1);
     try {
         CLongWork::Result result = work.Run([&](CWorkProgress&) {
             CharacterText text;
@@ -43,13 +56,25 @@ bool CCodeDialog::ReplaceCharactersFrom(const TextSource& read, int readSteps) {
                 readFailed = true;
                 return;
             }
-            // Line ends may have made an imported text grow.
-            if (text.size() > maxText) {
+            if (steps.Cancelled())
+                return;
+            // The sizes first, so a text too large is refused before anything
+            // else is built; line ends may have made an imported text grow.
+            if (text.size() > maxText || CCodeDocument::CodeSize(text, form) > maxCodes) {
                 tooLarge = true;
                 return;
             }
-            if (!steps.Cancelled())
-                PrepareText(std::move(text), codeType, radix, prepared, steps, readSteps);
+            CharacterText characters;
+            if (!BoxText(std::move(text), built.shown, characters, steps, readSteps))
+                return;
+            // The codes of the text as the box will hold it, as a conversion
+            // after an edit would give them. The owner only reads meanwhile:
+            // the window takes no input and no command while this runs.
+            built.edit.emplace(m_document.Rendered(std::move(characters), form));
+            steps.Report(readSteps + 1, 1, 1);
+            if (!WidenText(built.edit->Codes(), built.shownCodes, steps, readSteps + 2))
+                return;
+            built.units = CodeUnits(built.edit->Codes());
         });
         if (result == CLongWork::Result::Cancelled || readFailed)
             return false;
@@ -58,51 +83,69 @@ bool CCodeDialog::ReplaceCharactersFrom(const TextSource& read, int readSteps) {
     } catch (const std::length_error&) {
         tooLarge = true;
     }
-    if (tooLarge) {
+    if (tooLarge || !built.edit) {
+        RestoreForm();
         ReportTooLarge();
         return false;
     }
 
-    CBoxFill fill(m_characters, prepared.shown);
-    const int fillStep = readSteps + kPrepareSteps;
-    CLongWork::Result filled = work.RunInSteps([&](CWorkProgress&) {
-        bool done = fill.Step();
-        steps.Report(fillStep, fill.Done(), fill.Total());
-        return done;
-    });
-    if (filled == CLongWork::Result::Cancelled) {
+    CBoxFill fill(m_characters, built.shown);
+    const int fillStep = readSteps + kBuildSteps;
+    CLongWork::Result filled = CLongWork::Result::Cancelled;
+    m_changingCharacters = true;
+    try {
+        filled = work.RunInSteps([&](CWorkProgress&) {
+            bool done = fill.Step();
+            steps.Report(fillStep, fill.Done(), fill.Total());
+            return done;
+        });
+    } catch (const std::bad_alloc&) {
+        tooLarge = true;
+    }
+    m_changingCharacters = false;
+    if (!tooLarge && filled == CLongWork::Result::Cancelled) {
         if (!work.Closing())
             RestoreCharacters();
         return false;
     }
-    ShowPrepared(prepared);
+
+    WaitCursor wait;
+    if (tooLarge || m_characters.GetTextLength() != built.shown.size()) {
+        Resynchronize();
+        ReportTooLarge();
+        return false;
+    }
+    if (!ShowWholeCodes(built.shownCodes, std::move(built.units))) {
+        RestoreForm();
+        Resynchronize();
+        ReportTooLarge();
+        return false;
+    }
+    m_document.Apply(std::move(*built.edit));
+    MirrorSelection(true);
     return true;
 }
 
-// Only the box has changed: it gets its text back, a piece at a time too, as
-// it may be long. A second cancel cannot leave it half filled.
+// Only the characters box has changed: it gets the owner's text back, a
+// piece at a time too, as that may be long. A second cancel cannot leave it
+// half filled.
 void CCodeDialog::RestoreCharacters() {
-    std::wstring shown = Widen(m_characterText);
+    std::wstring shown;
+    try {
+        shown = Widen(Characters());
+    } catch (const std::bad_alloc&) {
+        Resynchronize();
+        return;
+    }
     CBoxFill fill(m_characters, shown);
     CLongWork restoring(*this);
+    m_changingCharacters = true;
     if (restoring.RunInSteps([&](CWorkProgress&) { return fill.Step(); }) ==
         CLongWork::Result::Cancelled) {
         WaitCursor wait;
         while (!fill.Step()) {
         }
     }
-    MirrorSelection(true);
-}
-
-void CCodeDialog::ShowPrepared(PreparedText& prepared) {
-    {
-        WaitCursor wait;
-        m_characterText = std::move(prepared.characters);
-        m_codeText = std::move(prepared.codes);
-        m_codeIndex = std::move(prepared.index);
-        m_codeUnits = std::move(prepared.units);
-        m_indexedCodes = m_codeText.size();
-        m_codes.SetText(prepared.shownCodes);
-    }
+    m_changingCharacters = false;
     MirrorSelection(true);
 }

@@ -1,5 +1,7 @@
 #include "details/code_field.h"
 
+#include <optional>
+
 #include "details/details.h"
 #include "render/codepage.h"
 #include "render/decode.h"
@@ -42,22 +44,22 @@ bool IsCodePoint(const std::string& group) {
     return group.size() > 2 && (group[0] | 0x20) == 'u' && group[1] == '+';
 }
 
-Decoded DecodeGroup(const std::string& group, int codeType, int radix, std::string& character) {
+Decoded DecodeGroup(const std::string& group, zentab::Form form, std::string& character) {
     if (IsCodePoint(group)) {
         return DecodeCodePoint(std::string_view(group).substr(2), character);
     }
-    Decoded result = DecodeCode(group.data(), group.size(), codeType, radix, character);
+    Decoded result = DecodeCode(group.data(), group.size(), form, character);
     // The fields have fixed widths, so a group typed without its colons
     // reads the same with them put back.
-    if (result == Decoded::NotACode && SeparatesFields(codeType, radix) &&
+    if (result == Decoded::NotACode && SeparatesFields(form) &&
         group.find(':') == std::string::npos) {
-        const std::size_t width = static_cast<std::size_t>(FieldWidth(codeType, radix));
+        const std::size_t width = static_cast<std::size_t>(FieldWidth(form));
         if (group.size() > width && group.size() % width == 0) {
             std::string spelled;
             for (std::size_t i = 0; i < group.size(); i += width) {
                 spelled += (i ? ":" : "") + group.substr(i, width);
             }
-            result = DecodeCode(spelled.data(), spelled.size(), codeType, radix, character);
+            result = DecodeCode(spelled.data(), spelled.size(), form, character);
         }
     }
     return result;
@@ -67,7 +69,8 @@ Decoded DecodeGroup(const std::string& group, int codeType, int radix, std::stri
 
 CodeFieldResult DecodeCodeField(std::string_view field, int codeType, int radix) {
     CodeFieldResult result;
-    if (codeType < Ascii || codeType > Utf16 || radix < Binary || radix > Hex) {
+    const std::optional<zentab::Form> form = zentab::MakeForm(codeType, radix);
+    if (!form) {
         result.ok = false;
         result.error = Cp936(u"没有选定编码类型和进制");
         return result;
@@ -86,7 +89,7 @@ CodeFieldResult DecodeCodeField(std::string_view field, int codeType, int radix)
         i = end;
         ++number;
         std::string character;
-        const Decoded decoded = DecodeGroup(group, codeType, radix, character);
+        const Decoded decoded = DecodeGroup(group, *form, character);
         if (decoded == Decoded::Character) {
             result.characters += character;
             continue;

@@ -198,10 +198,10 @@ CharacterDetails DescribeCharacter(const char* bytes, std::size_t size) {
     if (details.character.empty()) {
         return details;
     }
-    for (int type = Ascii; type <= Utf16; ++type) {
-        for (int radix = Binary; radix <= Hex; ++radix) {
-            details.codes[type][radix] =
-                CodeGroupOf(details.character.data(), details.character.size(), type, radix);
+    for (int type = 0; type < zentab::kCodeTypeCount; ++type) {
+        for (int radix = 0; radix < zentab::kRadixCount; ++radix) {
+            details.codes[type][radix] = CodeGroupOf(
+                details.character.data(), details.character.size(), *zentab::MakeForm(type, radix));
         }
     }
     details.cString = CString(details.character);
@@ -252,13 +252,13 @@ std::string DetailsText(const CharacterDetails& details) {
     // A lone backslash would read as the start of an escape.
     text += details.character == "\\" ? "\\\\" : details.shown;
     text += "\r\nUnicode\t" + details.unicode + "\r\n";
-    for (int radix = Binary; radix <= Hex; ++radix) {
+    for (int radix = 0; radix < zentab::kRadixCount; ++radix) {
         text += "\t" + RadixLabel(radix);
     }
     text += "\r\n";
-    for (int type = Ascii; type <= Utf16; ++type) {
+    for (int type = 0; type < zentab::kCodeTypeCount; ++type) {
         text += CodeTypeLabel(type);
-        for (int radix = Binary; radix <= Hex; ++radix) {
+        for (int radix = 0; radix < zentab::kRadixCount; ++radix) {
             text += "\t" + details.codes[type][radix];
         }
         text += "\r\n";

@@ -2,8 +2,6 @@
 
 #include <iterator>
 
-#include "app/code_app.h"
-#include "app/code_dialog.h"
 #include "res/resource.h"
 
 namespace {
@@ -11,12 +9,6 @@ namespace {
 // The radio button of each category, indexed by PaletteCategory.
 const UINT kCategoryButtons[] = {IDC_PALETTE_PUNCTUATION, IDC_PALETTE_NUMBER_FORMS,
                                  IDC_PALETTE_BOX_DRAWING, IDC_PALETTE_GREEK};
-
-void ClearPaletteReference(CCommonCharsDialog* palette) {
-    CCodeDialog* main = TheCodeApp().m_mainDialog;
-    if (main && main->m_palette == palette)
-        main->m_palette = nullptr;
-}
 
 }  // namespace
 
@@ -32,7 +24,8 @@ MessageMap<CCommonCharsDialog> CCommonCharsDialog::Map() {
     return rows;
 }
 
-CCommonCharsDialog::CCommonCharsDialog(CWnd* parent) : WithMessageMap(IDD_COMMON_CHARS, parent) {}
+CCommonCharsDialog::CCommonCharsDialog(CPaletteTarget& target, CWnd* parent)
+    : WithMessageMap(IDD_COMMON_CHARS, parent), m_target(target) {}
 
 void CCommonCharsDialog::DoDataExchange(CDataExchange& dx) {
     DDX_Control(dx, IDC_PALETTE_LIST, m_list);
@@ -64,39 +57,21 @@ void CCommonCharsDialog::OnCategoryButton() {
 }
 
 void CCommonCharsDialog::InsertSelected() {
-    CCodeDialog* main = TheCodeApp().m_mainDialog;
     int index = m_list.GetCurSel();
     // A notification without a selected item has no character to insert.
-    if (!main || index == LB_ERR)
+    if (index == LB_ERR)
         return;
-
-    main->UpdateData(true);
-    CharacterText character = m_list.GetText(index);
-    CodeText codes;
-    CCodeDialog::RenderCodes(character, codes, main->m_codeType, main->m_radix);
-    // The engine's separator rule, applied at the join.
-    if (!main->m_codeText.empty() && main->m_codeText.back() != ' ')
-        codes.insert(0, 1, ' ');
-    main->m_characterText += character;
-    main->m_codeText += codes;
-    // Setting a multi-line box raises no change notification, so the codes
-    // box is set here rather than by the main window's conversion.
-    main->m_characters.SetWindowText(main->m_characterText);
-    // The codes only grow at their end: replacing just the new part keeps the
-    // box from laying out the whole code text again. (Not so for the
-    // characters box, where an edit would raise a change notification.)
-    main->m_codes.SetText(main->m_codeText);
+    m_target.AppendCharacter(m_list.GetText(index));
 }
 
 void CCommonCharsDialog::OnClose() {
-    DestroyWindow();
     // The object itself goes once this handler has returned.
-    ClearPaletteReference(this);
+    DestroyWindow();
 }
 
 void CCommonCharsDialog::PostNcDestroy() {
-    // Also when the window goes with the main window, which keeps no
-    // reference to a palette that no longer exists.
-    ClearPaletteReference(this);
+    // Closed, or destroyed with the main window: either way the target must
+    // not keep a palette that no longer exists.
+    m_target.PaletteClosed(this);
     delete this;
 }

@@ -3,12 +3,14 @@
 // four categories; a double-click appends one, with its codes, to the main window.
 
 #include "palette/categories.h"
+#include "palette/palette_target.h"
 #include "win/controls.h"
 #include "win/dialog.h"
 
 class CCommonCharsDialog : public WithMessageMap<CCommonCharsDialog, CDialog> {
 public:
-    explicit CCommonCharsDialog(CWnd* parent = nullptr);
+    // The characters go to `target`, which outlives the palette's window.
+    explicit CCommonCharsDialog(CPaletteTarget& target, CWnd* parent = nullptr);
 
     CListBox m_list;
     // The category whose button is selected when the palette opens; a
@@ -33,4 +35,6 @@ protected:
 
 private:
     void OnCategoryButton();
+
+    CPaletteTarget& m_target;
 };

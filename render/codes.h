@@ -52,6 +52,10 @@ struct FormTable;
 class CodeStream {
 public:
     explicit CodeStream(zentab::Form form);
+    // Continues the code text `before`: how it ends decides whether the first
+    // two-byte character takes a separator, so an edit can render only what
+    // it changed and still give what a whole rendering gives.
+    CodeStream(zentab::Form form, std::string_view before);
 
     // The bytes of room that Write and Finish need for `size` bytes of text;
     // they may scribble on all of it.

@@ -331,6 +331,9 @@ std::size_t Bound(std::size_t size, Form form) {
 
 CodeStream::CodeStream(Form form) : form_(&FormOf(form)) {}
 
+CodeStream::CodeStream(Form form, std::string_view before)
+    : form_(&FormOf(form)), open_(!before.empty() && before.back() != ' ') {}
+
 std::size_t CodeStream::Room(std::size_t size) const {
     // Every byte starts at most one piece of at most an entry's width with its
     // separator; the last copy may run an entry, or 16 bytes, past the end.

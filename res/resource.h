@@ -48,6 +48,7 @@
 // About box controls.
 #define IDC_CONTACT_LINK 1015
 #define IDC_ABOUT_TITLE 1016
+#define IDC_ABOUT_ICON 1017
 
 // Palette controls.
 #define IDC_PALETTE_LIST 1018

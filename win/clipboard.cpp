@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <cwchar>
+#include <utility>
 
 #include "win/handles.h"
 #include "win/text.h"
@@ -53,24 +54,50 @@ CClipboard::ReadResult CClipboard::ReadText(std::string& text, size_t maxBytes) 
     return result;
 }
 
-bool CClipboard::WriteText(std::string_view cp936) const {
-    std::wstring text = Widen(cp936);
-    size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, bytes));
+namespace {
+
+// A movable block holding `size` bytes from `data`; null when it cannot be had.
+GlobalMemory BlockOf(const void* data, size_t size) {
+    GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, size));
     if (!block)
+        return block;
+    GlobalLockGuard lock(block.get());
+    if (!lock.data())
+        return GlobalMemory();
+    std::memcpy(lock.data(), data, size);
+    return block;
+}
+
+// Chinese (PRC), whose code page is 936.
+constexpr LCID kChineseLocale = 0x0804;
+
+}  // namespace
+
+bool CClipboard::WriteText(std::string_view cp936) const {
+    // Every block is made before the clipboard is emptied, so a failure
+    // leaves the user's clipboard as it was.
+    std::wstring text = Widen(cp936);
+    std::string bytes(cp936);
+    LCID locale = kChineseLocale;
+    GlobalMemory unicode = BlockOf(text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalMemory ansi = BlockOf(bytes.c_str(), bytes.size() + 1);
+    GlobalMemory language = BlockOf(&locale, sizeof locale);
+    if (!unicode || !ansi || !language)
         return false;
-    {
-        GlobalLockGuard lock(block.get());
-        if (!lock.data())
-            return false;
-        std::memcpy(lock.data(), text.c_str(), bytes);
-    }
     ClipboardSession clipboard(m_owner.m_hWnd);
     if (!clipboard.IsOpen() || !EmptyClipboard())
         return false;
-    // From here the clipboard owns the block.
-    if (!SetClipboardData(CF_UNICODETEXT, block.get()))
-        return false;
-    block.release();
-    return true;
+    // From each call on, the clipboard owns the block. The locale tells a
+    // reader of the 8-bit text that it is code page 936, whatever the input
+    // language; without it Windows would make "?" of every Chinese character
+    // for an 8-bit reader on another system.
+    bool written = true;
+    for (auto [format, block] : {std::pair{CF_UNICODETEXT, &unicode}, std::pair{CF_TEXT, &ansi},
+                                 std::pair{CF_LOCALE, &language}}) {
+        if (SetClipboardData(format, block->get()))
+            block->release();
+        else
+            written = false;
+    }
+    return written;
 }

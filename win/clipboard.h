@@ -20,8 +20,9 @@ public:
     // whole; `text` changes only when one is read.
     ReadResult ReadText(std::string& text,
                         std::size_t maxBytes = std::numeric_limits<std::size_t>::max()) const;
-    // Replaces the clipboard's content with `text` as Unicode text; Windows
-    // offers the 8-bit form to older readers itself, in their own code page.
+    // Replaces the clipboard's content with `text`: as Unicode text, as
+    // 8-bit text in code page 936 and with the Chinese (PRC) locale, so that
+    // every reader gets these characters whatever the input language.
     bool WriteText(std::string_view cp936) const;
 
 private:

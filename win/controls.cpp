@@ -1,7 +1,7 @@
 #include "win/controls.h"
 
 #include "win/app.h"
-#include "win/edit_diff.h"
+#include "textview/edit_diff.h"
 #include "win/text.h"
 
 void CEdit::SetText(const std::wstring& text) {
@@ -75,6 +75,12 @@ void CToolTipCtrl::UpdateTipText(const std::string& text, CWnd* window, UINT id)
     std::wstring wide = Widen(text);
     TOOLINFOW tool = ToolOf(window, id, wide.data());
     SendMessage(TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void CToolTipCtrl::SetToolRect(CWnd* window, UINT id, const RECT& rect) {
+    TOOLINFOW tool = ToolOf(window, id, nullptr);
+    tool.rect = rect;
+    SendMessage(TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 std::string CToolTipCtrl::GetToolText(CWnd* window, UINT id) const {

@@ -29,6 +29,12 @@ public:
         SendMessage(EM_SETSEL, start, static_cast<LPARAM>(end));
     }
     void ScrollCaret() { SendMessage(EM_SCROLLCARET); }
+    // Replaces the selection as typing would, undoably.
+    void ReplaceSel(const std::wstring& text) {
+        SendMessage(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    // The length of the text in UTF-16 units.
+    size_t GetTextLength() const { return static_cast<size_t>(SendMessage(WM_GETTEXTLENGTH)); }
     // The left margin in the low word, the right one in the high word.
     DWORD GetMargins() const { return static_cast<DWORD>(SendMessage(EM_GETMARGINS)); }
     void SetMargins(DWORD margins) {
@@ -53,6 +59,8 @@ public:
     bool Create(CWnd* parent, DWORD style = 0);
     bool AddTool(CWnd* window, const std::string& text, const RECT& rect, UINT id);
     void UpdateTipText(const std::string& text, CWnd* window, UINT id);
+    // The tool's rectangle, in the client coordinates of `window`.
+    void SetToolRect(CWnd* window, UINT id, const RECT& rect);
     std::string GetToolText(CWnd* window, UINT id) const;
     // Hands it a mouse message of a tool that it does not subclass.
     void RelayEvent(MSG* message) {

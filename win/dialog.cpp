@@ -1,6 +1,7 @@
 #include "win/dialog.h"
 
 #include "win/app.h"
+#include "win/dpi.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ bool CDialog::UpdateData(bool saveAndValidate) {
 }
 
 HWND CDialog::CreateWindowFor(HWND owner) {
+    dpi_internal::NonClientScaling scaling;
     return CreateDialogParamW(AfxGetApp()->m_hInstance, MAKEINTRESOURCEW(m_templateId), owner,
                               &DialogProc, reinterpret_cast<LPARAM>(this));
 }
@@ -159,10 +161,77 @@ HBRUSH CDialog::SystemCtlColor() {
     return reinterpret_cast<HBRUSH>(DefWindowProcW(m_hWnd, m.message, m.wParam, m.lParam));
 }
 
+void CDialog::SetWindowIcon(UINT iconId) {
+    m_iconId = iconId;
+    ApplyWindowIcon();
+}
+
+void CDialog::ApplyWindowIcon() {
+    if (!m_iconId || !m_hWnd)
+        return;
+    HINSTANCE module = AfxGetApp()->m_hInstance;
+    SendMessage(WM_SETICON, ICON_BIG,
+                reinterpret_cast<LPARAM>(IconForDpi(module, m_iconId, IconSize::Large, m_dpi)));
+    SendMessage(WM_SETICON, ICON_SMALL,
+                reinterpret_cast<LPARAM>(IconForDpi(module, m_iconId, IconSize::Small, m_dpi)));
+}
+
+void CDialog::RememberLayout() {
+    m_layoutDpi = m_dpi;
+    m_templateFont = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+    HGDIOBJ font =
+        m_templateFont ? static_cast<HGDIOBJ>(m_templateFont) : GetStockObject(DEFAULT_GUI_FONT);
+    GetObjectW(font, sizeof(m_layoutFont), &m_layoutFont);
+    for (HWND control = GetWindow(m_hWnd, GW_CHILD); control;
+         control = GetWindow(control, GW_HWNDNEXT)) {
+        RECT rect{};
+        ::GetWindowRect(control, &rect);
+        MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+        HFONT own = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
+        m_layout.push_back({control, rect, own == m_templateFont});
+    }
+}
+
+void CDialog::ChangeDpi(UINT dpi, const RECT& suggested) {
+    if (!dpi)
+        return;
+    if (!m_layoutDpi)
+        RememberLayout();
+    m_dpi = dpi;
+    ::SetWindowPos(m_hWnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+
+    m_dialogFont = FontForDpi(m_layoutFont, dpi, m_layoutDpi);
+    auto scale = [&](LONG value) { return ScaleForDpi(value, dpi, m_layoutDpi); };
+    for (const ControlPlace& place : m_layout) {
+        if (!IsWindow(place.control))
+            continue;
+        const RECT& r = place.rect;
+        ::SetWindowPos(place.control, nullptr, scale(r.left), scale(r.top),
+                       scale(r.right) - scale(r.left), scale(r.bottom) - scale(r.top),
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+        if (place.dialogFont)
+            ::SendMessageW(place.control, WM_SETFONT, reinterpret_cast<WPARAM>(m_dialogFont),
+                           FALSE);
+    }
+    ApplyWindowIcon();
+    OnDpiChanged();
+    RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 bool CDialog::OnMessage(Message& m) {
     switch (m.message) {
         case WM_INITDIALOG:
             m.result = OnInitDialog();
+            return true;
+        case WM_DPICHANGED:
+            ChangeDpi(HIWORD(m.wParam), *reinterpret_cast<const RECT*>(m.lParam));
+            return true;
+        case WM_GETFONT:
+            // After a change of DPI the template's font is the old scale's.
+            if (!m_dialogFont)
+                return false;
+            m.result = reinterpret_cast<LRESULT>(m_dialogFont);
             return true;
         case WM_COMMAND:
             if (m.lParam == 0 || HIWORD(m.wParam) == BN_CLICKED) {
@@ -186,6 +255,11 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, L
         auto* self = reinterpret_cast<CDialog*>(lParam);
         SetWindowLongPtrW(window, DWLP_USER, lParam);
         self->Attach(window);
+        self->m_layout.clear();
+        self->m_layoutDpi = 0;
+        self->m_dialogFont = nullptr;
+        self->m_dpi = WindowDpi(window);
+        dpi_internal::TakeOverDialogScaling(window);
         self->m_isDialog = true;
         self->m_ownsWindow = true;
         AfxGetApp()->AddDialog(window);

@@ -2,6 +2,7 @@
 // CDialog: modeless and modal dialogs from numbered templates, with data exchange.
 
 #include <string>
+#include <vector>
 
 #include "win/wnd.h"
 
@@ -41,18 +42,49 @@ public:
     // handler that changes only some of them.
     HBRUSH SystemCtlColor();
 
+    // The DPI the dialog shows at; 0 before it has a window.
+    UINT Dpi() const { return m_dpi; }
+    // Gives the window icon resource `iconId`, large and small, at the sizes
+    // of its DPI, now and after each change of DPI.
+    void SetWindowIcon(UINT iconId);
+
 protected:
     bool OnMessage(Message& m) override;
+    // After a change of DPI, once the dialog has its new rectangle, its
+    // controls their places and the dialog's font: gives the controls that
+    // have fonts or images of the dialog's own making those for Dpi().
+    virtual void OnDpiChanged() {}
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     bool ReflectToControl(Message& m);
     HWND CreateWindowFor(HWND owner);
     void ReenableOwner();
+    void ApplyWindowIcon();
+    // WM_DPICHANGED: the suggested rectangle, the controls scaled, the
+    // dialog's font for the new DPI, then OnDpiChanged.
+    void ChangeDpi(UINT dpi, const RECT& suggested);
+    void RememberLayout();
+
+    // Where each control stood, and whether it had the dialog's font, at the
+    // DPI of the first change; every later layout is scaled from these, so
+    // moving back and forth between scales does not drift.
+    struct ControlPlace {
+        HWND control;
+        RECT rect;
+        bool dialogFont;
+    };
 
     UINT m_templateId;
     CWnd* m_parent;
     bool m_modalRunning = false;
     INT_PTR m_modalResult = -1;
     HWND m_disabledOwner = nullptr;  // the owner DoModal disabled
+    UINT m_dpi = 0;
+    UINT m_iconId = 0;
+    std::vector<ControlPlace> m_layout;
+    UINT m_layoutDpi = 0;
+    LOGFONTW m_layoutFont{};
+    HFONT m_templateFont = nullptr;  // the dialog manager's, for the template's DPI
+    HFONT m_dialogFont = nullptr;    // a shared font, once the DPI has changed
 };

@@ -215,8 +215,12 @@ protected:
     }
 };
 
-// A static text control.
-class CStatic : public CWnd {};
+// A static text control, or one that shows an icon.
+class CStatic : public CWnd {
+public:
+    // Shows `icon`, which stays the caller's; an icon control takes its size.
+    void SetIcon(HICON icon) { SendMessage(STM_SETICON, reinterpret_cast<WPARAM>(icon)); }
+};
 
 inline ClientDC::ClientDC(const CWnd& window) : ClientDC(window.m_hWnd) {}
 inline CPaintDC::CPaintDC(const CWnd& window) : CPaintDC(window.m_hWnd) {}

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,7 @@ public:
         double paint = Milliseconds(paintStart);
         double total = Milliseconds(start);
         std::printf("%s: %zu KiB pasted, %zu KiB of codes: %.0f ms until shown (target %.0f ms)\n",
-                    name, text.size() / 1024, m_main.m_codeText.size() / 1024, total, target);
+                    name, text.size() / 1024, m_main.Codes().size() / 1024, total, target);
         std::printf("  paste command %.0f ms, painting %.0f ms\n", command, paint);
         Shares(text);
         Pump();
@@ -62,7 +63,7 @@ public:
         HWND characters = m_main.GetDlgItem(IDC_CHARACTERS);
         HWND codes = m_main.GetDlgItem(IDC_CODES);
         std::wstring wideCharacters = Widen(text);
-        CodeText codeText = m_main.m_codeText;
+        CodeText codeText = m_main.Codes();
 
         SetWindowTextW(characters, L"");
         PaintNow(characters);
@@ -81,7 +82,8 @@ public:
         start = Now();
         CodeText rendered;
         CodeIndex index;
-        CCodeDialog::RenderCodes(text, rendered, m_main.m_codeType, m_main.m_radix, &index);
+        if (std::optional<zentab::Form> form = zentab::MakeForm(m_main.m_codeType, m_main.m_radix))
+            ::RenderCodes(text, rendered, *form, &index);
         double render = Milliseconds(start);
         std::printf(
             "  shares: characters box set and painted %.0f ms, codes view set and "

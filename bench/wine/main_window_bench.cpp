@@ -90,7 +90,8 @@ void Paste(CCodeDialog& main) {
     double readCodes = Milliseconds(t);
     t = Now();
     CodeText rendered;
-    CCodeDialog::RenderCodes(characters, rendered, main.m_codeType, main.m_radix);
+    if (std::optional<zentab::Form> form = zentab::MakeForm(main.m_codeType, main.m_radix))
+        RenderCodes(characters, rendered, *form);
     double render = Milliseconds(t);
     t = Now();
     main.SetDlgItemText(IDC_CODES, rendered);

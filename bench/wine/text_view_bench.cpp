@@ -18,7 +18,7 @@
 #include "render/codes.h"
 #include "win/controls.h"
 #include "win/text.h"
-#include "win/text_view.h"
+#include "textview/text_view.h"
 
 namespace {
 

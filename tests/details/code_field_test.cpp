@@ -12,6 +12,12 @@
 #include "details/details.h"
 
 namespace {
+// The radio buttons' indices, as the main window hands them over.
+constexpr int Ascii = 0, QuWei = 1, Gb2312 = 2, Big5 = 3, Gbk = 4, Unicode = 5, Utf8 = 6, Utf16 = 7;
+constexpr int Binary = 0, Octal = 1, Decimal = 2, Hex = 3;
+}  // namespace
+
+namespace {
 
 std::string WithoutColons(std::string group) {
     std::string out;
@@ -37,8 +43,8 @@ TEST(DecodeCodeField, EveryFormAndSpellingOfItsGroups) {
     for (const std::string& character : characters) {
         for (int type = Ascii; type <= Utf16; ++type) {
             for (int radix = Binary; radix <= Hex; ++radix) {
-                const std::string group =
-                    std::string(CodeGroupOf(character.data(), character.size(), type, radix));
+                const std::string group = std::string(CodeGroupOf(
+                    character.data(), character.size(), *zentab::MakeForm(type, radix)));
                 if (group.empty()) {
                     continue;
                 }

@@ -10,6 +10,12 @@
 #include "details/unicode_data.h"
 
 namespace {
+// The radio buttons' indices, as the main window hands them over.
+constexpr int Ascii = 0, QuWei = 1, Gb2312 = 2, Big5 = 3, Gbk = 4, Unicode = 5, Utf8 = 6, Utf16 = 7;
+constexpr int Binary = 0, Octal = 1, Decimal = 2, Hex = 3;
+}  // namespace
+
+namespace {
 
 struct Expected {
     const char* label;
@@ -211,7 +217,7 @@ TEST(DescribeCharacter, EachKindOfCharacter) {
             // Every cell is the group alone, as the codes box writes it.
             for (int radix = Binary; radix <= Hex; ++radix) {
                 CodeText codes;
-                RenderCodes(e.bytes, codes, type, radix);
+                RenderCodes(e.bytes, codes, *zentab::MakeForm(type, radix));
                 const bool copied = codes.empty() || codes.back() != ' ';
                 EXPECT_EQ(d.codes[type][radix], copied ? "" : codes.substr(0, codes.size() - 1))
                     << "type " << type << " radix " << radix;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/code_document.h"
 #include "render/codes.h"
 #include "render/lead_byte.h"
 
@@ -28,11 +29,8 @@ void PrintTo(const RangeCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-// The units of a range, back in bytes of the code text.
-std::string Selected(const CodeText& codes, const CodeUnits& units, TextRange range) {
-    size_t from = units.ByteOf(codes, range.start);
-    size_t to = units.ByteOf(codes, range.end);
-    return codes.substr(from, to - from);
+std::string Selected(const CodeText& codes, TextRange range) {
+    return codes.substr(range.start, range.end - range.start);
 }
 
 const RangeCase kRangeCases[] = {
@@ -59,13 +57,10 @@ class Ranges : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(Ranges, SelectTheCodesOfTheCharacters) {
     const RangeCase& c = GetParam();
-    CodeText codes;
-    CodeIndex index;
-    RenderCodes(c.characters, codes, {c.codeType, c.radix}, &index);
-    CodeUnits units(codes);
-    EXPECT_EQ(Selected(codes, units, CodesOfCharacters(codes, index, units, c.start, c.end)),
-              c.selected)
-        << "codes: " << codes;
+    CCodeDocument document(zentab::Form{c.codeType, c.radix});
+    document.SetText(c.characters);
+    EXPECT_EQ(Selected(document.Codes(), document.CodesOf(c.start, c.end)), c.selected)
+        << "codes: " << document.Codes();
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, Ranges, ::testing::ValuesIn(kRangeCases),
@@ -74,26 +69,21 @@ INSTANTIATE_TEST_SUITE_P(Forms, Ranges, ::testing::ValuesIn(kRangeCases),
                          });
 
 TEST(CodeRanges, ACaretAtTheEndIsEmptyAtTheEndOfTheCodes) {
-    CodeText codes;
-    CodeIndex index;
-    RenderCodes("A\xD6\xD0", codes, {CodeType::Gbk, Radix::Hex}, &index);  // "A D6D0 "
-    CodeUnits units(codes);
-    TextRange range = CodesOfCharacters(codes, index, units, 2, 2);
-    EXPECT_EQ(range.start, codes.size());
-    EXPECT_EQ(range.end, codes.size());
+    CCodeDocument document(zentab::Form{CodeType::Gbk, Radix::Hex});
+    document.SetText("A\xD6\xD0");  // "A D6D0 "
+    TextRange range = document.CodesOf(2, 2);
+    EXPECT_EQ(range.start, document.Codes().size());
+    EXPECT_EQ(range.end, document.Codes().size());
 }
 
 TEST(CodeRanges, ACodeNamesItsCharacterAndASpaceTheOneBefore) {
-    CodeText codes;
-    CodeIndex index;
-    RenderCodes(
+    CCodeDocument document(zentab::Form{CodeType::Gbk, Radix::Hex});
+    document.SetText(
         "A\xD6\xD0"
-        "b",
-        codes, {CodeType::Gbk, Radix::Hex}, &index);  // "A D6D0 b"
-    CodeUnits units(codes);
+        "b");  // "A D6D0 b"
     const size_t expected[] = {0, 0, 1, 1, 1, 1, 1, 2};
-    for (size_t unit = 0; unit < codes.size(); ++unit)
-        EXPECT_EQ(CharacterOfCode(codes, index, units, unit), expected[unit]) << "unit " << unit;
+    for (size_t byte = 0; byte < document.Codes().size(); ++byte)
+        EXPECT_EQ(document.CharacterAt(byte), expected[byte]) << "byte " << byte;
 }
 
 // Copied two-byte characters all through a long text put units and bytes out
@@ -114,6 +104,35 @@ TEST(CodeUnitsOverLongCodes, MatchACountFromTheStart) {
         ASSERT_EQ(units.ByteOf(codes, unit), starts[unit]) << "unit " << unit;
     }
     EXPECT_EQ(units.UnitOf(codes, codes.size()), starts.size() - 1);
+}
+
+// After a replacement the shifted checkpoints give what new ones would.
+TEST(CodeUnitsOverLongCodes, FollowAReplacement) {
+    std::string text;
+    for (int i = 0; i < 9000; ++i) text += i % 3 ? "\xD6\xD0" : "\x81\x40";
+    CodeText codes;
+    RenderCodes(text, codes, {CodeType::QuWei, Radix::Decimal});
+    CodeUnits units(codes);
+    auto unitsOf = [](const std::string& bytes) {
+        size_t count = 0;
+        for (size_t at = 0; at < bytes.size();
+             at += CharacterLength(bytes.data(), bytes.size(), at))
+            ++count;
+        return count;
+    };
+    // Whole characters of the code text: a copied pair and a group go, a
+    // group and two copied pairs come.
+    size_t begin = codes.find("\x81\x40", 20000);
+    size_t end = begin + 8;
+    std::string put = "1234 \x81\x40\x81\x40";
+    size_t oldUnits = unitsOf(codes.substr(begin, end - begin));
+    codes.replace(begin, end - begin, put);
+    units.Replace(begin, end, oldUnits, put.size(), unitsOf(put));
+    CodeUnits fresh(codes);
+    for (size_t unit = 0; unit < unitsOf(codes); unit += 37)
+        ASSERT_EQ(units.ByteOf(codes, unit), fresh.ByteOf(codes, unit)) << "unit " << unit;
+    for (size_t byte : {size_t{0}, begin, begin + put.size(), codes.size() - 1, codes.size()})
+        EXPECT_EQ(units.UnitOf(codes, byte), fresh.UnitOf(codes, byte)) << "byte " << byte;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The rules of the program that need no window: the lines of an imported
 // file, the path on the command line, the export file's name, the menu's place, the palette's
-// categories, the span an edit box is given, and where characters of code page 936 end.
+// categories and where characters of code page 936 end.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -13,7 +13,6 @@
 #include "app/text_import.h"
 #include "palette/categories.h"
 #include "render/lead_byte.h"
-#include "win/edit_diff.h"
 
 namespace {
 
@@ -200,48 +199,6 @@ TEST(PaletteCategories, PunctuationHoldsTheUnassignedPairButNotItsNeighbours) {
 TEST(PaletteCategories, ValuesOutOfRangeHaveNone) {
     EXPECT_TRUE(ItemsOf(static_cast<PaletteCategory>(-1)).empty());
     EXPECT_TRUE(ItemsOf(static_cast<PaletteCategory>(4)).empty());
-}
-
-// Applies the span to `shown`, as the edit box does.
-std::wstring Edited(const std::wstring& shown, const std::wstring& wanted) {
-    EditSpan span = DifferingSpan(shown, wanted);
-    std::wstring result = shown;
-    result.replace(span.from, span.to - span.from, span.replacement);
-    return result;
-}
-
-TEST(EditSpan, GivesExactlyTheNewTextAndKeepsLineEndsWhole) {
-    struct {
-        const wchar_t* shown;
-        const wchar_t* wanted;
-        size_t from, to;
-        const wchar_t* replacement;
-    } cases[] = {
-        {L"", L"abc", 0, 0, L"abc"},
-        {L"abc", L"", 0, 3, L""},
-        {L"abc", L"abXc", 2, 2, L"X"},
-        {L"abc", L"abc", 3, 3, L""},
-        {L"A D6D0 ", L"A D6D0 b", 7, 7, L"b"},
-        {L"\u4E2D\u6587", L"\u4E2DA\u6587", 1, 1, L"A"},
-        {L"aaa", L"aa", 2, 3, L""},
-        {L"aa", L"aaa", 2, 2, L"a"},
-        {L"a\r\nb", L"a\r\nxb", 3, 3, L"x"},
-        // A change inside CR LF takes the whole line end with it.
-        {L"x\r\n", L"x\r", 1, 3, L"\r"},
-        {L"x\r", L"x\r\n", 1, 2, L"\r\n"},
-        {L"ab\r\ncd", L"ab\ncd", 2, 4, L"\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "shown " << testing::PrintToString(std::wstring(c.shown)) << " wanted "
-                     << testing::PrintToString(std::wstring(c.wanted)));
-        EditSpan span = DifferingSpan(c.shown, c.wanted);
-        EXPECT_EQ(span.from, c.from);
-        EXPECT_EQ(span.to, c.to);
-        EXPECT_EQ(std::wstring(span.replacement), c.replacement);
-        EXPECT_EQ(Edited(c.shown, c.wanted), c.wanted);
-    }
-    EXPECT_FALSE(DifferingSpan(L"same", L"same").Changes());
 }
 
 TEST(LeadByte, OnlyBytesFrom81ToFEOpenATwoByteCharacter) {

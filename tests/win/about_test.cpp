@@ -244,24 +244,26 @@ TEST_F(AboutBoxTest, OnlyTheTitleLineChangesFontAndColour) {
     }});
 }
 
-TEST_F(AboutBoxTest, EachOpeningCreatesAndDeletesItsOwnFonts) {
+// One title font and one link font for each DPI, whatever number of boxes
+// are opened: the second box gets the first one's, and they stay for the next.
+TEST_F(AboutBoxTest, EachOpeningSharesTheFontsOfItsDpi) {
+    HGDIOBJ titleFonts[2] = {};
+    HGDIOBJ linkFonts[2] = {};
     for (int opening = 0; opening < 2; ++opening) {
         SCOPED_TRACE(opening);
-        HGDIOBJ titleFont = nullptr;
-        HGDIOBJ linkFont = nullptr;
         RunAboutBox({[&](HWND box) {
-            titleFont = AskColour(box, GetDlgItem(box, IDC_ABOUT_TITLE)).font;
+            titleFonts[opening] = AskColour(box, GetDlgItem(box, IDC_ABOUT_TITLE)).font;
             auto* link = dynamic_cast<CLinkLabel*>(
                 CWnd::FromHandlePermanent(GetDlgItem(box, IDC_CONTACT_LINK)));
             ASSERT_NE(link, nullptr);
-            linkFont = link->m_fontUnderlined.get();
-            EXPECT_EQ(GetObjectType(titleFont), static_cast<DWORD>(OBJ_FONT));
-            EXPECT_EQ(GetObjectType(linkFont), static_cast<DWORD>(OBJ_FONT));
+            linkFonts[opening] = link->m_fontUnderlined.get();
             PressEscape(box);
         }});
-        EXPECT_EQ(GetObjectType(titleFont), 0u);
-        EXPECT_EQ(GetObjectType(linkFont), 0u);
+        EXPECT_EQ(GetObjectType(titleFonts[opening]), static_cast<DWORD>(OBJ_FONT));
+        EXPECT_EQ(GetObjectType(linkFonts[opening]), static_cast<DWORD>(OBJ_FONT));
     }
+    EXPECT_EQ(titleFonts[0], titleFonts[1]);
+    EXPECT_EQ(linkFonts[0], linkFonts[1]);
 }
 
 TEST_F(AboutBoxTest, MailLinkOpensTheContactAddress) {

@@ -84,11 +84,6 @@ TEST_F(Clipboard, CopiedCodesPasteBackWithChineseAndLines) {
     Command(ID_COPY_CODES);
     EXPECT_EQ(UnicodeText(), Widen(codes));
     EXPECT_TRUE(ClipboardIsFree());
-    // Older readers get the 8-bit form from the system.
-    {
-        ClipboardSession clipboard(nullptr);
-        EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
-    }
 
     PutUnicodeText(L"\u4E2D\u6587\r\nab\r\n");
     Command(ID_PASTE_CHARACTERS);
@@ -102,6 +97,63 @@ TEST_F(Clipboard, CopiedCodesPasteBackWithChineseAndLines) {
     PutUnicodeText(Widen(codes));
     Command(ID_PASTE_CHARACTERS);
     EXPECT_EQ(Text(IDC_CHARACTERS), codes);
+}
+
+// An 8-bit reader gets the code page 936 bytes, not what the input
+// language's code page would make of the Unicode text ("?" for every Chinese
+// character on a system whose input language is not Chinese).
+TEST_F(Clipboard, CopyWritesUnicodeCodePage936BytesAndTheChineseLocale) {
+    Click(IDC_TYPE_BIG5);
+    Click(IDC_RADIX_HEX);
+    TypeText(Control(IDC_CHARACTERS), "中国丂a");  // 国 and 丂 are copied
+    PumpMessages();
+    std::string codes = Main().Codes();
+    Command(ID_COPY_CODES);
+
+    ClipboardSession clipboard(nullptr);
+    ASSERT_TRUE(clipboard.IsOpen());
+    GlobalLockGuard ansi(GetClipboardData(CF_TEXT));
+    ASSERT_TRUE(ansi.data());
+    EXPECT_EQ(std::string(static_cast<const char*>(ansi.data())), codes);
+    GlobalLockGuard locale(GetClipboardData(CF_LOCALE));
+    ASSERT_TRUE(locale.data());
+    EXPECT_EQ(*static_cast<const LCID*>(locale.data()), LCID{0x0804});
+    GlobalLockGuard unicode(GetClipboardData(CF_UNICODETEXT));
+    ASSERT_TRUE(unicode.data());
+    EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(unicode.data())), Widen(codes));
+}
+
+// The codes come from the window's owner, not from what the codes box holds.
+TEST_F(Clipboard, CopyTakesTheOwnersCodes) {
+    Click(IDC_TYPE_GBK);
+    Click(IDC_RADIX_HEX);
+    TypeText(Control(IDC_CHARACTERS), "A中");
+    PumpMessages();
+    SetDlgItemTextW(Main().m_hWnd, IDC_CODES, L"spoiled");
+    Command(ID_COPY_CODES);
+    EXPECT_EQ(UnicodeText(), L"A D6D0 ");
+}
+
+TEST_F(Clipboard, PasteOfATextWhoseCodesAreTooLargeIsRefused) {
+    TypeText(Control(IDC_CHARACTERS), "keep");
+    PumpMessages();
+    std::string codes = Text(IDC_CODES);
+    FakePrompts prompts;
+    // "中中中" takes 15 bytes of zone/position codes.
+    Main().m_maxCodes = 14;
+    PutUnicodeText(L"\u4E2D\u4E2D\u4E2D");
+    Command(ID_PASTE_CHARACTERS);
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text, LoadStringResource(IDS_TEXT_TOO_LARGE));
+    EXPECT_EQ(Text(IDC_CHARACTERS), "keep");
+    EXPECT_EQ(Text(IDC_CODES), codes);
+    EXPECT_EQ(Main().Characters(), "keep");
+    EXPECT_EQ(Main().Codes(), codes);
+
+    Main().m_maxCodes = 15;
+    Command(ID_PASTE_CHARACTERS);
+    EXPECT_EQ(Text(IDC_CODES), "5448 5448 5448 ");
+    EXPECT_EQ(prompts.boxes.size(), 1u);
 }
 
 TEST_F(Clipboard, PasteReplacesTheWholeText) {
@@ -133,7 +185,7 @@ TEST_F(Clipboard, PasteOfATextTooLargeIsRefusedAndBothBoxesKeepTheirText) {
     }
     EXPECT_EQ(Text(IDC_CHARACTERS), "keep");
     EXPECT_EQ(Text(IDC_CODES), codes);
-    EXPECT_EQ(Main().m_characterText, "keep");
+    EXPECT_EQ(Main().Characters(), "keep");
     EXPECT_TRUE(ClipboardIsFree());
 
     // Exactly at the limit is taken.

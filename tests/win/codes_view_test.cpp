@@ -8,7 +8,7 @@
 #include "res/resource.h"
 #include "win/controls.h"
 #include "win/text.h"
-#include "win/text_view.h"
+#include "textview/text_view.h"
 
 namespace {
 
@@ -158,39 +158,53 @@ TEST_F(CodesView, TabIntoTheViewKeepsTheSelection) {
     EXPECT_EQ(SelectedCodes(), "5448");
 }
 
-TEST_F(CodesView, ADoubleClickOnAGroupSelectsItsCharacter) {
+// The focus stays in the codes box: a Delete there must not remove the
+// character the user only looked at.
+TEST_F(CodesView, ADoubleClickOnAGroupSelectsItsCharacterAndKeepsTheFocus) {
     Show("A中b汉字", IDC_TYPE_GBK, IDC_RADIX_HEX);  // "A D6D0 b BABA D7D6 "
-    for (auto [unit, character] : {std::pair<size_t, DWORD>{10, 3}, {2, 1}, {0, 0}}) {
-        LRESULT at = SendMessageW(Codes(), EM_POSFROMCHAR, unit, 0);
+    struct {
+        size_t unit;
+        DWORD character;
+        const char* group;
+    } cases[] = {{10, 3, "BABA"}, {2, 1, "D6D0"}, {0, 0, "A"}, {17, 4, "D7D6"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        SetFocus(Characters());
+        LRESULT at = SendMessageW(Codes(), EM_POSFROMCHAR, c.unit, 0);
         LPARAM point = MAKELPARAM(LOWORD(at) + 2, HIWORD(at) + 2);
         SendMessageW(Codes(), WM_LBUTTONDOWN, MK_LBUTTON, point);
         SendMessageW(Codes(), WM_LBUTTONUP, 0, point);
         SendMessageW(Codes(), WM_LBUTTONDBLCLK, MK_LBUTTON, point);
         SendMessageW(Codes(), WM_LBUTTONUP, 0, point);
         PumpMessages();
-        EXPECT_EQ(CharactersSelection(), std::make_pair(character, character + 1)) << unit;
-        EXPECT_EQ(GetFocus(), Characters());
+        EXPECT_EQ(CharactersSelection(), std::make_pair(c.character, c.character + 1));
+        EXPECT_EQ(GetFocus(), Codes());
+        EXPECT_EQ(SelectedCodes(), c.group);
+
+        PostMessageW(GetFocus(), WM_KEYDOWN, VK_DELETE, 1);
+        PostMessageW(GetFocus(), WM_KEYUP, VK_DELETE, 0xC0000001);
+        PumpMessages();
+        EXPECT_EQ(Text(IDC_CHARACTERS), Cp936("A中b汉字"));
+        EXPECT_EQ(SelectedCodes(), c.group);
     }
-    EXPECT_EQ(SelectedCodes(), "A");
 }
 
-// The palette appends a character and its codes to both boxes itself.
-TEST_F(CodesView, FollowsCodesAppendedWithoutAConversion) {
+// The palette appends through the window's own operation.
+TEST_F(CodesView, FollowsACharacterAppended) {
     Show("A中", IDC_TYPE_GBK, IDC_RADIX_HEX);  // "A D6D0 "
-    Main().UpdateData(true);
-    Main().m_characterText += Cp936("汉");
-    Main().m_codeText += "BABA ";
-    Main().SetDlgItemText(IDC_CHARACTERS, Main().m_characterText);
-    Main().m_codes.SetText(Main().m_codeText);
+    Main().AppendCharacter(Cp936("汉"));
+    EXPECT_EQ(Text(IDC_CODES), "A D6D0 BABA ");
     SelectCharacters(2, 3);
     EXPECT_EQ(SelectedCodes(), "BABA");
+    SelectCharacters(0, 2);
+    EXPECT_EQ(SelectedCodes(), "A D6D0");
 }
 
 TEST_F(CodesView, TheCodesStayWhatTheyWere) {
     Show("A中b", IDC_TYPE_GBK, IDC_RADIX_HEX);
     SelectCharacters(1, 2);
     EXPECT_EQ(Text(IDC_CODES), "A D6D0 b");
-    EXPECT_EQ(Main().m_codeText, "A D6D0 b");
+    EXPECT_EQ(Main().Codes(), "A D6D0 b");
     EXPECT_EQ(Text(IDC_CHARACTERS), Cp936("A中b"));
 }
 

@@ -121,6 +121,17 @@ TEST_F(FileCommands, ExportWritesExactlyTheCodeText) {
     EXPECT_TRUE(m_prompts.boxes.empty());
 }
 
+// The codes come from the window's owner, not from what the codes box holds.
+TEST_F(FileCommands, ExportTakesTheOwnersCodes) {
+    SetCharacters("A");
+    std::string codes = Main().Codes();
+    SetDlgItemTextW(Main().m_hWnd, IDC_CODES, L"spoiled");
+    std::wstring path = m_folder.Path(L"codes.txt");
+    m_prompts.chosenPath = path;
+    Command(ID_EXPORT_CODES);
+    EXPECT_EQ(TempFolder::Read(path), codes);
+}
+
 TEST_F(FileCommands, ExportOfEmptyCodesEmptiesTheFile) {
     std::wstring path = m_folder.Path(L"out.txt");
     TempFolder::Write(path, "old codes");
@@ -244,8 +255,8 @@ protected:
         EXPECT_EQ(m_prompts.boxes[0].type & MB_ICONMASK, UINT{MB_ICONSTOP});
         EXPECT_EQ(Text(IDC_CHARACTERS), characters);
         EXPECT_EQ(Text(IDC_CODES), codes);
-        EXPECT_EQ(Main().m_characterText, characters);
-        EXPECT_EQ(Main().m_codeText, codes);
+        EXPECT_EQ(Main().Characters(), characters);
+        EXPECT_EQ(Main().Codes(), codes);
     }
 };
 
@@ -416,6 +427,24 @@ TEST_F(DroppedFiles, AFolderOrAMissingFileIsAFailedImport) {
     for (const FakePrompts::Box& box : m_prompts.boxes) EXPECT_EQ(box.text, Cp936("文本导入错误"));
     EXPECT_EQ(Text(IDC_CHARACTERS), "old");
     EXPECT_EQ(Text(IDC_CODES), codes);
+}
+
+// The codes, not the text, are what the window cannot hold: refused by
+// import and by a drop alike, before anything is read into the boxes.
+TEST_F(TooLargeText, ImportOrDropOfATextWhoseCodesAreTooLargeIsRefused) {
+    SetCharacters("old");
+    std::string codes = Text(IDC_CODES);
+    std::wstring path = m_folder.Path(L"codes.txt");
+    TempFolder::Write(path, Cp936("中中中"));  // "5448 5448 5448 \r\n", 17 bytes
+    Main().m_maxCodes = 16;
+    m_prompts.chosenPath = path;
+    Command(ID_IMPORT_TEXT);
+    ExpectRefusedAndKept("old", codes);
+
+    m_prompts.boxes.clear();
+    SendMessageW(Main().m_hWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf({path})), 0);
+    PumpMessages();
+    ExpectRefusedAndKept("old", codes);
 }
 
 // "Open with" quotes the path; a user may type one with spaces unquoted.

@@ -6,7 +6,7 @@
 #include "win/file_dialog.h"
 #include "win/handles.h"
 #include "win/text.h"
-#include "win/text_view.h"
+#include "textview/text_view.h"
 
 namespace {
 

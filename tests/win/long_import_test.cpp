@@ -68,8 +68,8 @@ protected:
     void ExpectAsBefore() {
         EXPECT_EQ(Text(IDC_CHARACTERS), m_characters);
         EXPECT_EQ(Text(IDC_CODES), m_codes);
-        EXPECT_EQ(Main().m_characterText, m_characters);
-        EXPECT_EQ(Main().m_codeText, m_codes);
+        EXPECT_EQ(Main().Characters(), m_characters);
+        EXPECT_EQ(Main().Codes(), m_codes);
         EXPECT_TRUE(m_prompts.boxes.empty());
     }
 
@@ -89,9 +89,9 @@ TEST_F(LongImport, TheWholeTextArrivesWithItsCodes) {
     EXPECT_EQ(characters.size(),
               expected.size() + std::count(expected.begin(), expected.end(), '\n'));
     EXPECT_EQ(characters.substr(0, 10), Cp936("汉字编码 m"));
-    EXPECT_EQ(Main().m_characterText, characters);
+    EXPECT_EQ(Main().Characters(), characters);
     EXPECT_EQ(Text(IDC_CODES).substr(0, 19), "BABA D7D6 B1E0 C2EB");
-    EXPECT_EQ(Main().m_codeText, Text(IDC_CODES));
+    EXPECT_EQ(Main().Codes(), Text(IDC_CODES));
     EXPECT_TRUE(m_prompts.boxes.empty());
 }
 
@@ -157,7 +157,7 @@ TEST_F(LongImport, TheWindowAnswersWhileItImports) {
     asker.join();
 
     EXPECT_GT(answeredMeanwhile.load(), 0);
-    EXPECT_EQ(Main().m_characterText, Text(IDC_CHARACTERS));
+    EXPECT_EQ(Main().Characters(), Text(IDC_CHARACTERS));
     EXPECT_NE(Text(IDC_CHARACTERS), m_characters);
 }
 

@@ -83,6 +83,85 @@ TEST_F(MainWindow, EveryEditAndEveryRadioClickRendersAfresh) {
     EXPECT_EQ(Text(IDC_CODES), "");
 }
 
+// Refused, the form stays what the codes are in: the buttons, the owner and
+// the codes box agree, and the next switch that fits is taken.
+TEST_F(MainWindow, ASwitchWhoseCodesAreTooLargeKeepsTheFormAndTheCodes) {
+    FakePrompts prompts;
+    TypeText(Control(IDC_CHARACTERS), "中中中");
+    PumpMessages();
+    ASSERT_EQ(Text(IDC_CODES), "5448 5448 5448 ");
+    // UTF-8 decimal would take 36 bytes, zone/position binary 54.
+    Main().m_maxCodes = 30;
+    for (int button : {IDC_TYPE_UTF8, IDC_RADIX_BINARY}) {
+        SCOPED_TRACE(button);
+        Click(button);
+        EXPECT_EQ(prompts.boxes.size(), 1u);
+        prompts.boxes.clear();
+        EXPECT_TRUE(IsChecked(IDC_TYPE_QUWEI));
+        EXPECT_TRUE(IsChecked(IDC_RADIX_DECIMAL));
+        EXPECT_FALSE(IsChecked(button));
+        EXPECT_EQ(Main().m_codeType, static_cast<int>(zentab::CodeType::QuWei));
+        EXPECT_EQ(Main().m_radix, static_cast<int>(zentab::Radix::Decimal));
+        EXPECT_EQ(Text(IDC_CODES), "5448 5448 5448 ");
+        EXPECT_EQ(Main().Codes(), "5448 5448 5448 ");
+    }
+    Click(IDC_TYPE_GBK);  // 24 bytes
+    EXPECT_TRUE(prompts.boxes.empty());
+    EXPECT_EQ(Text(IDC_CODES), "214:208 214:208 214:208 ");
+    EXPECT_EQ(Main().Codes(), Text(IDC_CODES));
+}
+
+// A keystroke, or a palette character, that would take the codes past what
+// the window holds is taken back.
+TEST_F(MainWindow, AnEditPastTheLimitIsTakenBack) {
+    FakePrompts prompts;
+    Main().m_maxCodes = 10;
+    TypeText(Control(IDC_CHARACTERS), "中中");
+    PumpMessages();
+    ASSERT_EQ(Text(IDC_CODES), "5448 5448 ");
+    TypeText(Control(IDC_CHARACTERS), "中");
+    PumpMessages();
+    EXPECT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(Text(IDC_CHARACTERS), Cp936("中中"));
+    EXPECT_EQ(Text(IDC_CODES), "5448 5448 ");
+    EXPECT_EQ(Main().Characters(), Cp936("中中"));
+
+    Main().AppendCharacter(Cp936("中"));
+    EXPECT_EQ(prompts.boxes.size(), 2u);
+    EXPECT_EQ(Text(IDC_CHARACTERS), Cp936("中中"));
+    EXPECT_EQ(Text(IDC_CODES), "5448 5448 ");
+    EXPECT_EQ(Main().Codes(), "5448 5448 ");
+}
+
+// Each keystroke replaces only its own codes, and the result is what the
+// whole text gives, wherever the caret is.
+TEST_F(MainWindow, KeystrokesAnywhereGiveTheCodesOfTheWholeText) {
+    Click(IDC_TYPE_QUWEI);
+    Click(IDC_RADIX_DECIMAL);
+    TypeText(Control(IDC_CHARACTERS), "中A国");
+    PumpMessages();
+    struct {
+        DWORD start, end;
+        const char* typed;
+        const char* text;
+    } steps[] = {{1, 2, "\b", "中国"},
+                 {1, 1, "丂", "中丂国"},
+                 {0, 0, "b", "b中丂国"},
+                 {4, 4, " ", "b中丂国 "},
+                 {2, 3, "x", "b中x国 "}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.text);
+        SendMessageW(Control(IDC_CHARACTERS), EM_SETSEL, step.start, step.end);
+        TypeText(Control(IDC_CHARACTERS), step.typed);
+        PumpMessages();
+        ASSERT_EQ(Text(IDC_CHARACTERS), Cp936(step.text));
+        CodeText codes;
+        RenderCodes(Cp936(step.text), codes, {zentab::CodeType::QuWei, zentab::Radix::Decimal});
+        EXPECT_EQ(Text(IDC_CODES), codes);
+        EXPECT_EQ(Main().Codes(), codes);
+    }
+}
+
 TEST_F(MainWindow, EnterNeitherClosesNorBreaksTheLine) {
     TypeText(Control(IDC_CHARACTERS), "A");
     PumpMessages();
@@ -240,8 +319,9 @@ TEST_F(MainWindow, EveryStartIsTopmostWhateverTheLastState) {
 TEST_F(MainWindow, IconIsSetAndServesTheMinimisedDrag) {
     ASSERT_NE(Main().m_icon, nullptr);
     auto icon = reinterpret_cast<LRESULT>(Main().m_icon);
-    EXPECT_EQ(SendMessageW(Window(), WM_GETICON, ICON_BIG, 0), icon);
-    EXPECT_EQ(SendMessageW(Window(), WM_GETICON, ICON_SMALL, 0), icon);
+    // Their sizes follow the display's scale (dpi_test).
+    EXPECT_NE(SendMessageW(Window(), WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_NE(SendMessageW(Window(), WM_GETICON, ICON_SMALL, 0), 0);
     EXPECT_EQ(SendMessageW(Window(), WM_QUERYDRAGICON, 0, 0), icon);
 
     // Minimised, the window paints the icon itself.

@@ -60,9 +60,10 @@ BOOL CALLBACK CountPalettes(HWND window, LPARAM count) {
     return TRUE;
 }
 
+// The radio groups' indices, as the main window keeps them.
 std::string Rendered(const std::string& text, int codeType, int radix) {
     CodeText codes;
-    CCodeDialog::RenderCodes(text, codes, codeType, radix);
+    RenderCodes(text, codes, *zentab::MakeForm(codeType, radix));
     return codes;
 }
 
@@ -78,7 +79,7 @@ protected:
             CreateMainWindow();
         }
         ASSERT_TRUE(Open());
-        SetBoxes("", "");
+        ClearBoxes();
     }
     void TearDown() override {
         g_watched = nullptr;
@@ -137,9 +138,9 @@ protected:
         SendMessageW(list, WM_LBUTTONUP, 0, at);
         PumpMessages();
     }
-    void SetBoxes(const std::string& characters, const std::string& codes) {
-        SetWindowTextW(Control(IDC_CHARACTERS), Widen(characters).c_str());
-        SetWindowTextW(Control(IDC_CODES), Widen(codes).c_str());
+    // Both boxes emptied, as the Clear command does.
+    void ClearBoxes() {
+        Main().OnClearCharacters();
         PumpMessages();
     }
     void ChooseCodes(int typeButton, int radixButton) {
@@ -224,7 +225,7 @@ TEST_F(Palette, AlphaIntoEmptyBoxesIsExactlyItsOwnCodes) {
     ClickPalette(IDC_PALETTE_GREEK);
     for (const EmptyBoxCase& c : kEmptyBoxCases) {
         SCOPED_TRACE(c.codes);
-        SetBoxes("", "");
+        ClearBoxes();
         ChooseCodes(c.typeButton, c.radixButton);
         DoubleClickItem(0);
         EXPECT_EQ(Text(IDC_CHARACTERS), kAlpha);
@@ -259,7 +260,7 @@ TEST_F(Palette, NewCodesJoinTheCodeTextByTheSeparatorRule) {
     ClickPalette(IDC_PALETTE_GREEK);
     for (const JoinCase& c : kJoinCases) {
         SCOPED_TRACE(c.name);
-        SetBoxes("", "");
+        ClearBoxes();
         ChooseCodes(c.typeButton, c.radixButton);
         TypeText(Control(IDC_CHARACTERS), c.typed);
         PumpMessages();
@@ -289,13 +290,15 @@ TEST_F(Palette, ThreeDoubleClicksAppendThreeTimes) {
     for (int i = 0; i < 3; ++i) DoubleClickItem(0);
     EXPECT_EQ(Text(IDC_CHARACTERS), kAlpha + kAlpha + kAlpha);
     EXPECT_EQ(Text(IDC_CODES), "0391 0391 0391 ");
-    EXPECT_EQ(Main().m_characterText, kAlpha + kAlpha + kAlpha);
-    EXPECT_EQ(Main().m_codeText, "0391 0391 0391 ");
+    EXPECT_EQ(Main().Characters(), kAlpha + kAlpha + kAlpha);
+    EXPECT_EQ(Main().Codes(), "0391 0391 0391 ");
     // The palette stays as it was.
     EXPECT_TRUE(IsWindow(PaletteWindow()));
     EXPECT_EQ(Selection(), 0);
 }
 
+// The whole code text always has one form: buttons checked without a click
+// take effect for the text before the new character too.
 TEST_F(Palette, CodesFollowTheButtonsAtTheMomentOfTheDoubleClick) {
     ClickPalette(IDC_PALETTE_GREEK);
     ChooseCodes(IDC_TYPE_GBK, IDC_RADIX_HEX);
@@ -307,7 +310,8 @@ TEST_F(Palette, CodesFollowTheButtonsAtTheMomentOfTheDoubleClick) {
     SendMessageW(Control(IDC_RADIX_HEX), BM_SETCHECK, BST_UNCHECKED, 0);
     SendMessageW(Control(IDC_RADIX_BINARY), BM_SETCHECK, BST_CHECKED, 0);
     DoubleClickItem(1);  // Beta, U+0392
-    EXPECT_EQ(Text(IDC_CODES), "A6A1 00000011:10010010 ");
+    EXPECT_EQ(Text(IDC_CODES), "00000011:10010001 00000011:10010010 ");
+    EXPECT_EQ(Main().Codes(), Text(IDC_CODES));
     EXPECT_EQ(Main().m_codeType, static_cast<int>(zentab::CodeType::Unicode));
     EXPECT_EQ(Main().m_radix, static_cast<int>(zentab::Radix::Binary));
 }
@@ -317,7 +321,7 @@ TEST_F(Palette, UnassignedPairIsInsertedAsItsTwoBytes) {
     ASSERT_EQ(Item(110), Bytes(0xA6, 0xF3));
     ChooseCodes(IDC_TYPE_GBK, IDC_RADIX_HEX);
     DoubleClickItem(110);
-    EXPECT_EQ(Main().m_characterText, Bytes(0xA6, 0xF3));
+    EXPECT_EQ(Main().Characters(), Bytes(0xA6, 0xF3));
     EXPECT_EQ(Text(IDC_CHARACTERS), Bytes(0xA6, 0xF3));
     EXPECT_EQ(Text(IDC_CODES), "A6F3 ");
 }
@@ -332,7 +336,7 @@ TEST_F(Palette, DoubleClickWithoutSelectionInsertsNothing) {
     PumpMessages();
     EXPECT_EQ(Text(IDC_CHARACTERS), "A");
     EXPECT_EQ(Text(IDC_CODES), "A");
-    EXPECT_EQ(Main().m_characterText, "A");
+    EXPECT_EQ(Main().Characters(), "A");
 }
 
 TEST_F(Palette, EnterAndEscapeKeepItOpen) {

@@ -12,9 +12,10 @@
 
 #include "app/box_font.h"
 #include "harness.h"
+#include "textview/codes_box.h"
+#include "textview/text_view.h"
 #include "win/handles.h"
 #include "win/text.h"
-#include "win/text_view.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ struct ParentLog {
     std::vector<WORD> commands;  // notification codes of WM_COMMAND
     std::vector<UINT> notifications;
     DWORD_PTR clickedCharacter = 0;  // of the last NM_DBLCLK
+    LPARAM clickedByte = 0;
     HBRUSH brush = nullptr;
     COLORREF textColour = 0;
     int colourQueries = 0;
@@ -40,8 +42,10 @@ LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             return 0;
         case WM_NOTIFY:
             g_log.notifications.push_back(reinterpret_cast<NMHDR*>(lParam)->code);
-            if (reinterpret_cast<NMHDR*>(lParam)->code == static_cast<UINT>(NM_DBLCLK))
+            if (reinterpret_cast<NMHDR*>(lParam)->code == static_cast<UINT>(NM_DBLCLK)) {
                 g_log.clickedCharacter = reinterpret_cast<NMMOUSE*>(lParam)->dwItemSpec;
+                g_log.clickedByte = reinterpret_cast<NMMOUSE*>(lParam)->dwHitInfo;
+            }
             return 0;
         case WM_CTLCOLORSTATIC:
             ++g_log.colourQueries;
@@ -788,6 +792,91 @@ TEST_F(Colours, TheSelectionShowsWithAndWithoutTheFocus) {
     EXPECT_NE(inactive, GetSysColor(COLOR_3DFACE));
     EXPECT_GT(unfocused.Count(inactive, FirstLine()), WidthOf(L"one two") * LineHeight() / 2);
     EXPECT_EQ(Selection(), std::make_pair(DWORD{0}, DWORD{7}));
+}
+
+// --- Code page 936 text and byte offsets ----------------------------------
+
+class CodesBox : public TextView {
+protected:
+    void SetUp() override {
+        TextView::SetUp();
+        ASSERT_TRUE(m_box.SubclassWindow(m_view));
+    }
+    CCodesBox m_box;
+};
+
+// Two-byte characters before the span, so byte offsets and units differ.
+const char kCodes[] = "\xD6\xD0\xCE\xC4 41 42 ";  // 中文 41 42
+
+TEST_F(CodesBox, TakesBytesAndAnswersInUnits) {
+    EXPECT_TRUE(m_box.SetCodes(kCodes));
+    EXPECT_EQ(Text(), L"\u4E2D\u6587 41 42 ");
+    EXPECT_EQ(Send(WM_GETTEXTLENGTH), 9);
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{0}, DWORD{0}));
+}
+
+TEST_F(CodesBox, ReplacesASpanGivenInBytes) {
+    struct {
+        size_t begin, end;
+        const char* with;
+        const wchar_t* expected;
+        DWORD caret;
+    } cases[] = {
+        {5, 8, "43 ", L"\u4E2D\u6587 43 42 ", 6},
+        {0, 2, "X", L"X\u6587 41 42 ", 1},
+        {11, 11, "\xB0\xA1", L"\u4E2D\u6587 41 42 \u554A", 10},
+        {2, 11, "", L"\u4E2D", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.begin);
+        ASSERT_TRUE(m_box.SetCodes(kCodes));
+        EXPECT_TRUE(m_box.ReplaceCodes(c.begin, c.end, c.with));
+        EXPECT_EQ(Text(), c.expected);
+        EXPECT_EQ(Selection(), std::make_pair(c.caret, c.caret));
+    }
+}
+
+TEST_F(CodesBox, RefusesASpanThatIsNotBetweenCharacters) {
+    ASSERT_TRUE(m_box.SetCodes(kCodes));
+    const std::pair<size_t, size_t> spans[] = {{1, 2}, {0, 3}, {4, 2}, {5, 12}, {20, 20}};
+    for (auto [begin, end] : spans) {
+        EXPECT_FALSE(m_box.ReplaceCodes(begin, end, "X")) << begin << ".." << end;
+        EXPECT_EQ(Text(), L"\u4E2D\u6587 41 42 ");
+    }
+}
+
+TEST_F(CodesBox, SelectsBytesAndScrollsThemIntoView) {
+    FitTo(L"41 42 ", 2);
+    std::string codes = "\xD6\xD0 ";
+    for (int i = 0; i < 40; ++i) codes += "41 42 ";
+    ASSERT_TRUE(m_box.SetCodes(codes));
+    m_box.SelectCodes(codes.size() - 6, codes.size() - 1);
+    EXPECT_EQ(Selection(), std::make_pair(DWORD(codes.size() - 7), DWORD(codes.size() - 2)));
+    EXPECT_EQ(Send(EM_GETFIRSTVISIBLELINE), Send(EM_GETLINECOUNT) - 2);
+}
+
+TEST_F(CodesBox, ADoubleClickNamesTheCharacterAsAByteToo) {
+    ASSERT_TRUE(m_box.SetCodes(kCodes));
+    POINT at = PointOf(6);  // the 1 of 41
+    MouseAt(WM_LBUTTONDBLCLK, at, MK_LBUTTON);
+    MouseAt(WM_LBUTTONUP, at);
+    EXPECT_EQ(g_log.clickedCharacter, 6u);
+    EXPECT_EQ(g_log.clickedByte, 8);
+}
+
+// The view takes what it can hold or nothing: its old text stays whole and it
+// says so, to the caller and to its parent. The sizes are beyond the 32-bit
+// address space's room; the view makes its room before it reads the bytes.
+TEST_F(CodesBox, ATextTooLargeIsRefusedWholeAndSaid) {
+    ASSERT_TRUE(m_box.SetCodes(kCodes));
+    Select(2, 4);
+    g_log.commands.clear();
+    const size_t huge = size_t{0x7FFFFFF0};
+    EXPECT_FALSE(m_box.SetCodes(std::string_view(kCodes, huge)));
+    EXPECT_FALSE(m_box.ReplaceCodes(5, 8, std::string_view(kCodes, huge)));
+    EXPECT_EQ(Text(), L"\u4E2D\u6587 41 42 ");
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{2}, DWORD{4}));
+    EXPECT_EQ(g_log.commands, (std::vector<WORD>{EN_ERRSPACE, EN_ERRSPACE}));
 }
 
 // --- Accessibility ---------------------------------------------------------

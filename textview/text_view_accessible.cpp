@@ -1,4 +1,4 @@
-#include "win/text_view_accessible.h"
+#include "textview/text_view_accessible.h"
 
 #include <new>
 #include <string>

@@ -1,4 +1,4 @@
-#include "win/text_view.h"
+#include "textview/text_view.h"
 
 // After windows.h, which they need.
 #include <commctrl.h>
@@ -12,9 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "render/lead_byte.h"
+#include "textview/text_layout.h"
+#include "textview/text_view_accessible.h"
 #include "win/handles.h"
-#include "win/text_layout.h"
-#include "win/text_view_accessible.h"
+#include "win/text.h"
 
 namespace {
 
@@ -37,8 +39,15 @@ public:
 private:
     // Text and layout.
     const std::wstring& Text() const { return m_layout.Text(); }
-    void SetText(std::wstring text);
+    // Each keeps the old text whole when it throws.
+    void SetText(std::string bytes);
     void Replace(size_t from, size_t to, std::wstring_view with);
+    bool ReplaceCodes(const TextViewReplacement& replacement);
+    void SelectCodes(size_t begin, size_t end);
+    // Between byte offsets of the code page 936 text and UTF-16 units.
+    size_t UnitOf(size_t byte) const;
+    size_t ByteOf(size_t unit) const;
+    bool IsCharacterBoundary(size_t byte) const;
     // After the layout changed: the view stays within the lines.
     void Relaid();
     void SetFont(HFONT font, bool redraw);
@@ -102,6 +111,7 @@ private:
 
     HWND m_window;
     TextLayout m_layout;
+    std::string m_bytes;  // the text in code page 936
     HFONT m_font = nullptr;
     MemoryDC m_measure{CreateCompatibleDC(nullptr)};  // for measuring
     int m_lineHeight = 16;
@@ -124,8 +134,9 @@ private:
     bool m_dragging = false;
 };
 
-void TextView::SetText(std::wstring text) {
-    m_layout.SetText(std::move(text));
+void TextView::SetText(std::string bytes) {
+    m_layout.SetText(Widen(bytes));
+    m_bytes.swap(bytes);
     m_anchor = m_caret = 0;
     m_caretAtLineEnd = false;
     m_desiredX = -1;
@@ -137,11 +148,51 @@ void TextView::SetText(std::wstring text) {
 // A text too large to hold leaves the view as it was: the layout throws
 // before anything here changes.
 void TextView::Replace(size_t from, size_t to, std::wstring_view with) {
+    std::string bytes = m_bytes.substr(0, ByteOf(from)) + Narrow(with) + m_bytes.substr(ByteOf(to));
     m_layout.Replace(from, to, with);
+    m_bytes.swap(bytes);
     m_anchor = m_caret = from + with.size();
     m_caretAtLineEnd = false;
     m_desiredX = -1;
     Relaid();
+    ScrollCaretIntoView();
+}
+
+bool TextView::IsCharacterBoundary(size_t byte) const {
+    if (byte > m_bytes.size())
+        return false;
+    size_t at = 0;
+    while (at < byte) at += CharacterLength(m_bytes.data(), m_bytes.size(), at);
+    return at == byte;
+}
+
+size_t TextView::UnitOf(size_t byte) const {
+    size_t units = 0;
+    for (size_t at = 0; at < std::min(byte, m_bytes.size()); ++units)
+        at += CharacterLength(m_bytes.data(), m_bytes.size(), at);
+    return units;
+}
+
+size_t TextView::ByteOf(size_t unit) const {
+    size_t at = 0;
+    for (size_t units = 0; units < unit && at < m_bytes.size(); ++units)
+        at += CharacterLength(m_bytes.data(), m_bytes.size(), at);
+    return at;
+}
+
+bool TextView::ReplaceCodes(const TextViewReplacement& replacement) {
+    if (replacement.begin > replacement.end || !IsCharacterBoundary(replacement.begin) ||
+        !IsCharacterBoundary(replacement.end))
+        return false;
+    // The room first: a text too large is refused before any of it is read.
+    std::string with(replacement.bytes, replacement.size);
+    Replace(UnitOf(replacement.begin), UnitOf(replacement.end), Widen(with));
+    return true;
+}
+
+void TextView::SelectCodes(size_t begin, size_t end) {
+    m_desiredX = -1;
+    Select(UnitOf(begin), UnitOf(end));
     ScrollCaretIntoView();
 }
 
@@ -583,6 +634,7 @@ void TextView::OnLButtonDblClk(int x, int y) {
     notice.hdr = {m_window, static_cast<UINT_PTR>(GetDlgCtrlID(m_window)),
                   static_cast<UINT>(NM_DBLCLK)};
     notice.dwItemSpec = CharacterAtPoint(x, y);
+    notice.dwHitInfo = static_cast<LPARAM>(ByteOf(notice.dwItemSpec));
     notice.pt = {x, y};
     SendMessageW(GetParent(m_window), WM_NOTIFY, notice.hdr.idFrom,
                  reinterpret_cast<LPARAM>(&notice));
@@ -767,15 +819,23 @@ LRESULT TextView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
             SetFont(nullptr, false);
             if (create->lpszName && !IS_INTRESOURCE(create->lpszName))
-                SetText(create->lpszName);
+                SetText(Narrow(create->lpszName));
             return 0;
         }
         case WM_SIZE:
             Reformat();
             return 0;
         case WM_SETTEXT:
-            SetText(lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"");
+            SetText(Narrow(lParam ? reinterpret_cast<const wchar_t*>(lParam) : L""));
             return TRUE;
+        case TVM_SETCODES:
+            SetText(std::string(reinterpret_cast<const char*>(lParam), wParam));
+            return TRUE;
+        case TVM_REPLACECODES:
+            return ReplaceCodes(*reinterpret_cast<const TextViewReplacement*>(lParam));
+        case TVM_SELECTCODES:
+            SelectCodes(wParam, static_cast<size_t>(lParam));
+            return 0;
         case WM_GETTEXTLENGTH:
             return static_cast<LRESULT>(Text().size());
         case WM_GETTEXT: {
@@ -1042,9 +1102,15 @@ LRESULT CALLBACK TextViewProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     try {
         return view->OnMessage(message, wParam, lParam);
     } catch (...) {
-        // No C++ exception may unwind through Windows.
-        return 0;
+        // No C++ exception may unwind through Windows. The one the view can
+        // meet is running out of memory (bad_alloc, or length_error from a
+        // string too long); the text then stays as it was, and the caller
+        // hears FALSE and the parent EN_ERRSPACE, as from an edit box.
     }
+    SendMessageW(GetParent(window), WM_COMMAND,
+                 MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(window)), EN_ERRSPACE),
+                 reinterpret_cast<LPARAM>(window));
+    return FALSE;
 }
 
 }  // namespace

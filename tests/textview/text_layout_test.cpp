@@ -1,6 +1,6 @@
 // The text view's lines, natively, with made-up advances: ten for a Latin
 // character, twenty for a wide one.
-#include "win/text_layout.h"
+#include "textview/text_layout.h"
 
 #include <gtest/gtest.h>
 

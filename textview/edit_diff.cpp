@@ -1,4 +1,4 @@
-#include "win/edit_diff.h"
+#include "textview/edit_diff.h"
 
 #include <algorithm>
 

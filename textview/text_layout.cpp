@@ -1,4 +1,4 @@
-#include "win/text_layout.h"
+#include "textview/text_layout.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,0 +1,359 @@
+#include "app/code_document.h"
+
+#include <algorithm>
+
+#include "render/lead_byte.h"
+
+namespace {
+
+// The bytes after `byte`, a character boundary, that `count` characters take.
+std::size_t Advance(std::string_view text, std::size_t byte, std::size_t count) {
+    for (; count > 0 && byte < text.size(); --count)
+        byte += CharacterLength(text.data(), text.size(), byte);
+    return std::min(byte, text.size());
+}
+
+// Whether the text's last character is a lead byte without its trail, which
+// takes the first byte of whatever is put after it.
+bool EndsInLoneLead(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t length = CharacterLength(text.data(), text.size(), at);
+        if (length == 1 && IsLeadByte(static_cast<unsigned char>(text[at])))
+            return true;
+        at += length;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string_view CCodeDocument::Edit::Codes() const {
+    return m_codes;
+}
+
+CCodeDocument::CCodeDocument(std::optional<zentab::Form> form, std::size_t spacing)
+    : m_form(form), m_spacing(std::max<std::size_t>(spacing, 1)) {
+    m_checkpoints.push_back({0, 0, 0});
+}
+
+std::size_t CCodeDocument::CodeSize(std::string_view text, std::optional<zentab::Form> form) {
+    constexpr std::size_t kStep = 4096;
+    if (!form)
+        return 0;
+    CodeStream stream(*form);
+    std::vector<char> buffer(stream.Room(kStep));
+    std::size_t size = 0;
+    for (std::size_t at = 0; at < text.size(); at += kStep) {
+        std::size_t count = std::min(kStep, text.size() - at);
+        size += static_cast<std::size_t>(stream.Write(text.data() + at, count, buffer.data()) -
+                                         buffer.data());
+    }
+    size += static_cast<std::size_t>(stream.Finish(buffer.data()) - buffer.data());
+    return size;
+}
+
+namespace {
+
+struct Stretch {
+    std::optional<zentab::Form> form;  // none: no codes
+    std::string_view before;           // the codes before the stretch
+};
+
+// Byte offsets within a stretch, at character boundaries and in order, at
+// which to note the code offset.
+struct Marks {
+    std::size_t bytes[2];
+    std::size_t codes[2];
+};
+
+}  // namespace
+
+namespace {
+
+// Renders `text` as the continuation of `stretch.before`, appending the codes
+// to `codes`, a checkpoint about every kSpacing bytes (none at the end) and
+// the code offsets at the marks. Returns the number of characters.
+template <typename Checkpoint>
+std::size_t Render(const Stretch& stretch, std::string_view text, const Checkpoint& origin,
+                   CodeText& codes, std::vector<Checkpoint>& checkpoints, Marks* marks,
+                   std::size_t spacing) {
+    std::optional<CodeStream> stream;
+    if (stretch.form)
+        stream.emplace(*stretch.form, stretch.before);
+    const std::size_t start = codes.size();
+    std::size_t at = 0;
+    std::size_t characters = 0;
+    std::size_t sinceCheckpoint = 0;
+    int mark = 0;
+    auto note = [&] {
+        while (marks && mark < 2 && marks->bytes[mark] == at)
+            marks->codes[mark++] = codes.size() - start;
+    };
+    while (at < text.size()) {
+        note();
+        std::size_t stop = text.size();
+        if (marks && mark < 2)
+            stop = std::min(stop, marks->bytes[mark]);
+        std::size_t end = at;
+        while (end < stop && sinceCheckpoint + (end - at) < spacing) {
+            end += CharacterLength(text.data(), text.size(), end);
+            ++characters;
+        }
+        if (stream)
+            stream->Write(text.data() + at, end - at, codes);
+        sinceCheckpoint += end - at;
+        at = end;
+        if (sinceCheckpoint >= spacing && at < text.size()) {
+            checkpoints.push_back({origin.character + characters, origin.byte + at,
+                                   origin.code + (codes.size() - start)});
+            sinceCheckpoint = 0;
+        }
+    }
+    // A lead byte that ends the text is rendered only now.
+    if (stream)
+        stream->Finish(codes);
+    note();
+    return characters;
+}
+
+}  // namespace
+
+CCodeDocument::Edit CCodeDocument::Rendered(CharacterText text,
+                                            std::optional<zentab::Form> form) const {
+    Edit edit;
+    edit.m_whole = true;
+    edit.m_form = form;
+    edit.m_codeEnd = m_codes.size();
+    edit.m_codes.reserve(CodeSize(text, form));
+    edit.m_checkpoints.push_back({0, 0, 0});
+    edit.m_characterCount = Render(Stretch{form, {}}, text, Checkpoint{0, 0, 0}, edit.m_codes,
+                                   edit.m_checkpoints, static_cast<Marks*>(nullptr), m_spacing);
+    edit.m_characters = std::move(text);
+    return edit;
+}
+
+CCodeDocument::Edit CCodeDocument::Reformed(std::optional<zentab::Form> form) const {
+    Edit edit;
+    edit.m_whole = true;
+    edit.m_keepsCharacters = true;
+    edit.m_form = form;
+    edit.m_codeEnd = m_codes.size();
+    edit.m_codes.reserve(CodeSize(m_characters, form));
+    edit.m_checkpoints.push_back({0, 0, 0});
+    edit.m_characterCount =
+        Render(Stretch{form, {}}, m_characters, Checkpoint{0, 0, 0}, edit.m_codes,
+               edit.m_checkpoints, static_cast<Marks*>(nullptr), m_spacing);
+    return edit;
+}
+
+bool CCodeDocument::LastIsLoneLead() const {
+    if (m_characterCount == 0)
+        return false;
+    return ByteOfCharacter(m_characterCount - 1) + 1 == m_characters.size() &&
+           IsLeadByte(static_cast<unsigned char>(m_characters.back()));
+}
+
+CCodeDocument::Edit CCodeDocument::Replaced(std::size_t first, std::size_t last,
+                                            std::string_view characters) {
+    const std::size_t count = m_characterCount;
+    first = std::min(first, count);
+    last = std::min(std::max(first, last), count);
+    std::string put(characters);
+    // A lead byte that ends the text pairs with the first byte put after it.
+    if (!put.empty() && first == count && LastIsLoneLead()) {
+        --first;
+        put.insert(0, 1, m_characters.back());
+    }
+
+    const std::size_t firstCheckpoint = CheckpointBefore(first);
+    const Checkpoint origin = m_checkpoints[firstCheckpoint];
+    const std::size_t byteFirst = Advance(m_characters, origin.byte, first - origin.character);
+    std::size_t byteLast = Advance(m_characters, byteFirst, last - first);
+    // Characters put in that end in a lead byte take their trail from the
+    // character after them, and so on while that leaves a lead byte alone.
+    while (last < count && EndsInLoneLead(put)) {
+        std::size_t next = Advance(m_characters, byteLast, 1);
+        put.append(m_characters, byteLast, next - byteLast);
+        byteLast = next;
+        ++last;
+    }
+    // The one character after them keeps its piece but may gain or lose its
+    // separator.
+    const std::size_t byteAfter = last < count ? Advance(m_characters, byteLast, 1) : byteLast;
+
+    // The checkpoints between the one before the edit and the first after
+    // that character are laid again over the new stretch.
+    auto afterLast = std::lower_bound(
+        m_checkpoints.begin(), m_checkpoints.end(), last + 1,
+        [](const Checkpoint& c, std::size_t character) { return c.character < character; });
+    const std::size_t endCheckpoint = static_cast<std::size_t>(afterLast - m_checkpoints.begin());
+    const Checkpoint stretchEnd = endCheckpoint < m_checkpoints.size()
+                                      ? m_checkpoints[endCheckpoint]
+                                      : Checkpoint{count, m_characters.size(), m_codes.size()};
+
+    std::string stretch;
+    stretch.reserve(byteFirst - origin.byte + put.size() + (stretchEnd.byte - byteLast));
+    stretch.append(m_characters, origin.byte, byteFirst - origin.byte);
+    stretch += put;
+    stretch.append(m_characters, byteLast, stretchEnd.byte - byteLast);
+    Marks marks{
+        {byteFirst - origin.byte, byteFirst - origin.byte + put.size() + (byteAfter - byteLast)},
+        {0, 0}};
+    CodeText codes;
+    Edit edit;
+    const std::size_t stretchCharacters =
+        Render(Stretch{m_form, std::string_view(m_codes).substr(0, origin.code)}, stretch, origin,
+               codes, edit.m_checkpoints, &marks, m_spacing);
+
+    edit.m_form = m_form;
+    edit.m_byteBegin = byteFirst;
+    edit.m_byteEnd = byteLast;
+    edit.m_characters = std::move(put);
+    edit.m_codes = codes.substr(marks.codes[0], marks.codes[1] - marks.codes[0]);
+    edit.m_codeBegin = origin.code + marks.codes[0];
+    edit.m_codeEnd = stretchEnd.code - (codes.size() - marks.codes[1]);
+    edit.m_firstDropped = firstCheckpoint + 1;
+    edit.m_endDropped = endCheckpoint;
+    edit.m_characterShift = static_cast<std::ptrdiff_t>(stretchCharacters) -
+                            static_cast<std::ptrdiff_t>(stretchEnd.character - origin.character);
+    edit.m_byteShift = static_cast<std::ptrdiff_t>(edit.m_characters.size()) -
+                       static_cast<std::ptrdiff_t>(byteLast - byteFirst);
+    edit.m_codeShift = static_cast<std::ptrdiff_t>(codes.size()) -
+                       static_cast<std::ptrdiff_t>(stretchEnd.code - origin.code);
+
+    // Room, so that applying cannot fail.
+    m_characters.reserve(m_characters.size() + edit.m_characters.size());
+    m_codes.reserve(m_codes.size() + edit.m_codes.size());
+    m_checkpoints.reserve(m_checkpoints.size() + edit.m_checkpoints.size());
+    return edit;
+}
+
+CCodeDocument::Edit CCodeDocument::Updated(const CharacterText& text) {
+    const CharacterText& old = m_characters;
+    const std::size_t limit = std::min(old.size(), text.size());
+    std::size_t prefix = 0;
+    while (prefix < limit && old[prefix] == text[prefix]) ++prefix;
+    if (prefix == old.size() && prefix == text.size()) {
+        Edit unchanged;
+        unchanged.m_form = m_form;
+        unchanged.m_codeBegin = unchanged.m_codeEnd = m_codes.size();
+        unchanged.m_byteBegin = unchanged.m_byteEnd = m_characters.size();
+        unchanged.m_firstDropped = unchanged.m_endDropped = m_checkpoints.size();
+        return unchanged;
+    }
+    // The character the first difference falls in starts the span.
+    const std::size_t first = CharacterOfByte(prefix);
+    const std::size_t start = ByteOfCharacter(first);
+    const std::size_t room = limit - start;
+    std::size_t suffix = 0;
+    while (suffix < room && old[old.size() - 1 - suffix] == text[text.size() - 1 - suffix])
+        ++suffix;
+    // The span ends where a whole character of the old text starts.
+    std::size_t last = CharacterOfByte(old.size() - suffix);
+    if (last < m_characterCount && ByteOfCharacter(last) < old.size() - suffix)
+        ++last;
+    const std::size_t tail = old.size() - ByteOfCharacter(last);
+    return Replaced(first, last, std::string_view(text).substr(start, text.size() - tail - start));
+}
+
+CodeChange CCodeDocument::Apply(Edit&& edit) noexcept {
+    m_form = edit.m_form;
+    if (edit.m_whole) {
+        if (!edit.m_keepsCharacters)
+            m_characters.swap(edit.m_characters);
+        m_codes.swap(edit.m_codes);
+        m_checkpoints.swap(edit.m_checkpoints);
+        m_characterCount = edit.m_characterCount;
+        return {edit.m_codeBegin, edit.m_codeEnd, m_codes};
+    }
+    m_characters.replace(edit.m_byteBegin, edit.m_byteEnd - edit.m_byteBegin, edit.m_characters);
+    m_codes.replace(edit.m_codeBegin, edit.m_codeEnd - edit.m_codeBegin, edit.m_codes);
+    auto dropped = m_checkpoints.erase(m_checkpoints.begin() + edit.m_firstDropped,
+                                       m_checkpoints.begin() + edit.m_endDropped);
+    auto shifted =
+        m_checkpoints.insert(dropped, edit.m_checkpoints.begin(), edit.m_checkpoints.end()) +
+        static_cast<std::ptrdiff_t>(edit.m_checkpoints.size());
+    for (; shifted != m_checkpoints.end(); ++shifted) {
+        shifted->character += static_cast<std::size_t>(edit.m_characterShift);
+        shifted->byte += static_cast<std::size_t>(edit.m_byteShift);
+        shifted->code += static_cast<std::size_t>(edit.m_codeShift);
+    }
+    m_characterCount += static_cast<std::size_t>(edit.m_characterShift);
+    return {edit.m_codeBegin, edit.m_codeEnd,
+            std::string_view(m_codes).substr(edit.m_codeBegin, edit.m_codes.size())};
+}
+
+std::size_t CCodeDocument::CheckpointBefore(std::size_t character) const {
+    auto after = std::upper_bound(
+        m_checkpoints.begin(), m_checkpoints.end(), character,
+        [](std::size_t c, const Checkpoint& checkpoint) { return c < checkpoint.character; });
+    return static_cast<std::size_t>(after - m_checkpoints.begin()) - 1;
+}
+
+std::size_t CCodeDocument::ByteOfCharacter(std::size_t character) const {
+    character = std::min(character, m_characterCount);
+    const Checkpoint& from = m_checkpoints[CheckpointBefore(character)];
+    return Advance(m_characters, from.byte, character - from.character);
+}
+
+std::size_t CCodeDocument::CharacterOfByte(std::size_t byte) const {
+    if (byte >= m_characters.size())
+        return m_characterCount;
+    auto after = std::upper_bound(
+        m_checkpoints.begin(), m_checkpoints.end(), byte,
+        [](std::size_t b, const Checkpoint& checkpoint) { return b < checkpoint.byte; });
+    const Checkpoint& from = *(after - 1);
+    std::size_t character = from.character;
+    for (std::size_t at = from.byte;; ++character) {
+        at += CharacterLength(m_characters.data(), m_characters.size(), at);
+        if (byte < at)
+            return character;
+    }
+}
+
+CodeIndex CCodeDocument::GroupsFrom(const Checkpoint& at, std::size_t end) const {
+    CodeIndex index;
+    if (!m_form)
+        return index;
+    const std::size_t endByte = Advance(m_characters, at.byte, end - at.character);
+    CodeStream stream(*m_form, std::string_view(m_codes).substr(0, at.code));
+    CodeText codes;
+    stream.Write(m_characters.data() + at.byte, endByte - at.byte, codes, &index);
+    stream.Finish(codes, &index);
+    return index;
+}
+
+CodeGroup CCodeDocument::GroupOf(std::size_t character) const {
+    const Checkpoint& from = m_checkpoints[CheckpointBefore(character)];
+    CodeIndex index = GroupsFrom(from, character + 1);
+    if (index.empty())
+        return {0, 0};
+    return {from.code + index.back().begin, from.code + index.back().end};
+}
+
+TextRange CCodeDocument::CodesOf(std::size_t start, std::size_t end) const {
+    start = std::min(start, m_characterCount);
+    end = std::min(std::max(start, end), m_characterCount);
+    if (start == m_characterCount || m_codes.empty())
+        return {m_codes.size(), m_codes.size()};
+    std::size_t first = GroupOf(start).begin;
+    std::size_t last = std::max(first, GroupOf(start == end ? start : end - 1).end);
+    return {std::min(first, m_codes.size()), std::min(last, m_codes.size())};
+}
+
+std::size_t CCodeDocument::CharacterAt(std::size_t codeByte) const {
+    if (m_characterCount == 0 || m_codes.empty())
+        return 0;
+    auto after = std::upper_bound(
+        m_checkpoints.begin(), m_checkpoints.end(), codeByte,
+        [](std::size_t b, const Checkpoint& checkpoint) { return b < checkpoint.code; });
+    const Checkpoint& from = *(after - 1);
+    const std::size_t end = after != m_checkpoints.end() ? after->character : m_characterCount;
+    CodeIndex index = GroupsFrom(from, end);
+    auto group = std::upper_bound(index.begin(), index.end(), codeByte - from.code,
+                                  [](std::size_t b, const CodeGroup& g) { return b < g.begin; });
+    if (group == index.begin())
+        return from.character > 0 ? from.character - 1 : 0;
+    return from.character + static_cast<std::size_t>(group - index.begin()) - 1;
+}

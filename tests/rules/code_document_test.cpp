@@ -1,0 +1,339 @@
+// The owner of the main window's texts, natively: after every change its
+// codes, its change report and its lookups must be what a fresh rendering of
+// its characters gives, in all 32 forms.
+#include "app/code_document.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "render/codes.h"
+#include "render/lead_byte.h"
+
+namespace {
+
+using zentab::AllForms;
+using zentab::CodeType;
+using zentab::Form;
+using zentab::Radix;
+
+// Checkpoints a few characters apart, so short texts cross many of them.
+constexpr std::size_t kTestSpacing = 24;
+
+std::string FormName(const Form& form) {
+    return std::string(zentab::NameOf(form.type)) + "/" + zentab::NameOf(form.radix);
+}
+
+std::vector<std::size_t> CharacterStarts(const std::string& text) {
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 0; at < text.size(); at += CharacterLength(text.data(), text.size(), at))
+        starts.push_back(at);
+    return starts;
+}
+
+// Compares the document with a fresh rendering of its characters: the codes,
+// and the lookups at `probes` (character indices) and around them.
+void ExpectMatchesFreshRendering(const CCodeDocument& document,
+                                 const std::vector<std::size_t>& probes = {}) {
+    const std::string& text = document.Characters();
+    CodeText codes;
+    CodeIndex index;
+    // No form: no codes, whatever the text.
+    if (document.CodeForm())
+        RenderCodes(text, codes, *document.CodeForm(), &index);
+    ASSERT_EQ(document.Codes(), codes);
+    const std::vector<std::size_t> starts = CharacterStarts(text);
+    ASSERT_EQ(document.CharacterCount(), starts.size());
+
+    std::vector<std::size_t> characters = {0, starts.size()};
+    for (std::size_t probe : probes)
+        for (std::size_t near = probe > 2 ? probe - 2 : 0; near <= probe + 2; ++near)
+            characters.push_back(near);
+    for (std::size_t c = 0; c < starts.size(); c += 97) characters.push_back(c);
+    for (std::size_t c : characters) {
+        SCOPED_TRACE("character " + std::to_string(c));
+        std::size_t byte = c < starts.size() ? starts[c] : text.size();
+        EXPECT_EQ(document.ByteOfCharacter(c), byte);
+        if (c < starts.size()) {
+            EXPECT_EQ(document.CharacterOfByte(byte), c);
+            if (CharacterLength(text.data(), text.size(), byte) == 2) {
+                EXPECT_EQ(document.CharacterOfByte(byte + 1), c);
+            }
+        }
+        TextRange range = document.CodesOf(c, c + 1);
+        if (c < index.size() && !codes.empty()) {
+            EXPECT_EQ(range.start, index[c].begin);
+            EXPECT_EQ(range.end, index[c].end);
+            // Its piece, and the spaces after it up to the next piece.
+            std::size_t next = c + 1 < index.size() ? index[c + 1].begin : codes.size();
+            for (std::size_t b : {index[c].begin, next - 1})
+                EXPECT_EQ(document.CharacterAt(b), c) << "code byte " << b;
+        } else {
+            EXPECT_EQ(range.start, codes.size());
+            EXPECT_EQ(range.end, codes.size());
+        }
+    }
+}
+
+// Applies `edit` to a document and checks it, and that its change report,
+// applied to the old code text, gives the new one.
+void ExpectEditMatches(CCodeDocument& document, CCodeDocument::Edit edit,
+                       std::vector<std::size_t> probes) {
+    CodeText old = document.Codes();
+    CodeChange change = document.Apply(std::move(edit));
+    ASSERT_LE(change.begin, change.end);
+    ASSERT_LE(change.end, old.size());
+    old.replace(change.begin, change.end - change.begin, change.codes);
+    ASSERT_EQ(old, document.Codes());
+    ExpectMatchesFreshRendering(document, probes);
+}
+
+const std::string kZhong = "\xD6\xD0";  // 中, in every code type
+const std::string kKao = "\x81\x40";    // 丂, outside GB 2312
+const std::string kGuo = "\xB9\xFA";    // 国, missing in BIG-5
+
+struct EditCase {
+    const char* name;
+    std::string text;
+    std::size_t first;  // characters
+    std::size_t last;
+    std::string put;
+};
+
+// Texts long enough to hold several checkpoints.
+std::string Long(const std::string& unit, std::size_t bytes) {
+    std::string text;
+    while (text.size() < bytes) text += unit;
+    return text;
+}
+
+const EditCase kEditCases[] = {
+    {"IntoAnEmptyText", "", 0, 0, kZhong},
+    {"AtTheStart", "A" + kZhong, 0, 0, kKao},
+    {"AtTheEnd", "A" + kZhong, 2, 2, "b"},
+    {"DeleteTheOnlyCharacter", kZhong, 0, 1, ""},
+    {"DeleteAll", "A" + kZhong + "b\r\n" + kGuo, 0, 6, ""},
+    // A copied letter between two pairs holds a separator before the second.
+    {"DeletingALetterTakesTheSeparatorAway", kZhong + "A" + kGuo, 1, 2, ""},
+    {"InsertingALetterBringsTheSeparator", kZhong + kGuo, 1, 1, "A"},
+    {"ASpaceIsItsOwnSeparator", kZhong + "A" + kGuo, 1, 2, " "},
+    {"CopiedPairsInARow", kKao + kKao, 1, 1, kKao},
+    {"LineBreakSplit", "a\r\nb", 2, 2, kZhong},
+    {"ReplaceAcrossALineBreak", "a\r\nb" + kZhong, 1, 4, kGuo + "x"},
+    // A lead byte that ends the text pairs with what is put after it.
+    {"AfterALoneLeadByte", "A\xD6", 2, 2, "\xD0" + kGuo},
+    {"BeforeALoneLeadByte", "A\xD6", 1, 1, kZhong},
+    {"ReplaceALoneLeadByte", "A\xD6", 1, 2, "b"},
+    // Characters put in that end in a lead byte take the next byte as trail.
+    {"PutEndsInALeadByte", "A" + kZhong + "b", 1, 1, "x\xB9"},
+    {"PutEndsInALeadByteBeforeLeads", "A" + kZhong + kZhong + kZhong, 1, 1, "\xB9"},
+    {"SingleBytesAtTheEdges", "\x80" + kZhong + "\xFF", 1, 2, "\xFF\x80"},
+    {"InTheMiddleOfALongText", Long("A" + kZhong + "b " + kKao + "\r\n" + kGuo, 4000), 301, 305,
+     kGuo + "x" + kZhong},
+    {"WithTheDefaultSpacing", Long("A" + kZhong + kKao + "\r\n", 7000), 2000, 2010, kGuo},
+    {"ACheckpointDeleted", Long("ab" + kZhong + kKao, 4000), 100, 150, ""},
+    {"ManyCheckpointsReplaced", Long(kZhong + "A" + kGuo, 5000), 100, 1500, Long(kKao + "z", 900)},
+    {"ALongTextIntoAShortOne", "A" + kZhong, 1, 1, Long(kGuo + "\r\n" + kKao, 3000)},
+};
+
+class Edits : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(Edits, GiveTheCodesOfAFreshRenderingInEveryForm) {
+    const EditCase& c = GetParam();
+    for (std::size_t spacing : {kTestSpacing, CCodeDocument::kSpacing}) {
+        for (const Form& form : AllForms()) {
+            SCOPED_TRACE(FormName(form) + " spacing " + std::to_string(spacing));
+            CCodeDocument document(form, spacing);
+            document.SetText(c.text);
+            ASSERT_NO_FATAL_FAILURE(ExpectMatchesFreshRendering(document));
+            ExpectEditMatches(document, document.Replaced(c.first, c.last, c.put),
+                              {c.first, c.last});
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Spans, Edits, ::testing::ValuesIn(kEditCases),
+                         [](const ::testing::TestParamInfo<EditCase>& info) {
+                             return info.param.name;
+                         });
+
+TEST(CodeDocument, AppendClearAndSwitchInEveryForm) {
+    const std::string pieces[] = {"A", kZhong, " ", kKao, "\r\n", kGuo, "\x80", "\xFF", kKao};
+    for (const Form& form : AllForms()) {
+        SCOPED_TRACE(FormName(form));
+        CCodeDocument document(Form{CodeType::Gbk, Radix::Hex}, kTestSpacing);
+        for (const std::string& piece : pieces)
+            ExpectEditMatches(
+                document,
+                document.Replaced(document.CharacterCount(), document.CharacterCount(), piece),
+                {document.CharacterCount()});
+        CodeText old = document.Codes();
+        CodeChange change = document.SetForm(form);
+        EXPECT_EQ(change.begin, 0u);
+        EXPECT_EQ(change.end, old.size());
+        ExpectMatchesFreshRendering(document);
+        change = document.Clear();
+        EXPECT_EQ(document.Characters(), "");
+        EXPECT_EQ(document.Codes(), "");
+        EXPECT_EQ(document.CharacterCount(), 0u);
+        EXPECT_EQ(change.codes, "");
+        ExpectMatchesFreshRendering(document);
+    }
+}
+
+// The palette's join: a piece appended after a copied character takes a
+// separator, after a code group it does not.
+TEST(CodeDocument, AppendingJoinsByTheSeparatorRule) {
+    const std::string kAlpha = "\xA6\xA1";
+    CCodeDocument document(Form{CodeType::QuWei, Radix::Decimal});
+    document.SetText("ab");
+    CodeChange change = document.Append(kAlpha);
+    EXPECT_EQ(change.begin, 2u);
+    EXPECT_EQ(change.end, 2u);
+    EXPECT_EQ(change.codes, " 0601 ");
+    change = document.Append(kAlpha);
+    EXPECT_EQ(change.codes, "0601 ");
+    EXPECT_EQ(document.Codes(), "ab 0601 0601 ");
+}
+
+// Only the replaced characters and the one after them change their codes.
+TEST(CodeDocument, AChangeCoversOnlyTheEditAndTheNextSeparator) {
+    CCodeDocument document(Form{CodeType::Gbk, Radix::Hex});
+    document.SetText(kZhong + "A" + kGuo + kZhong);  // "D6D0 A B9FA D6D0 "
+    CodeChange change = document.Replace(1, 2, "");
+    EXPECT_EQ(change.begin, 5u);
+    EXPECT_EQ(change.end, 12u);
+    EXPECT_EQ(change.codes, "B9FA ");
+    EXPECT_EQ(document.Codes(), "D6D0 B9FA D6D0 ");
+}
+
+TEST(CodeDocument, WithoutAFormTheCodesStayEmpty) {
+    CCodeDocument document(std::nullopt);
+    document.SetText("A" + kZhong);
+    EXPECT_EQ(document.Codes(), "");
+    EXPECT_EQ(document.CharacterCount(), 2u);
+    document.Append(kGuo);
+    EXPECT_EQ(document.Codes(), "");
+    EXPECT_EQ(document.CodesOf(0, 2).start, 0u);
+    EXPECT_EQ(document.CharacterAt(0), 0u);
+    document.SetForm(Form{CodeType::Gbk, Radix::Hex});
+    EXPECT_EQ(document.Codes(), "A D6D0 B9FA ");
+}
+
+// A caret takes the piece after it; a range runs from its first piece's start
+// to its last piece's end.
+TEST(CodeDocument, CodesOfARangeAndACaret) {
+    CCodeDocument document(Form{CodeType::QuWei, Radix::Decimal});
+    document.SetText("A" + kZhong + "b" + kKao + kGuo);  // "A 5448 b 丂 2590 "
+    struct {
+        std::size_t start, end;
+        const char* selected;
+    } cases[] = {{1, 1, "5448"},          {2, 3, "b"}, {1, 3, "5448 b"}, {3, 4, "\x81\x40"},
+                 {3, 5, "\x81\x40 2590"}, {5, 5, ""},  {2, 0, "b"},      {9, 12, ""}};
+    for (const auto& c : cases) {
+        TextRange range = document.CodesOf(c.start, c.end);
+        EXPECT_EQ(document.Codes().substr(range.start, range.end - range.start), c.selected)
+            << c.start << ".." << c.end;
+    }
+}
+
+// The edit path of the characters box: the new text as a whole, of which
+// only the span that differs is rendered again.
+struct UpdateCase {
+    const char* name;
+    std::string before;
+    std::string after;
+};
+
+const UpdateCase kUpdateCases[] = {
+    {"Typed", "A" + kZhong, "A" + kZhong + kGuo},
+    {"Backspace", "A" + kZhong + "b", "Ab"},
+    {"DifferenceInATrailByte", "A" + kZhong + "b",
+     "A\xD6\xD1"
+     "b"},
+    // The old text's bytes D0 D6 D0 could be read as a pair at the end.
+    {"SuffixInsideAPair", kZhong + kZhong, "A" + kZhong},
+    {"SuffixOfLeadBytes", "\xB0\xB0\xB0\xB0", "\xB0\xB0\xB0"},
+    {"LoneLeadGetsItsTrail", "A\xD6", "A" + kZhong},
+    {"Same", "A" + kZhong, "A" + kZhong},
+    {"Emptied", "A" + kZhong, ""},
+    {"Filled", "", "A" + kZhong},
+};
+
+class Updates : public ::testing::TestWithParam<UpdateCase> {};
+
+TEST_P(Updates, GiveTheCodesOfTheNewText) {
+    const UpdateCase& c = GetParam();
+    for (const Form& form : AllForms()) {
+        SCOPED_TRACE(FormName(form));
+        CCodeDocument document(form, kTestSpacing);
+        document.SetText(c.before);
+        ExpectEditMatches(document, document.Updated(c.after), {});
+        EXPECT_EQ(document.Characters(), c.after);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Updates, ::testing::ValuesIn(kUpdateCases),
+                         [](const ::testing::TestParamInfo<UpdateCase>& info) {
+                             return info.param.name;
+                         });
+
+// Random edits with a fixed seed: spans of whole characters replaced, and
+// texts changed at any byte through the edit path.
+TEST(CodeDocument, RandomEditsMatchAFreshRenderingInEveryForm) {
+    const std::string alphabet[] = {"A",  "z",    " ",    "\r\n",     kZhong, kKao,
+                                    kGuo, "\x80", "\xFF", "\xA6\xA1", "\xD6"};
+    std::mt19937 random(15);
+    auto pick = [&](std::size_t n) {
+        return static_cast<std::size_t>(random() % static_cast<unsigned>(n));
+    };
+    auto text = [&](std::size_t pieces) {
+        std::string t;
+        for (std::size_t i = 0; i < pieces; ++i) {
+            const std::string& piece = alphabet[pick(std::size(alphabet) - 1)];
+            t += piece;
+        }
+        return t;
+    };
+    for (const Form& form : AllForms()) {
+        SCOPED_TRACE(FormName(form));
+        CCodeDocument document(form, kTestSpacing);
+        document.SetText(text(600));
+        for (int step = 0; step < 60; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            std::size_t count = document.CharacterCount();
+            std::size_t first = pick(count + 1);
+            std::size_t last = std::min(count, first + pick(step % 10 == 0 ? 300 : 4));
+            std::string put = text(pick(step % 10 == 5 ? 250 : 3));
+            if (step % 7 == 3)
+                put += "\xB9";  // a lead byte, whose trail comes from what follows
+            if (step % 3 == 0) {
+                // The box's text changed somewhere, at any byte.
+                std::string changed = document.Characters();
+                std::size_t at = pick(changed.size() + 1);
+                changed.replace(at, std::min(changed.size() - at, pick(5)), put);
+                ASSERT_NO_FATAL_FAILURE(ExpectEditMatches(document, document.Updated(changed), {}));
+                ASSERT_EQ(document.Characters(), changed);
+            } else {
+                ASSERT_NO_FATAL_FAILURE(
+                    ExpectEditMatches(document, document.Replaced(first, last, put), {first}));
+            }
+        }
+    }
+}
+
+TEST(CodeDocument, CodeSizeIsTheLengthOfTheCodes) {
+    const std::string text =
+        Long("A" + kZhong + " " + kKao + "\r\n" + kGuo + "\x80", 10000) + "\xD6";
+    for (const Form& form : AllForms()) {
+        CodeText codes;
+        RenderCodes(text, codes, form);
+        EXPECT_EQ(CCodeDocument::CodeSize(text, form), codes.size()) << FormName(form);
+    }
+    EXPECT_EQ(CCodeDocument::CodeSize(text, std::nullopt), 0u);
+}
+
+}  // namespace
