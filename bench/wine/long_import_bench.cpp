@@ -5,9 +5,10 @@
 //   wine long_import_bench.exe [COLUMNS [MIB ...]]      (default: 0 16 32)
 // COLUMNS 0 keeps the generator's lines of several hundred bytes; 80 breaks
 // them as most text files are.
-// For each size it prints the command's time and the longest stretch, then
-// imports again, presses Escape after a second and prints how soon the
-// command gave up and whether both boxes were left as they were.
+// For each size it imports into empty boxes, presses Escape after a second
+// and prints how soon the command gave up and whether both boxes stayed
+// empty; then it imports the whole file and prints the command's time and
+// the longest stretch.
 #include <windows.h>
 
 #include <algorithm>
@@ -143,20 +144,8 @@ int wmain(int argc, wchar_t** argv) {
         SendMessageW(window, WM_COMMAND, ID_CLEAR_CHARACTERS, 0);
         Pump();
 
-        double first = Now();
-        Watcher watcher(window);
-        SendMessageW(window, WM_COMMAND, ID_IMPORT_TEXT, 0);
-        PaintNow(window);
-        double command = Now() - first;
-        watcher.Stop();
-        size_t characters = TextLength(window, IDC_CHARACTERS);
-        size_t codes = TextLength(window, IDC_CODES);
-        if (codes == 0) {
-            std::fprintf(stderr, "no codes shown\n");
-            return 1;
-        }
-
-        // Again, cancelled after a second: the boxes must keep the first import.
+        // Cancelled after a second, from empty boxes, which must stay empty:
+        // putting a long old text back would take as long as its import.
         Watcher canceller(window);
         canceller.EscapeAfter(1.0, box);
         double start = Now();
@@ -165,8 +154,18 @@ int wmain(int argc, wchar_t** argv) {
         canceller.Stop();
         Pump();
         double escaped = canceller.EscapeTime();
-        bool kept = TextLength(window, IDC_CHARACTERS) == characters &&
-                    TextLength(window, IDC_CODES) == codes;
+        bool kept = TextLength(window, IDC_CHARACTERS) == 0 && TextLength(window, IDC_CODES) == 0;
+
+        double first = Now();
+        Watcher watcher(window);
+        SendMessageW(window, WM_COMMAND, ID_IMPORT_TEXT, 0);
+        PaintNow(window);
+        double command = Now() - first;
+        watcher.Stop();
+        if (TextLength(window, IDC_CODES) == 0) {
+            std::fprintf(stderr, "no codes shown\n");
+            return 1;
+        }
 
         std::printf("%6zu %9.3f %9.3f %9.3f | %9.3f %9.3f %s\n", mib, command, watcher.Longest(),
                     watcher.LongestStart() - first, escaped ? escaped - start : 0.0,

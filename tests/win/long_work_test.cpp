@@ -10,6 +10,8 @@
 
 #include "harness.h"
 #include "res/resource.h"
+#include "win/box_fill.h"
+#include "win/text.h"
 
 namespace {
 
@@ -181,6 +183,62 @@ TEST_F(LongWork, TheShellsTaskbarTakesTheProgress) {
         std::this_thread::sleep_for(std::chrono::milliseconds(CTaskbarProgress::kDelay + 300));
     });
     EXPECT_EQ(result, CLongWork::Result::Done);
+}
+
+// What only the window's thread may do runs there in steps, with the
+// window's messages answered between them.
+TEST_F(LongWork, StepsOnTheWindowsThreadLetItAnswerBetweenThem) {
+    HWND window = Main().m_hWnd;
+    std::atomic<bool> answered{false};
+    std::thread asker([&] {
+        DWORD_PTR reply = 0;
+        answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 3000, &reply) != 0;
+    });
+    std::vector<std::thread::id> stepThreads;
+    CLongWork longWork(Main());
+    CLongWork::Result result = longWork.RunInSteps([&](CWorkProgress&) {
+        stepThreads.push_back(std::this_thread::get_id());
+        Sleep(5);
+        return answered || stepThreads.size() > 1000;
+    });
+    asker.join();
+
+    EXPECT_EQ(result, CLongWork::Result::Done);
+    EXPECT_TRUE(answered);
+    ASSERT_FALSE(stepThreads.empty());
+    EXPECT_EQ(stepThreads.front(), std::this_thread::get_id());
+}
+
+TEST_F(LongWork, EscapeBetweenStepsCancels) {
+    PostMessageW(Control(IDC_CHARACTERS), WM_KEYDOWN, VK_ESCAPE, 0);
+    int steps = 0;
+    CLongWork longWork(Main());
+    CLongWork::Result result = longWork.RunInSteps([&](CWorkProgress&) { return ++steps > 1000; });
+    EXPECT_EQ(result, CLongWork::Result::Cancelled);
+    EXPECT_LT(steps, 1000);
+}
+
+// A text put into a box in pieces is the text, whole: line ends and
+// surrogate pairs included, with the caret at the start as after WM_SETTEXT.
+TEST_F(LongWork, ABoxFilledInPiecesHoldsTheWholeText) {
+    TypeText(Control(IDC_CHARACTERS), "old text");
+    PumpMessages();
+    std::wstring text;
+    for (int line = 0; text.size() < 300000; ++line)
+        text += std::to_wstring(line) + L" \u6c49\u5b57 \U00020000 text\r\n";
+    CBoxFill fill(Main().m_characters, text);
+    int steps = 1;
+    while (!fill.Step()) ++steps;
+
+    EXPECT_GT(steps, 1);
+    EXPECT_EQ(fill.Done(), text.size());
+    EXPECT_TRUE(WindowText(Control(IDC_CHARACTERS)) == text);
+    DWORD start = 1;
+    DWORD end = 1;
+    SendMessageW(Control(IDC_CHARACTERS), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 0u);
 }
 
 }  // namespace
