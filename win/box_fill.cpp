@@ -7,6 +7,8 @@
 namespace {
 constexpr std::size_t kSmallestPiece = 1024;
 constexpr std::size_t kLargestPiece = 1u << 20;
+// A slow step puts in at least this share of what the box holds already.
+constexpr std::size_t kShareOfText = 32;
 }  // namespace
 
 std::size_t CBoxFill::PieceEnd() const {
@@ -35,10 +37,14 @@ bool CBoxFill::Step() {
     }
     if (m_done < m_text.size()) {
         DWORD took = GetTickCount() - start;
-        if (took < kStepMilliseconds / 2)
+        if (took < kStepMilliseconds / 2) {
             m_pieceSize = std::min(kLargestPiece, m_pieceSize * 2);
-        else if (took > kStepMilliseconds * 2)
-            m_pieceSize = std::max(kSmallestPiece, m_pieceSize / 2);
+        } else if (took > kStepMilliseconds * 2) {
+            // The platform's edit box spends time on all it holds at every
+            // insertion; pieces small against that would make the whole fill
+            // take the square of the text's length. Steps grow instead.
+            m_pieceSize = std::max({kSmallestPiece, m_pieceSize / 2, m_done / kShareOfText});
+        }
         return false;
     }
     m_piece = std::wstring();
