@@ -1,51 +1,50 @@
 #include "app/characters_box.h"
 
-namespace {
+#include "win/text.h"
 
-bool MayMoveSelection(UINT message) {
-    switch (message) {
-        case WM_KEYDOWN:
-        case WM_KEYUP:
-        case WM_CHAR:
-        case WM_SYSKEYDOWN:
-        case WM_IME_CHAR:
-        case WM_IME_COMPOSITION:
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP:
-        case WM_LBUTTONDBLCLK:
-        case WM_MOUSEMOVE:
-        case WM_TIMER:  // the box's own scrolling while a drag is outside it
-        case WM_CONTEXTMENU:
-        case WM_SETTEXT:
-        case WM_CUT:
-        case WM_PASTE:
-        case WM_CLEAR:
-        case WM_UNDO:
-        case EM_UNDO:
-        case EM_SETSEL:
-        case EM_REPLACESEL:
-            return true;
-        default:
-            return false;
-    }
+void CCharactersBox::Prepare(HFONT font) {
+    MakePlainTextBox();
+    SetFont(font);
 }
 
-}  // namespace
+std::optional<CCharactersBox::EditHint> CCharactersBox::LastEditHint() const {
+    const std::optional<Edit>& edit = LastEdit();
+    if (!edit)
+        return std::nullopt;
+    return EditHint{edit->begin, edit->end, Narrow(edit->inserted), edit->inserted.size()};
+}
 
 bool CCharactersBox::OnMessage(Message& m) {
-    if (!MayMoveSelection(m.message))
-        return CEdit::OnMessage(m);
-    // The box's own handling first, then a look at where it left the selection.
-    Default();
-    if (!m_hWnd)
-        return true;  // the message closed the window
-    DWORD start = 0;
-    DWORD end = 0;
-    GetSel(start, end);
-    if (start != m_start || end != m_end) {
-        m_start = start;
-        m_end = end;
-        NotifyParent(kSelectionChange);
+    switch (m.message) {
+        case WM_GETDLGCODE: {
+            // The rich edit asks for every key, Tab and Enter included; the
+            // dialog keeps Tab, Enter and Escape, as it does for an edit box
+            // without the want-return style. Ctrl+Enter stays the box's.
+            LRESULT code = Default();
+            const auto* message = reinterpret_cast<const MSG*>(m.lParam);
+            if (message && message->message == WM_KEYDOWN &&
+                (message->wParam == VK_TAB || message->wParam == VK_ESCAPE ||
+                 (message->wParam == VK_RETURN && GetKeyState(VK_CONTROL) >= 0)))
+                code &= ~DLGC_WANTMESSAGE;
+            m.result = code & ~DLGC_WANTTAB;
+            return true;
+        }
+        case WM_KEYDOWN:
+            if (m.wParam == VK_RETURN) {
+                if (GetKeyState(VK_CONTROL) < 0)
+                    ReplaceSelection(L"\r\n");
+                return true;
+            }
+            if (m.wParam == VK_ESCAPE)
+                return true;  // never the rich edit's close request to the dialog
+            break;
+        case WM_CHAR:
+            // The characters of Enter and Ctrl+Enter, handled as keys above.
+            if (m.wParam == L'\r' || m.wParam == L'\n')
+                return true;
+            break;
+        default:
+            break;
     }
-    return true;
+    return CRichEdit::OnMessage(m);
 }

@@ -1,20 +1,34 @@
 #pragma once
-// The characters box stays the platform's edit control: typing, input methods
-// and undo are its own. An edit control does not say when its selection
-// moves, so this object looks at the selection after each message that can
-// move it (keys, mouse, the program's EM_SETSEL or a new text) and tells the
-// parent with a WM_COMMAND of kSelectionChange.
+// The characters box: the platform's rich edit control in plain text, which
+// lays out a long paragraph in time that follows its length, and brings input
+// methods, undo, the clipboard and drag and drop with it. It keeps the keys
+// of the edit box it replaces: Enter is the dialog's, Ctrl+Enter breaks the
+// line, Tab moves on. Its selection notices are EN_SELCHANGE.
 
-#include "win/controls.h"
+#include <optional>
 
-// A notification code of its own, clear of the edit box's EN_ codes.
-constexpr WORD kSelectionChange = 0x7A00;
+#include "render/codes.h"
+#include "win/rich_edit.h"
 
-class CCharactersBox : public CEdit {
+class CCharactersBox : public CRichEdit {
+public:
+    // One edit of the characters: the characters [begin, end) of the text
+    // before it (character indices, which are the box's UTF-16 units) gave
+    // way to `inserted` (code page 936).
+    struct EditHint {
+        size_t begin;
+        size_t end;
+        CharacterText inserted;
+        size_t insertedUnits;  // of the box's text, one per character
+    };
+
+    // Set up once the box exists: plain text, word wrap, no limit, the font.
+    void Prepare(HFONT font);
+    // During the box's change notice: the edit it reports when it knows it
+    // surely (typing, Backspace, Delete, a cut, a paste); nothing otherwise,
+    // and the text must then be compared to find what changed.
+    std::optional<EditHint> LastEditHint() const;
+
 protected:
     bool OnMessage(Message& m) override;
-
-private:
-    DWORD m_start = 0;
-    DWORD m_end = 0;
 };

@@ -3,6 +3,7 @@
 #include "app/code_dialog.h"
 #include "app/command_line.h"
 #include "res/resource.h"
+#include "win/rich_edit.h"
 #include "win/strings.h"
 #include "textview/text_view.h"
 
@@ -12,8 +13,9 @@ BOOL CCodeApp::InitInstance() {
     // Both before the window exists, so its own initialisation finds itself as
     // the main window.
     m_pMainWnd = m_mainDialog;
-    // Template 102 names the codes box's class, so it must exist first.
-    if (!RegisterTextView(m_hInstance) || !m_mainDialog->Create(IDD_MAIN, nullptr)) {
+    // Template 102 names the classes of both boxes, so they must exist first.
+    if (!RegisterTextView(m_hInstance) || !LoadRichEdit(m_hInstance) ||
+        !m_mainDialog->Create(IDD_MAIN, nullptr)) {
         m_pMainWnd = nullptr;
         AfxMessageBox(LoadText(IDS_START_FAILED), MB_OK | MB_ICONSTOP);
         return FALSE;

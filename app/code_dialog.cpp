@@ -7,6 +7,7 @@
 
 #include "about/about_dialog.h"
 #include "app/box_font.h"
+#include "app/details_link.h"
 #include "app/settings.h"
 #include "palette/common_chars_dialog.h"
 #include "res/resource.h"
@@ -23,7 +24,7 @@ MessageMap<CCodeDialog> CCodeDialog::Map() {
         {WM_CLOSE, 0, 0, &CCodeDialog::OnClose},
         {WM_DROPFILES, 0, 0, &CCodeDialog::OnDropFiles},
         {WM_COMMAND, IDC_CHARACTERS, EN_CHANGE, &CCodeDialog::OnConvert},
-        {WM_COMMAND, IDC_CHARACTERS, kSelectionChange, &CCodeDialog::OnCharactersSelection},
+        {WM_NOTIFY, IDC_CHARACTERS, EN_SELCHANGE, &CCodeDialog::OnCharactersSelection},
         {WM_NOTIFY, IDC_CODES, static_cast<UINT>(NM_DBLCLK), &CCodeDialog::OnCodesDoubleClick},
         {WM_COMMAND, {IDC_TYPE_ASCII, IDC_RADIX_HEX}, BN_CLICKED, &CCodeDialog::OnFormButton},
         {WM_COMMAND, IDC_MENU_BUTTON, BN_CLICKED, &CCodeDialog::OnMenuButton},
@@ -34,13 +35,16 @@ MessageMap<CCodeDialog> CCodeDialog::Map() {
         {WM_COMMAND, ID_EXPORT_CODES, 0, &CCodeDialog::OnExportCodes},
         {WM_COMMAND, ID_HELP_BOX, 0, &CCodeDialog::OnHelpBox},
         {WM_COMMAND, ID_COMMON_CHARACTERS, 0, &CCodeDialog::OnCommonCharacters},
+        {WM_COMMAND, ID_CHARACTER_DETAILS, 0, &CCodeDialog::OnCharacterDetails},
         {WM_COMMAND, ID_APP_ABOUT_BOX, 0, &CCodeDialog::OnAboutBox},
     };
     return rows;
 }
 
 CCodeDialog::CCodeDialog(CWnd* parent)
-    : WithMessageMap(IDD_MAIN, parent), m_document(ButtonForm()) {
+    : WithMessageMap(IDD_MAIN, parent),
+      m_details(std::make_unique<CDetailsLink>(*this)),
+      m_document(ButtonForm()) {
     Settings settings{m_codeType, m_radix};
     LoadSettings(settings);
     m_codeType = settings.codeType;
@@ -75,11 +79,10 @@ BOOL CCodeDialog::OnInitDialog() {
     }
     SetWindowIcon(IDI_APP);
 
-    for (CEdit* box : {static_cast<CEdit*>(&m_characters), &m_codes}) {
-        box->SetFont(BoxFont(Dpi()));
-        // The default limit would cut a typed or pasted text at 32K.
-        box->SetLimit(0);
-    }
+    m_characters.Prepare(BoxFont(Dpi()));
+    m_codes.SetFont(BoxFont(Dpi()));
+    // The default limit would cut a typed or pasted text at 32K.
+    m_codes.SetLimit(0);
     // Both boxes' texts start at the same distance from their edges.
     m_codes.SetMargins(m_characters.GetMargins());
     SetAlwaysOnTop(true);
@@ -88,7 +91,8 @@ BOOL CCodeDialog::OnInitDialog() {
 }
 
 void CCodeDialog::OnDpiChanged() {
-    for (CEdit* box : {static_cast<CEdit*>(&m_characters), &m_codes}) box->SetFont(BoxFont(Dpi()));
+    for (CEdit* box : {static_cast<CEdit*>(&m_characters), static_cast<CEdit*>(&m_codes)})
+        box->SetFont(BoxFont(Dpi()));
     m_codes.SetMargins(m_characters.GetMargins());
 }
 
@@ -153,30 +157,24 @@ void CCodeDialog::OnConvert() {
         wait.emplace();
     std::optional<CCodeDocument::Edit> edit;
     try {
-        CharacterText text = m_characters.GetWindowText();
-        size_t textSize = text.size();
         // Buttons checked without a click (only a program does that) take
         // effect with the edit, on the whole text.
         if (FormChanged())
-            edit.emplace(m_document.Rendered(std::move(text), ButtonForm()));
-        else
-            edit.emplace(m_document.Updated(text));
-        // A paste into the box is held to the limits of the paste command.
-        if (!Fits(*edit, textSize))
-            edit.reset();
+            edit = m_document.Rendered(m_characters.GetWindowText(), ButtonForm(), m_maxCodes);
+        else if (!FollowHint(edit))
+            edit.emplace(m_document.Updated(m_characters.GetWindowText()));
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
-    // An edit that cannot be followed is taken back.
-    if (!edit) {
+    FollowEdit(std::move(edit));
+}
+
+void CCodeDialog::FollowEdit(std::optional<CCodeDocument::Edit> edit) {
+    // A paste into the box is held to the limits of the paste command; an
+    // edit that cannot be followed is taken back.
+    if (!edit || !Fits(*edit) || !ShowCodes(*edit)) {
         RestoreForm();
         RevertCharacters();
-        ReportTooLarge();
-        return;
-    }
-    if (!ShowCodes(*edit)) {
-        RestoreForm();
-        Resynchronize();
         ReportTooLarge();
         return;
     }
@@ -192,15 +190,24 @@ void CCodeDialog::OnFormButton() {
     }
     // The button already checked: the codes box shows the codes whole again.
     if (!ShowWholeCodes(Codes()))
-        Resynchronize();
+        ReportTooLarge();
     MirrorSelection(true);
 }
 
-bool CCodeDialog::Fits(const CCodeDocument::Edit& edit, size_t textSize) const {
-    size_t codesSize =
-        edit.IsWhole() ? edit.Codes().size()
-                       : Codes().size() - (edit.CodeEnd() - edit.CodeBegin()) + edit.Codes().size();
-    return textSize <= m_maxText && codesSize <= m_maxCodes;
+bool CCodeDialog::FollowHint(std::optional<CCodeDocument::Edit>& edit) {
+    // The box knows what a key or a paste replaced; only then are neither
+    // its text nor the codes read or compared whole.
+    std::optional<CCharactersBox::EditHint> hint = m_characters.LastEditHint();
+    const size_t count = m_document.CharacterCount();
+    if (!hint || hint->begin > hint->end || hint->end > count ||
+        m_characters.GetTextLength() != count - (hint->end - hint->begin) + hint->insertedUnits)
+        return false;
+    edit.emplace(m_document.Replaced(hint->begin, hint->end, hint->inserted));
+    return true;
+}
+
+bool CCodeDialog::Fits(const CCodeDocument::Edit& edit) const {
+    return edit.TextSize() <= m_maxText && edit.CodeSize() <= m_maxCodes;
 }
 
 std::optional<zentab::Form> CCodeDialog::ButtonForm() const {
@@ -226,8 +233,7 @@ void CCodeDialog::SwitchForm() {
         wait.emplace();
     std::optional<CCodeDocument::Edit> edit;
     try {
-        if (CCodeDocument::CodeSize(Characters(), ButtonForm()) <= m_maxCodes)
-            edit.emplace(m_document.Reformed(ButtonForm()));
+        edit = m_document.Reformed(ButtonForm(), m_maxCodes);
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
@@ -239,7 +245,6 @@ void CCodeDialog::SwitchForm() {
     }
     if (!ShowCodes(*edit)) {
         RestoreForm();
-        Resynchronize();
         ReportTooLarge();
         return;
     }
@@ -253,11 +258,11 @@ void CCodeDialog::AppendCharacter(const CharacterText& character) {
     try {
         // The codes take the form that the buttons show at this moment.
         if (FormChanged())
-            edit.emplace(m_document.Rendered(Characters() + character, ButtonForm()));
+            edit = m_document.Rendered(Characters() + character, ButtonForm(), m_maxCodes);
         else
             edit.emplace(m_document.Replaced(m_document.CharacterCount(),
                                              m_document.CharacterCount(), character));
-        if (!Fits(*edit, Characters().size() + character.size()))
+        if (edit && !Fits(*edit))
             edit.reset();
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
@@ -269,7 +274,6 @@ void CCodeDialog::AppendCharacter(const CharacterText& character) {
     }
     if (!ShowCodes(*edit)) {
         RestoreForm();
-        Resynchronize();
         ReportTooLarge();
         return;
     }
@@ -302,51 +306,13 @@ bool CCodeDialog::ShowCharacters(const std::wstring& text) {
 }
 
 bool CCodeDialog::ShowWholeCodes(std::string_view cp936) {
-    try {
-        return ShowWholeCodes(Widen(cp936), CodeUnits(cp936));
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
-}
-
-bool CCodeDialog::ShowWholeCodes(const std::wstring& codes, CodeUnits units) {
-    try {
-        m_codes.SetWindowText(codes);
-        if (m_codes.GetTextLength() != codes.size())
-            return false;
-        m_codeUnits = std::move(units);
-        m_codeUnitCount = codes.size();
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
+    return m_codes.SetCodes(cp936);
 }
 
 bool CCodeDialog::ShowCodes(const CCodeDocument::Edit& edit) {
     if (edit.IsWhole())
         return ShowWholeCodes(edit.Codes());
-    try {
-        std::wstring codes = Widen(edit.Codes());
-        size_t from = m_codeUnits.UnitOf(Codes(), edit.CodeBegin());
-        size_t to = m_codeUnits.UnitOf(Codes(), edit.CodeEnd());
-        m_codes.SetSel(from, to);
-        m_codes.ReplaceSel(codes);
-        size_t expected = m_codeUnitCount - (to - from) + codes.size();
-        if (m_codes.GetTextLength() != expected)
-            return false;
-        m_codeUnits.Replace(edit.CodeBegin(), edit.CodeEnd(), to - from, edit.Codes().size(),
-                            codes.size());
-        m_codeUnitCount = expected;
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
+    return m_codes.ReplaceCodes(edit.CodeBegin(), edit.CodeEnd(), edit.Codes());
 }
 
 void CCodeDialog::RevertCharacters() {
@@ -374,9 +340,7 @@ void CCodeDialog::Resynchronize() {
     if (!shown) {
         m_document.Clear();
         ShowCharacters(std::wstring());
-        m_codes.SetWindowText(std::wstring());
-        m_codeUnits = CodeUnits();
-        m_codeUnitCount = 0;
+        ShowWholeCodes({});
     }
 }
 

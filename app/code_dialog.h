@@ -2,17 +2,20 @@
 // The main window: the characters box, the codes box, the code type and radix.
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 #include "app/characters_box.h"
 #include "app/code_document.h"
-#include "app/code_selection.h"
 #include "palette/palette_target.h"
 #include "render/codes.h"
+#include "textview/codes_box.h"
 #include "win/controls.h"
 #include "win/dialog.h"
 
 class CCommonCharsDialog;
+class CDetailsLink;
 class StepProgress;
 
 class CCodeDialog : public WithMessageMap<CCodeDialog, CDialog>, private CPaletteTarget {
@@ -31,11 +34,12 @@ public:
     ~CCodeDialog() override;
 
     CCommonCharsDialog* m_palette = nullptr;
+    std::unique_ptr<CDetailsLink> m_details;
     // The checked buttons of the two radio groups, -1 when none is.
     int m_codeType = static_cast<int>(zentab::CodeType::QuWei);
     int m_radix = static_cast<int>(zentab::Radix::Decimal);
     CCharactersBox m_characters;
-    CEdit m_codes;
+    CCodesBox m_codes;
     HICON m_icon = nullptr;
     bool m_alwaysOnTop = true;
     // kMaxText and kMaxCodes, lowered by tests.
@@ -45,6 +49,8 @@ public:
     // What the two boxes show; the window is their one owner.
     const CharacterText& Characters() const { return m_document.Characters(); }
     const CodeText& Codes() const { return m_document.Codes(); }
+    // The owner itself, to read: where its characters stand.
+    const CCodeDocument& Document() const { return m_document; }
     // Appends a character and its codes, in the form the buttons show, as
     // the palette does.
     void AppendCharacter(const CharacterText& character) override;
@@ -84,6 +90,9 @@ public:
     void OnExportCodes();
     void OnHelpBox();
     void OnCommonCharacters();
+    void OnCharacterDetails();
+    // The details window follows the caret, the texts and the form.
+    void FollowDetails();
     void OnAboutBox();
 
     static MessageMap<CCodeDialog> Map();
@@ -109,9 +118,14 @@ private:
 
     void PaletteClosed(CCommonCharsDialog* palette) override;
 
-    // Whether a text of `textSize` bytes with the codes after `edit` stays
-    // within what the window holds.
-    bool Fits(const CCodeDocument::Edit& edit, size_t textSize) const;
+    // Whether the texts after `edit` stay within what the window holds.
+    bool Fits(const CCodeDocument::Edit& edit) const;
+    // The codes box and the owner follow an edit of the characters box, or
+    // the box goes back to the owner's text with a message.
+    void FollowEdit(std::optional<CCodeDocument::Edit> edit);
+    // The edit that the characters box reports, in `edit`; false when the
+    // box does not know it.
+    bool FollowHint(std::optional<CCodeDocument::Edit>& edit);
     // The form the buttons show; none while a group has no button checked.
     std::optional<zentab::Form> ButtonForm() const;
     // Whether the buttons show another form than the codes are in.
@@ -121,25 +135,19 @@ private:
     // A new form for the codes of the whole text, or the old one kept whole.
     void SwitchForm();
     // Puts a change of the codes into the codes box; false when the box did
-    // not take it.
+    // not take it, and then still shows the codes as they were.
     bool ShowCodes(const CCodeDocument::Edit& edit);
     bool ShowWholeCodes(std::string_view codes);
-    // The same with the box's text and units built already.
-    bool ShowWholeCodes(const std::wstring& codes, CodeUnits units);
     bool ShowCharacters(const std::wstring& text);
     // After an edit of the characters box that could not be followed: the
     // box shows the owner's text again.
     void RevertCharacters();
-    // After a box failed to take its text: both boxes show the owner's texts
-    // again, or, when even that fails, all three are emptied.
+    // After the characters box failed to take its text: both boxes show the
+    // owner's texts again, or, when even that fails, all three are emptied.
     void Resynchronize();
-    void SelectCodes(TextRange bytes);
     void MirrorSelection(bool always);
 
     CCodeDocument m_document;
-    // Where the codes box's units stand in the code text.
-    CodeUnits m_codeUnits;
-    size_t m_codeUnitCount = 0;
     TextRange m_mirrored{0, 0};
     // The characters box reports the window's own edits as changes too.
     bool m_changingCharacters = false;

@@ -119,31 +119,43 @@ std::size_t Render(const Stretch& stretch, std::string_view text, const Checkpoi
 
 }  // namespace
 
-CCodeDocument::Edit CCodeDocument::Rendered(CharacterText text,
-                                            std::optional<zentab::Form> form) const {
+std::optional<CCodeDocument::Edit> CCodeDocument::Rendered(CharacterText text,
+                                                           std::optional<zentab::Form> form,
+                                                           std::size_t maxCodes) const {
+    std::size_t size = CodeSize(text, form);
+    if (size > maxCodes)
+        return std::nullopt;
     Edit edit;
     edit.m_whole = true;
     edit.m_form = form;
     edit.m_codeEnd = m_codes.size();
-    edit.m_codes.reserve(CodeSize(text, form));
+    edit.m_codes.reserve(size);
     edit.m_checkpoints.push_back({0, 0, 0});
     edit.m_characterCount = Render(Stretch{form, {}}, text, Checkpoint{0, 0, 0}, edit.m_codes,
                                    edit.m_checkpoints, static_cast<Marks*>(nullptr), m_spacing);
     edit.m_characters = std::move(text);
+    edit.m_textSize = edit.m_characters.size();
+    edit.m_codeSize = edit.m_codes.size();
     return edit;
 }
 
-CCodeDocument::Edit CCodeDocument::Reformed(std::optional<zentab::Form> form) const {
+std::optional<CCodeDocument::Edit> CCodeDocument::Reformed(std::optional<zentab::Form> form,
+                                                           std::size_t maxCodes) const {
+    std::size_t size = CodeSize(m_characters, form);
+    if (size > maxCodes)
+        return std::nullopt;
     Edit edit;
     edit.m_whole = true;
     edit.m_keepsCharacters = true;
     edit.m_form = form;
     edit.m_codeEnd = m_codes.size();
-    edit.m_codes.reserve(CodeSize(m_characters, form));
+    edit.m_codes.reserve(size);
     edit.m_checkpoints.push_back({0, 0, 0});
     edit.m_characterCount =
         Render(Stretch{form, {}}, m_characters, Checkpoint{0, 0, 0}, edit.m_codes,
                edit.m_checkpoints, static_cast<Marks*>(nullptr), m_spacing);
+    edit.m_textSize = m_characters.size();
+    edit.m_codeSize = edit.m_codes.size();
     return edit;
 }
 
@@ -221,6 +233,8 @@ CCodeDocument::Edit CCodeDocument::Replaced(std::size_t first, std::size_t last,
                        static_cast<std::ptrdiff_t>(byteLast - byteFirst);
     edit.m_codeShift = static_cast<std::ptrdiff_t>(codes.size()) -
                        static_cast<std::ptrdiff_t>(stretchEnd.code - origin.code);
+    edit.m_textSize = m_characters.size() + static_cast<std::size_t>(edit.m_byteShift);
+    edit.m_codeSize = m_codes.size() + static_cast<std::size_t>(edit.m_codeShift);
 
     // Room, so that applying cannot fail.
     m_characters.reserve(m_characters.size() + edit.m_characters.size());
@@ -240,6 +254,8 @@ CCodeDocument::Edit CCodeDocument::Updated(const CharacterText& text) {
         unchanged.m_codeBegin = unchanged.m_codeEnd = m_codes.size();
         unchanged.m_byteBegin = unchanged.m_byteEnd = m_characters.size();
         unchanged.m_firstDropped = unchanged.m_endDropped = m_checkpoints.size();
+        unchanged.m_textSize = m_characters.size();
+        unchanged.m_codeSize = m_codes.size();
         return unchanged;
     }
     // The character the first difference falls in starts the span.

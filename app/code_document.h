@@ -10,14 +10,19 @@
 // most one stretch between two checkpoints, a few microseconds.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/code_selection.h"
 #include "render/codes.h"
 #include "render/form.h"
+
+struct TextRange {
+    std::size_t start;
+    std::size_t end;
+};
 
 // What a change did to the code text: the bytes [begin, end) of the code text
 // before it were replaced by `codes`.
@@ -43,6 +48,9 @@ public:
         std::string_view Codes() const;
         // The whole code text is new (a new text or a new form).
         bool IsWhole() const { return m_whole; }
+        // The bytes of characters and of codes that the document holds after it.
+        std::size_t TextSize() const { return m_textSize; }
+        std::size_t CodeSize() const { return m_codeSize; }
 
     private:
         friend class CCodeDocument;
@@ -57,6 +65,8 @@ public:
         std::optional<zentab::Form> m_form;
         std::size_t m_codeBegin = 0;
         std::size_t m_codeEnd = 0;
+        std::size_t m_textSize = 0;
+        std::size_t m_codeSize = 0;
         // A whole edit: the new texts. A span: the characters and codes put in.
         CharacterText m_characters;
         CodeText m_codes;
@@ -83,9 +93,13 @@ public:
     std::size_t CharacterCount() const { return m_characterCount; }
 
     // The whole of `text`, in this form or in another; this text in another.
-    Edit Rendered(CharacterText text) const { return Rendered(std::move(text), m_form); }
-    Edit Rendered(CharacterText text, std::optional<zentab::Form> form) const;
-    Edit Reformed(std::optional<zentab::Form> form) const;
+    Edit Rendered(CharacterText text) const { return *Rendered(std::move(text), m_form); }
+    // None, before anything is rendered, when the codes would take more than
+    // `maxCodes` bytes.
+    std::optional<Edit> Rendered(CharacterText text, std::optional<zentab::Form> form,
+                                 std::size_t maxCodes = SIZE_MAX) const;
+    std::optional<Edit> Reformed(std::optional<zentab::Form> form,
+                                 std::size_t maxCodes = SIZE_MAX) const;
     // The characters [first, last) replaced by `characters`, whole characters
     // of code page 936. Only the replaced characters and the one after them,
     // whose separator depends on what comes before it, get new codes. It
@@ -97,7 +111,7 @@ public:
     CodeChange Apply(Edit&& edit) noexcept;
 
     CodeChange SetText(CharacterText text) { return Apply(Rendered(std::move(text))); }
-    CodeChange SetForm(std::optional<zentab::Form> form) { return Apply(Reformed(form)); }
+    CodeChange SetForm(std::optional<zentab::Form> form) { return Apply(*Reformed(form)); }
     CodeChange Replace(std::size_t first, std::size_t last, std::string_view characters) {
         return Apply(Replaced(first, last, characters));
     }

@@ -11,31 +11,22 @@ void CCodeDialog::OnCharactersSelection() {
 
 // `always` after new codes; otherwise only when the characters' selection moved.
 void CCodeDialog::MirrorSelection(bool always) {
+    FollowDetails();
     DWORD start = 0;
     DWORD end = 0;
     m_characters.GetSel(start, end);
     if (!always && start == m_mirrored.start && end == m_mirrored.end)
         return;
     m_mirrored = {start, end};
-    SelectCodes(m_document.CodesOf(start, end));
-}
-
-void CCodeDialog::SelectCodes(TextRange bytes) {
-    size_t start = m_codeUnits.UnitOf(Codes(), bytes.start);
-    size_t end = m_codeUnits.UnitOf(Codes(), bytes.end);
-    // Into view: the start, and the end too when both fit.
-    m_codes.SetSel(end, end);
-    m_codes.ScrollCaret();
-    m_codes.SetSel(start, start);
-    m_codes.ScrollCaret();
-    m_codes.SetSel(start, end);
+    TextRange codes = m_document.CodesOf(start, end);
+    m_codes.SelectCodes(codes.start, codes.end);
 }
 
 void CCodeDialog::OnCodesDoubleClick() {
     const NMMOUSE& notice = CurrentMessage().Notification<NMMOUSE>();
     if (m_document.CharacterCount() == 0)
         return;
-    size_t character = m_document.CharacterAt(m_codeUnits.ByteOf(Codes(), notice.dwItemSpec));
+    size_t character = m_document.CharacterAt(CCodesBox::DoubleClickedByte(notice));
     m_characters.SetSel(character, character + 1);
     m_characters.ScrollCaret();
     // The focus stays in the codes box, so the next key cannot edit the

@@ -78,13 +78,19 @@ void CCodeDialog::OnExportCodes() {
             return;
     }
 
-    CFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite)) {
+    // Written aside and put in place whole, so a full disk or a crash on the
+    // way never leaves the old file half overwritten.
+    CReplacingFile file;
+    if (!file.Open(path)) {
         ReportFileError(IDS_CREATE_ERROR, path, file.Error());
         return;
     }
     // The owner's codes, which are always those the codes box shows.
     const CodeText& codes = Codes();
-    if (!file.Write(codes.data(), codes.size()) || !file.Close())
+    if (!file.Write(codes.data(), codes.size()) || !file.Flush()) {
         ReportFileError(IDS_WRITE_ERROR, path, file.Error());
+        return;
+    }
+    if (!file.Commit())
+        ReportFileError(IDS_CREATE_ERROR, path, file.Error());
 }

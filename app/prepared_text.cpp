@@ -7,6 +7,7 @@
 #include "render/lead_byte.h"
 #include "win/file.h"
 #include "win/long_work.h"
+#include "win/paragraph_breaks.h"
 #include "win/text.h"
 
 namespace {
@@ -86,9 +87,11 @@ bool BoxText(CharacterText text, std::wstring& shown, CharacterText& characters,
     const std::size_t size = text.size();
     shown.clear();
     shown.reserve(size);
-    if (!AppendWide(text, shown, progress, step, 0, size * 2))
+    if (!AppendWide(text, shown, progress, step, 0, std::uint64_t{size} * 2))
         return false;
     CharacterText().swap(text);
+    // Line breaks as the box gives them back.
+    shown = WithCrLfBreaks(shown);
     characters.clear();
     characters.reserve(size);
     for (std::size_t from = 0; from < shown.size();) {
@@ -97,13 +100,8 @@ bool BoxText(CharacterText text, std::wstring& shown, CharacterText& characters,
         std::size_t end = WideBlockEnd(shown, from);
         characters += Narrow(std::wstring_view(shown).substr(from, end - from));
         from = end;
-        progress.Report(step, size + from * size / shown.size(), size * 2);
+        progress.Report(step, size + std::uint64_t{from} * size / shown.size(),
+                        std::uint64_t{size} * 2);
     }
     return true;
-}
-
-bool WidenText(std::string_view text, std::wstring& shown, StepProgress& progress, int step) {
-    shown.clear();
-    shown.reserve(text.size());
-    return AppendWide(text, shown, progress, step, 0, text.size());
 }

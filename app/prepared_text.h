@@ -34,9 +34,7 @@ bool ReadTextLines(CFile& file, unsigned long long length, CharacterText& text,
 
 // `text` as the characters box will show it (`shown`), and back in code page
 // 936 as the box gives it (`characters`): bytes that code page 936 does not
-// define come back as the box has them. False when cancelled.
+// define come back as the box has them, and every line break as CR LF.
+// False when cancelled.
 bool BoxText(CharacterText text, std::wstring& shown, CharacterText& characters,
              StepProgress& progress, int step);
-
-// Code page 936 text in UTF-16, as a box shows it. False when cancelled.
-bool WidenText(std::string_view text, std::wstring& shown, StepProgress& progress, int step);

@@ -12,19 +12,18 @@
 #include "win/box_fill.h"
 #include "win/handles.h"
 #include "win/long_work.h"
+#include "win/paragraph_breaks.h"
 #include "win/text.h"
 
 namespace {
 
-// The text as the box holds it, its codes, and the codes as their box shows them.
-constexpr int kBuildSteps = 3;
+// The text as the box holds it, and its codes.
+constexpr int kBuildSteps = 2;
 
 // What the work builds for the window to take.
 struct NewTexts {
     std::wstring shown;
     std::optional<CCodeDocument::Edit> edit;
-    std::wstring shownCodes;
-    CodeUnits units;
 };
 
 }  // namespace
@@ -70,11 +69,8 @@ bool CCodeDialog::ReplaceCharactersFrom(const TextSource& read, int readSteps) {
             // The codes of the text as the box will hold it, as a conversion
             // after an edit would give them. The owner only reads meanwhile:
             // the window takes no input and no command while this runs.
-            built.edit.emplace(m_document.Rendered(std::move(characters), form));
+            built.edit = m_document.Rendered(std::move(characters), form, maxCodes);
             steps.Report(readSteps + 1, 1, 1);
-            if (!WidenText(built.edit->Codes(), built.shownCodes, steps, readSteps + 2))
-                return;
-            built.units = CodeUnits(built.edit->Codes());
         });
         if (result == CLongWork::Result::Cancelled || readFailed)
             return false;
@@ -115,7 +111,7 @@ bool CCodeDialog::ReplaceCharactersFrom(const TextSource& read, int readSteps) {
         ReportTooLarge();
         return false;
     }
-    if (!ShowWholeCodes(built.shownCodes, std::move(built.units))) {
+    if (!ShowCodes(*built.edit)) {
         RestoreForm();
         Resynchronize();
         ReportTooLarge();
@@ -132,7 +128,7 @@ bool CCodeDialog::ReplaceCharactersFrom(const TextSource& read, int readSteps) {
 void CCodeDialog::RestoreCharacters() {
     std::wstring shown;
     try {
-        shown = Widen(Characters());
+        shown = WithCrLfBreaks(Widen(Characters()));
     } catch (const std::bad_alloc&) {
         Resynchronize();
         return;

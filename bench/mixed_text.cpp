@@ -1,16 +1,22 @@
-// Writes the benchmark's mixed text of the given size to standard output:
+// Writes the benchmarks' text of the given size to standard output: the
+// mixed text, or with "alternating" the text whose Chinese and ASCII
+// characters alternate.
 //   mixed-text 67108864 > text.txt
+//   mixed-text 67108864 alternating > alternating.txt
 
 #include "bench/mixed_text.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: mixed-text BYTES\n");
+    const bool alternating = argc == 3 && std::strcmp(argv[2], "alternating") == 0;
+    if (argc < 2 || argc > 3 || (argc == 3 && !alternating)) {
+        std::fprintf(stderr, "usage: mixed-text BYTES [alternating]\n");
         return 2;
     }
-    std::string text = MixedText(std::strtoull(argv[1], nullptr, 10));
+    const std::size_t size = std::strtoull(argv[1], nullptr, 10);
+    std::string text = alternating ? AlternatingText(size) : MixedText(size);
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() ? 0 : 1;
 }

@@ -40,6 +40,29 @@ inline std::string MixedText(std::size_t size) {
     return text;
 }
 
+// Chinese and ASCII alternating character by character, as in code, tables
+// and identifiers: a GB 2312 character, then one or two ASCII characters
+// (letters, digits, punctuation, spaces), with a line break now and then; the
+// kind of text that defeats copying runs of single bytes whole.
+inline std::string AlternatingText(std::size_t size) {
+    std::mt19937 random(2025);
+    auto pick = [&](unsigned low, unsigned high) { return low + random() % (high - low + 1); };
+    std::string text;
+    text.reserve(size + 8);
+    while (text.size() < size) {
+        text.push_back(static_cast<char>(pick(0xB0, 0xF7)));
+        text.push_back(static_cast<char>(pick(0xA1, 0xFE)));
+        for (unsigned n = pick(1, 2); n > 0; --n) {
+            text.push_back(static_cast<char>(pick(0x20, 0x7E)));
+        }
+        if (pick(0, 39) == 0) {
+            text += "\r\n";
+        }
+    }
+    text.resize(size);
+    return text;
+}
+
 // The first `count` characters of the mixed text: a lead byte takes its trail.
 inline std::string MixedCharacters(std::size_t count) {
     std::string bytes = MixedText(count * 2 + 16);

@@ -1,5 +1,6 @@
-// RenderCodes throughput for every form on 1 MiB and 16 MiB of mixed text,
-// and with the index of code groups for a few forms.
+// RenderCodes throughput for every form on 1 MiB and 16 MiB of the mixed text
+// and of the text whose Chinese and ASCII alternate, and with the index of
+// code groups for a few forms.
 
 #include <benchmark/benchmark.h>
 
@@ -16,18 +17,21 @@ using zentab::CodeType;
 using zentab::Form;
 using zentab::Radix;
 
-const std::string& Text(std::size_t size) {
-    static std::map<std::size_t, std::string> texts;
-    auto found = texts.find(size);
+const std::string& Text(std::size_t size, bool alternating) {
+    static std::map<std::pair<std::size_t, bool>, std::string> texts;
+    auto found = texts.find({size, alternating});
     if (found == texts.end()) {
-        found = texts.emplace(size, MixedText(size)).first;
+        found = texts
+                    .emplace(std::make_pair(size, alternating),
+                             alternating ? AlternatingText(size) : MixedText(size))
+                    .first;
     }
     return found->second;
 }
 
 // `indexed`: with the index as well, as the codes view asks for it.
 void BM_RenderCodes(benchmark::State& state, bool indexed) {
-    const std::string& text = Text(static_cast<std::size_t>(state.range(1)));
+    const std::string& text = Text(static_cast<std::size_t>(state.range(1)), state.range(2) != 0);
     const Form form = zentab::FormAt(static_cast<int>(state.range(0)));
     std::string codes;
     CodeIndex index;
@@ -47,13 +51,16 @@ void BM_RenderCodes(benchmark::State& state, bool indexed) {
     }
 }
 
-// Names like RenderCodes/gbk/hex/1MiB and RenderCodesIndexed/gbk/hex/16MiB.
-void Add(bool indexed, Form form, int mib) {
-    std::string name = std::string(indexed ? "RenderCodesIndexed/" : "RenderCodes/") +
+// Names like RenderCodes/gbk/hex/1MiB, RenderCodesAlternating/gbk/hex/1MiB and
+// RenderCodesIndexed/gbk/hex/16MiB.
+void Add(bool indexed, bool alternating, Form form, int mib) {
+    std::string name = std::string(indexed       ? "RenderCodesIndexed/"
+                                   : alternating ? "RenderCodesAlternating/"
+                                                 : "RenderCodes/") +
                        zentab::NameOf(form.type) + "/" + zentab::NameOf(form.radix) + "/" +
                        std::to_string(mib) + "MiB";
     benchmark::RegisterBenchmark(name.c_str(), BM_RenderCodes, indexed)
-        ->Args({zentab::FormIndex(form), mib << 20})
+        ->Args({zentab::FormIndex(form), mib << 20, alternating ? 1 : 0})
         ->Unit(benchmark::kMillisecond)
         // The least of the repetitions: other work on a shared machine only
         // ever adds time.
@@ -64,13 +71,15 @@ void Add(bool indexed, Form form, int mib) {
 
 int Register() {
     for (Form form : zentab::AllForms()) {
-        for (int mib : {1, 16}) {
-            Add(false, form, mib);
+        for (bool alternating : {false, true}) {
+            for (int mib : {1, 16}) {
+                Add(false, alternating, form, mib);
+            }
         }
     }
     for (CodeType type : {CodeType::QuWei, CodeType::Gbk, CodeType::Utf8}) {
         for (Radix radix : {Radix::Decimal, Radix::Hex}) {
-            Add(true, {type, radix}, 16);
+            Add(true, false, {type, radix}, 16);
         }
     }
     return 0;

@@ -6,7 +6,7 @@ render_bench --benchmark_repetitions=N --benchmark_out=FILE --benchmark_out_form
 import json
 import sys
 
-forms, indexed = {}, {}
+texts, indexed = {}, {}
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
     if b.get("aggregate_name") != "min":
         continue
@@ -14,19 +14,22 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
     if kind == "RenderCodesIndexed":
         indexed[(code_type, radix)] = b["real_time"]
         continue
-    forms.setdefault((code_type, radix), {})[size] = b["real_time"]
+    text = "alternating" if kind == "RenderCodesAlternating" else "mixed"
+    texts.setdefault(text, {}).setdefault((code_type, radix), {})[size] = b["real_time"]
 
-slowest, worst = None, 0.0
-for (code_type, radix), t in forms.items():
-    small, large = t["1MiB"], t["16MiB"]
-    rates = [1.048576 / small * 1e3, 16.777216 / large * 1e3]  # MB/s, times in ms
-    ratio = large / small
-    print(f"{code_type:8} {radix:8} {rates[0]:6.0f} MB/s (1 MiB) {rates[1]:6.0f} MB/s (16 MiB)"
-          f"  16 MiB / 1 MiB = {ratio:4.1f}")
-    slowest = min(rates + ([slowest] if slowest else []))
-    worst = max(worst, ratio)
-print(f"slowest form: {slowest:.0f} MB/s; largest time ratio: {worst:.1f}")
+for text, forms in texts.items():
+    print(f"{text} text:")
+    slowest, worst = None, 0.0
+    for (code_type, radix), t in forms.items():
+        small, large = t["1MiB"], t["16MiB"]
+        rates = [1.048576 / small * 1e3, 16.777216 / large * 1e3]  # MB/s, times in ms
+        ratio = large / small
+        print(f"{code_type:8} {radix:8} {rates[0]:6.0f} MB/s (1 MiB) {rates[1]:6.0f} MB/s (16 MiB)"
+              f"  16 MiB / 1 MiB = {ratio:4.1f}")
+        slowest = min(rates + ([slowest] if slowest else []))
+        worst = max(worst, ratio)
+    print(f"slowest form: {slowest:.0f} MB/s; largest time ratio: {worst:.1f}")
 for (code_type, radix), t in indexed.items():
-    plain = forms[(code_type, radix)]["16MiB"]
+    plain = texts["mixed"][(code_type, radix)]["16MiB"]
     print(f"{code_type:8} {radix:8} with the index: {16.777216 / t * 1e3:6.0f} MB/s (16 MiB),"
           f" {t / plain:4.2f} x the time without")

@@ -2,7 +2,20 @@
 // zentab-codes --describe: every detail of each character, as the details
 // window shows and copies them.
 
-#include "cli/modes.h"
+#include <string>
+#include <string_view>
 
-// Returns 0, or 1 after a message on `errors`.
-int DescribeMode(const Options& options, const Streams& streams);
+// The details text of each character of a text that arrives in pieces, split
+// anywhere, with an empty line between characters.
+class Describer {
+public:
+    // Appends the text for the next piece to `out`; `end` ends the input, and
+    // a lead byte that ends a piece before it waits for its trail.
+    void Describe(std::string_view text, bool end, std::string& out);
+
+private:
+    void One(const char* bytes, std::size_t size, std::string& out);
+
+    std::string m_pending;
+    bool m_first = true;
+};

@@ -55,11 +55,6 @@ int IndexOf(const char* const (&names)[N], const std::string& name) {
     return -1;
 }
 
-int Fail(const std::string& message) {
-    std::fprintf(stderr, "zentab-codes: %s\n", message.c_str());
-    return 1;
-}
-
 int UsageError(const std::string& message) {
     std::fprintf(stderr, "zentab-codes: %s\n%s", message.c_str(), kUsage);
     return 2;
@@ -69,7 +64,7 @@ int UsageError(const std::string& message) {
 int Print(const char* text) {
     errno = 0;
     if (std::fputs(text, stdout) == EOF || std::fflush(stdout) != 0) {
-        return Fail("cannot write: " + SystemError());
+        return Fail(stderr, "cannot write: " + SystemError(stdout));
     }
     return 0;
 }
@@ -166,17 +161,25 @@ int Main(int argc, char** argv) {
         streams.name = options.file;
         streams.in = std::fopen(options.file, "rb");
         if (!streams.in) {
-            return Fail(std::string("cannot read ") + options.file + ": " + std::strerror(errno));
+            return Fail(stderr, CannotRead(options.file));
         }
     }
+    // Its own output would grow under the reader until the disk is full.
+    if (SameRegularFile(streams.in, stdout)) {
+        status = Fail(stderr, std::string(streams.name) + ": input file is output file");
+    }
     // A file is checked whole before anything is written; a pipe streams and
-    // stops at the first error.
-    if (MayFail(options) && IsRegularFile(streams.in)) {
+    // stops at the first error. The input starts where it stands, which for
+    // standard input need not be the file's start.
+    std::fpos_t start;
+    if (status < 0 && MayFail(options) && IsRegularFile(streams.in) &&
+        std::fgetpos(streams.in, &start) == 0) {
         Streams check = streams;
         check.out = nullptr;
         status = Run(options, check);
-        if (status == 0 && std::fseek(streams.in, 0, SEEK_SET) != 0) {
-            status = Fail(std::string("cannot read ") + streams.name + ": " + SystemError());
+        errno = 0;
+        if (status == 0 && std::fsetpos(streams.in, &start) != 0) {
+            status = Fail(stderr, CannotRead(streams.name));
         }
     }
     if (status <= 0) {
@@ -187,7 +190,7 @@ int Main(int argc, char** argv) {
     }
     errno = 0;
     if (std::fflush(stdout) != 0 && status == 0) {
-        return Fail("cannot write: " + SystemError());
+        return Fail(stderr, "cannot write: " + SystemError(stdout));
     }
     return status;
 }

@@ -1,28 +1,61 @@
 #include "cli/modes.h"
 
-#include <cerrno>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/describe.h"
 #include "cli/io.h"
-#include "cli/utf8.h"
+#include "cli/table.h"
 #include "render/decode.h"
 #include "render/lead_byte.h"
 
 namespace {
 
-int Fail(const Streams& streams, const std::string& message) {
-    std::fprintf(streams.errors, "zentab-codes: %s\n", message.c_str());
-    return 1;
+using zentab::Fault;
+using zentab::Outcome;
+
+int WriteFailed(const Streams& streams, const std::string& reason) {
+    return Fail(streams.errors, "cannot write: " + reason);
 }
 
-int ReadFailed(const Streams& streams, const TextReader& reader) {
-    return Fail(streams, std::string(streams.name) + ": " + reader.Error());
+// The message of a reader's fault.
+int ReadFailed(const Streams& streams, const TextReader& reader, Fault fault) {
+    switch (fault) {
+        case Fault::InvalidUtf8:
+            return Fail(streams.errors,
+                        std::string(streams.name) + ": " + reader.Where() + ": invalid UTF-8");
+        case Fault::NotInCodePage:
+            return Fail(streams.errors, std::string(streams.name) + ": " + reader.Where() +
+                                            ": character not in code page 936");
+        default:
+            return Fail(streams.errors, CannotRead(streams.name, reader.Reason()));
+    }
 }
 
-int WriteFailed(const Streams& streams) {
-    return Fail(streams, "cannot write: " + SystemError());
+// The one read loop of every mode: hands each piece of the input to `take`,
+// with whether the input ends there. `take` returns -1 to go on, or the exit
+// code; the loop returns it, or the reader's fault, or 0 at the end.
+template <typename Take>
+int ReadAll(const Streams& streams, TextReader& reader, Take take) {
+    for (;;) {
+        std::string_view text;
+        const Outcome outcome = reader.Next(text);
+        // What came before a fault is taken first, as iconv writes it.
+        const bool end = outcome && outcome.count == 0;
+        const int status = take(text, end);
+        if (status >= 0) {
+            return status;
+        }
+        if (!outcome) {
+            return ReadFailed(streams, reader, outcome.fault);
+        }
+        if (end) {
+            return 0;
+        }
+    }
 }
 
 // Raw bytes in, code text out, in blocks that stay in cache: about 1 MiB of
@@ -33,154 +66,130 @@ int WriteFailed(const Streams& streams) {
 int RenderBytes(const Options& options, const Streams& streams) {
     CodeStream stream(options.form);
     const std::size_t roomPerByte = stream.Room(1) - stream.Room(0);
-    const std::size_t block = roomPerByte > 0 ? (std::size_t{1} << 20) / roomPerByte : 1 << 16;
-    std::vector<char> text(block);
-    std::vector<char> codes[2] = {std::vector<char>(stream.Room(block) + 1),
-                                  std::vector<char>(stream.Room(block) + 1)};
+    const std::size_t block = (std::size_t{1} << 20) / roomPerByte;
+    TextReader reader(streams.in, Reading::Bytes, block);
+    // Not cleared first: every byte is written before it is read.
+    const std::unique_ptr<char[]> codes[2] = {
+        std::unique_ptr<char[]>(new char[stream.Room(block)]),
+        std::unique_ptr<char[]>(new char[stream.Room(block)])};
     BackgroundWriter writer(streams.out, options.form.radix != zentab::Radix::Binary);
-    for (int current = 0;; current ^= 1) {
-        errno = 0;
-        const std::size_t got = std::fread(text.data(), 1, block, streams.in);
-        if (std::ferror(streams.in)) {
-            writer.Finish();
-            return Fail(streams, std::string("cannot read ") + streams.name + ": " + SystemError());
-        }
-        char* const out = codes[current].data();
-        char* end = stream.Write(text.data(), got, out);
-        if (got < block) {
+    int current = 0;
+    const int status = ReadAll(streams, reader, [&](std::string_view text, bool last) {
+        char* const out = codes[current].get();
+        current ^= 1;
+        char* end = stream.Write(text.data(), text.size(), out);
+        if (last) {
             end = stream.Finish(end);
         }
         if (!writer.Write(out, static_cast<std::size_t>(end - out))) {
-            break;
+            return 1;  // said below, once the writer has finished
         }
-        if (got < block) {
-            break;
-        }
-    }
+        return -1;
+    });
     if (!writer.Finish()) {
-        return Fail(streams, "cannot write: " + writer.Error());
+        return WriteFailed(streams, writer.Error());
     }
-    return 0;
+    return status;
 }
 
 int RenderText(const Options& options, const Streams& streams) {
-    TextReader reader(streams.in, true);
+    TextReader reader(streams.in, Reading::FromUtf8);
     Sink sink(streams.out, true);
     CodeStream stream(options.form);
-    std::string text;
     CodeText codes;
-    for (;;) {
-        const TextReader::Result result = reader.Next(text);
-        if (result == TextReader::Failed) {
-            return ReadFailed(streams, reader);
-        }
+    return ReadAll(streams, reader, [&](std::string_view text, bool last) {
         codes.clear();
-        if (result == TextReader::End) {
+        stream.Write(text.data(), text.size(), codes);
+        if (last) {
             stream.Finish(codes);
-        } else {
-            stream.Write(text.data(), text.size(), codes);
         }
-        if (!sink.Write(codes)) {
-            return WriteFailed(streams);
-        }
-        if (result == TextReader::End) {
-            return 0;
-        }
-    }
-}
-
-// The character cell: every row stays one line, so control bytes and the
-// backslash are escaped. A pair is escaped whole when either byte is a
-// control, which only undefined pairs have.
-void AppendCharacterCell(std::string& row, const char* bytes, std::size_t count) {
-    auto isControl = [](unsigned char byte) { return byte < 0x20 || byte == 0x7F; };
-    bool escape = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        escape = escape || isControl(static_cast<unsigned char>(bytes[i]));
-    }
-    if (count == 1 && bytes[0] == '\\') {
-        row += "\\\\";
-        return;
-    }
-    if (!escape) {
-        row.append(bytes, count);
-        return;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        const unsigned char byte = static_cast<unsigned char>(bytes[i]);
-        if (count == 1 && byte == '\r') {
-            row += "\\r";
-        } else if (count == 1 && byte == '\n') {
-            row += "\\n";
-        } else if (count == 1 && byte == '\t') {
-            row += "\\t";
-        } else {
-            row += "\\x";
-            row += "0123456789ABCDEF"[byte >> 4];
-            row += "0123456789ABCDEF"[byte & 0xF];
-        }
-    }
+        return sink.Write(codes) ? -1 : WriteFailed(streams, SystemError(streams.out));
+    });
 }
 
 // One row per character with its group in all eight types.
 class Table {
 public:
-    explicit Table(zentab::Radix radix) : radix_(radix) {}
+    explicit Table(zentab::Radix radix) : m_rows(TableRows::Of(radix)) {}
 
-    // Rows for the next piece of text, split anywhere; `end` ends the text.
-    void Rows(const std::string& text, bool end, std::string& rows) {
-        std::size_t i = 0;
-        if (lead_ >= 0 && (end || !text.empty())) {
-            const char bytes[2] = {static_cast<char>(lead_), end ? '\0' : text[0]};
-            Row(bytes, end ? 1 : 2, rows);
-            lead_ = -1;
-            i = end ? 0 : 1;
-        }
-        while (i < text.size()) {
-            const bool lead = IsLeadByte(static_cast<unsigned char>(text[i]));
-            if (lead && i + 1 == text.size()) {
-                lead_ = static_cast<unsigned char>(text[i]);
-                break;
-            }
-            Row(text.data() + i, lead ? 2 : 1, rows);
-            i += lead ? 2 : 1;
+    // The bytes of room that Rows needs for `size` bytes of text.
+    std::size_t Room(std::size_t size) const { return (size + 1) * m_rows.SlotSize(); }
+
+    // Writes the rows of the next piece of text, split anywhere, into `out`,
+    // which has Room(text.size()) bytes; `end` ends the text. Returns the end
+    // of what it wrote.
+    char* Rows(std::string_view text, bool end, char* out) {
+        switch (m_rows.SlotSize()) {
+            case 64:
+                return Rows<64>(text, end, out);
+            case 128:
+                return Rows<128>(text, end, out);
+            default:
+                return Rows<256>(text, end, out);
         }
     }
 
 private:
-    void Row(const char* bytes, std::size_t count, std::string& rows) const {
-        AppendCharacterCell(rows, bytes, count);
-        for (int type = 0; type < zentab::kCodeTypeCount; ++type) {
-            rows += '\t';
-            rows += CodeGroupOf(bytes, count, {static_cast<zentab::CodeType>(type), radix_});
+    // Copies each row's whole slot, a fixed size that the compiler moves in
+    // a few wide stores, and steps on by the row's own length.
+    template <std::size_t Slot>
+    char* Rows(std::string_view text, bool end, char* p) {
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        const std::size_t size = text.size();
+        auto put = [&p](const char* slot) {
+            std::memcpy(p, slot, Slot);
+            p += static_cast<unsigned char>(slot[Slot - 1]);
+        };
+        std::size_t i = 0;
+        if (m_lead >= 0 && (end || size > 0)) {
+            const unsigned lead = static_cast<unsigned>(m_lead);
+            put(end ? m_rows.Lone(lead) : m_rows.Pair(lead, bytes[0]));
+            m_lead = -1;
+            i = end ? 0 : 1;
         }
-        rows += '\n';
+        while (i < size) {
+            const unsigned byte = bytes[i];
+            if (!IsLeadByte(static_cast<unsigned char>(byte))) {
+                put(m_rows.Single(byte));
+                ++i;
+            } else if (i + 1 < size) {
+                put(m_rows.Pair(byte, bytes[i + 1]));
+                i += 2;
+            } else if (end) {
+                put(m_rows.Lone(byte));
+                ++i;
+            } else {
+                m_lead = static_cast<int>(byte);
+                ++i;
+            }
+        }
+        return p;
     }
 
-    zentab::Radix radix_;
-    int lead_ = -1;  // a lead byte whose trail is in the next piece
+    const TableRows& m_rows;
+    int m_lead = -1;  // a lead byte whose trail is in the next piece
 };
 
 int TableMode(const Options& options, const Streams& streams) {
-    // Small blocks: each character's row is many times its size.
-    TextReader reader(streams.in, options.utf8, 1 << 14);
+    // Small blocks: each character's row is many times its size. (Writing one
+    // block on a thread of its own while the next is made was slower: the
+    // system copies the rows slower from another core's cache, measured.)
+    constexpr std::size_t kBlock = 1 << 13;
+    TextReader reader(streams.in, options.utf8 ? Reading::FromUtf8 : Reading::Bytes, kBlock);
     Sink sink(streams.out, options.utf8);
     Table table(options.form.radix);
-    std::string text, rows = "char\tascii\tquwei\tgb2312\tbig5\tgbk\tunicode\tutf8\tutf16\n";
-    for (;;) {
-        const TextReader::Result result = reader.Next(text);
-        if (result == TextReader::Failed) {
-            return ReadFailed(streams, reader);
-        }
-        table.Rows(text, result == TextReader::End, rows);
-        if (!sink.Write(rows)) {
-            return WriteFailed(streams);
-        }
-        rows.clear();
-        if (result == TextReader::End) {
-            return 0;
-        }
+    if (!sink.Write(TableRows::Header())) {
+        return WriteFailed(streams, SystemError(streams.out));
     }
+    // From UTF-8 a block of input gives at most as many bytes of text.
+    const std::unique_ptr<char[]> rows(new char[table.Room(kBlock)]);
+    return ReadAll(streams, reader, [&](std::string_view text, bool last) {
+        const char* end = table.Rows(text, last, rows.get());
+        if (!sink.Write(rows.get(), static_cast<std::size_t>(end - rows.get()))) {
+            return WriteFailed(streams, SystemError(streams.out));
+        }
+        return -1;
+    });
 }
 
 // Splits the input into groups at runs of spaces, tabs and line breaks and
@@ -188,119 +197,107 @@ int TableMode(const Options& options, const Streams& streams) {
 class Decoder {
 public:
     Decoder(const Options& options, const Streams& streams)
-        : options_(options), streams_(streams) {}
+        : m_options(options), m_streams(streams), m_position(options.utf8), m_start(options.utf8) {}
 
-    // Decodes the groups that end in `size` bytes of input into `characters`;
-    // false after a message about a bad group.
-    bool Feed(const char* bytes, std::size_t size, std::string& characters) {
-        for (std::size_t i = 0; i < size; ++i) {
-            const char byte = bytes[i];
+    // Decodes the groups that end in `text` into `characters`; false after a
+    // message about a bad group.
+    bool Feed(std::string_view text, std::string& characters) {
+        for (const char byte : text) {
             if (byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n') {
-                if (!group_.empty() && !Decode(characters)) {
+                if (!m_group.empty() && !Decode(characters)) {
                     return false;
                 }
             } else {
-                if (group_.empty()) {
-                    start_ = position_;
+                if (m_group.empty()) {
+                    m_start = m_position;
                 }
-                if (group_.size() < kLongest) {
-                    group_ += byte;
-                } else {
-                    tooLong_ = true;
+                if (m_group.size() == kLongest) {
+                    // No group is this long: refused at once, not at the
+                    // token's end, which may never come.
+                    m_tooLong = true;
+                    return Decode(characters);
                 }
+                m_group += byte;
             }
-            Move(static_cast<unsigned char>(byte));
+            m_position.Advance(static_cast<unsigned char>(byte));
         }
         return true;
     }
-    bool End(std::string& characters) { return group_.empty() || Decode(characters); }
+    bool End(std::string& characters) { return m_group.empty() || Decode(characters); }
 
 private:
     // Longer than any group, shorter than a message should quote.
     static constexpr std::size_t kLongest = 40;
 
-    void Move(unsigned char byte) {
-        if (byte == '\n') {
-            ++position_.line;
-            position_.column = 1;
-            trail_ = false;
-        } else if (options_.utf8) {
-            position_.column += (byte & 0xC0) != 0x80;
-        } else if (trail_) {
-            trail_ = false;
-        } else {
-            trail_ = IsLeadByte(byte);
-            ++position_.column;
-        }
-    }
-
     bool Decode(std::string& characters) {
-        const Decoded result =
-            tooLong_ ? Decoded::NotACode
-                     : DecodeCode(group_.data(), group_.size(), options_.form, character_);
-        if (result != Decoded::Character) {
-            const std::string where = std::string(streams_.name) + ": line " +
-                                      std::to_string(start_.line) + ", column " +
-                                      std::to_string(start_.column) + ": ";
-            const std::string quoted = "\"" + group_ + (tooLong_ ? "...\"" : "\"");
-            const std::string form = std::string(zentab::NameOf(options_.form.type)) + " code in " +
-                                     zentab::NameOf(options_.form.radix);
-            Fail(streams_,
-                 where + (result == Decoded::NotACode
-                              ? quoted + " is not a " + form
-                              : "no character of code page 936 has the " + form + " " + quoted));
+        const Outcome outcome =
+            m_tooLong ? zentab::Stopped(Fault::NotACode, 0)
+                      : DecodeCode(m_group.data(), m_group.size(), m_options.form, m_character);
+        if (!outcome) {
+            const zentab::CodeType type = m_options.form.type;
+            const std::string form = std::string(zentab::NameOf(type)) + " code in " +
+                                     zentab::NameOf(m_options.form.radix);
+            const std::string quoted =
+                "\"" + Escaped(m_group, m_options.utf8) + (m_tooLong ? "...\"" : "\"");
+            const std::string what =
+                outcome.fault == Fault::NotACode
+                    ? quoted + (type == zentab::CodeType::Ascii ? " is not an " : " is not a ") +
+                          form
+                    : "no character of code page 936 has the " + form + " " + quoted;
+            Fail(m_streams.errors,
+                 std::string(m_streams.name) + ": " + m_start.Where() + ": " + what);
             return false;
         }
-        characters += character_;
-        group_.clear();
+        characters += m_character;
+        m_group.clear();
         return true;
     }
 
-    const Options& options_;
-    const Streams& streams_;
-    std::string group_;
-    bool tooLong_ = false;
-    Position position_, start_;
-    bool trail_ = false;  // the next byte is the trail of a pair
-    std::string character_;
+    const Options& m_options;
+    const Streams& m_streams;
+    std::string m_group;
+    bool m_tooLong = false;
+    TextPosition m_position, m_start;
+    std::string m_character;
 };
 
 int DecodeMode(const Options& options, const Streams& streams) {
-    constexpr std::size_t kBlock = 1 << 16;
+    // The codes are ASCII, read as they are; in UTF-8 a byte-order mark is not
+    // part of them.
+    TextReader reader(streams.in, options.utf8 ? Reading::Marked : Reading::Bytes);
     Sink sink(streams.out, options.utf8);
     Decoder decoder(options, streams);
-    std::vector<char> block(kBlock);
     std::string characters;
-    bool start = true;
-    for (;;) {
-        errno = 0;
-        const std::size_t got = std::fread(block.data(), 1, kBlock, streams.in);
-        if (std::ferror(streams.in)) {
-            return Fail(streams, std::string("cannot read ") + streams.name + ": " + SystemError());
-        }
-        // A byte-order mark is not part of the text.
-        const std::size_t skip = start && options.utf8 ? ByteOrderMarkLength(block.data(), got) : 0;
-        start = false;
+    return ReadAll(streams, reader, [&](std::string_view text, bool last) {
         characters.clear();
-        const bool ok = decoder.Feed(block.data() + skip, got - skip, characters) &&
-                        (got == kBlock || decoder.End(characters));
+        const bool ok = decoder.Feed(text, characters) && (!last || decoder.End(characters));
         // What was decoded before a bad group is written, as iconv does.
         if (!sink.Write(characters)) {
-            return WriteFailed(streams);
+            return WriteFailed(streams, SystemError(streams.out));
         }
-        if (!ok) {
-            return 1;
-        }
-        if (got < kBlock) {
-            return 0;
-        }
-    }
+        return ok ? -1 : 1;
+    });
 }
 
 }  // namespace
 
 bool MayFail(const Options& options) {
     return options.utf8 || options.mode == Mode::Decode;
+}
+
+// Small blocks: each character's text is some hundreds of times its size.
+int DescribeMode(const Options& options, const Streams& streams) {
+    TextReader reader(streams.in, options.utf8 ? Reading::FromUtf8 : Reading::Bytes, 1 << 12);
+    Sink sink(streams.out, options.utf8);
+    Describer describer;
+    std::string out;
+    return ReadAll(streams, reader, [&](std::string_view text, bool last) {
+        out.clear();
+        describer.Describe(text, last, out);
+        if (!sink.Write(out))
+            return WriteFailed(streams, SystemError(streams.out));
+        return -1;
+    });
 }
 
 int Run(const Options& options, const Streams& streams) {

@@ -53,15 +53,14 @@ std::size_t Decode(const char* text, std::size_t size, std::size_t i, char32_t& 
 
 }  // namespace
 
-bool Utf8ToUtf16(const char* text, std::size_t size, std::u16string& out, std::size_t& badByte) {
+zentab::Outcome Utf8ToUtf16(const char* text, std::size_t size, std::u16string& out) {
     out.clear();
     out.reserve(size);
     for (std::size_t i = 0; i < size;) {
         char32_t code;
         std::size_t length = Decode(text, size, i, code);
         if (length == 0) {
-            badByte = i;
-            return false;
+            return zentab::Stopped(zentab::Fault::InvalidUtf8, i);
         }
         if (code >= 0x10000) {
             code -= 0x10000;
@@ -72,7 +71,7 @@ bool Utf8ToUtf16(const char* text, std::size_t size, std::u16string& out, std::s
         }
         i += length;
     }
-    return true;
+    return zentab::Done(out.size());
 }
 
 std::size_t Utf8OffsetOfUnit(const char* text, std::size_t size, std::size_t unit) {
@@ -130,15 +129,4 @@ std::size_t IncompleteTail(const char* text, std::size_t size) {
         }
     }
     return 0;
-}
-
-void Advance(Position& position, const char* text, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i) {
-        if (text[i] == '\n') {
-            ++position.line;
-            position.column = 1;
-        } else if (!IsContinuation(static_cast<unsigned char>(text[i]))) {
-            ++position.column;
-        }
-    }
 }

@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <string>
 
-// Decodes `size` bytes at `text`; on a malformed sequence returns false and
-// sets `badByte` to its offset.
-bool Utf8ToUtf16(const char* text, std::size_t size, std::u16string& out, std::size_t& badByte);
+#include "render/outcome.h"
+
+// Decodes `size` bytes at `text`: the count of units in `out`, or InvalidUtf8
+// with the offset of the first malformed sequence.
+zentab::Outcome Utf8ToUtf16(const char* text, std::size_t size, std::u16string& out);
 
 // The byte offset in valid UTF-8 `text` of the character that starts UTF-16
 // unit `unit` of its decoding.
@@ -22,12 +24,3 @@ std::size_t ByteOrderMarkLength(const char* text, std::size_t size);
 // How many bytes at the end of `text` begin a sequence that the next bytes
 // may complete: 0..3.
 std::size_t IncompleteTail(const char* text, std::size_t size);
-
-// A place in a text, from 1, columns counted in characters.
-struct Position {
-    std::size_t line = 1;
-    std::size_t column = 1;
-};
-
-// Moves `position` over `size` bytes of UTF-8.
-void Advance(Position& position, const char* text, std::size_t size);

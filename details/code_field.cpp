@@ -9,6 +9,15 @@
 
 namespace {
 
+// What became of one group of the field.
+enum class Decoded { Character, NotACode, NoCharacter };
+
+Decoded Classify(zentab::Outcome outcome) {
+    if (outcome)
+        return Decoded::Character;
+    return outcome.fault == zentab::Fault::NoCharacter ? Decoded::NoCharacter : Decoded::NotACode;
+}
+
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -32,9 +41,8 @@ Decoded DecodeCodePoint(std::string_view digits, std::string& character) {
         return Decoded::NotACode;
     }
     // Code page 936 holds no character beyond the first plane.
-    std::size_t bad;
     if (cp > 0xFFFF ||
-        !codepage::Utf16ToCp936(std::u16string(1, static_cast<char16_t>(cp)), character, bad)) {
+        !codepage::Utf16ToCp936(std::u16string(1, static_cast<char16_t>(cp)), character)) {
         return Decoded::NoCharacter;
     }
     return Decoded::Character;
@@ -48,7 +56,7 @@ Decoded DecodeGroup(const std::string& group, zentab::Form form, std::string& ch
     if (IsCodePoint(group)) {
         return DecodeCodePoint(std::string_view(group).substr(2), character);
     }
-    Decoded result = DecodeCode(group.data(), group.size(), form, character);
+    Decoded result = Classify(DecodeCode(group.data(), group.size(), form, character));
     // The fields have fixed widths, so a group typed without its colons
     // reads the same with them put back.
     if (result == Decoded::NotACode && SeparatesFields(form) &&
@@ -59,7 +67,7 @@ Decoded DecodeGroup(const std::string& group, zentab::Form form, std::string& ch
             for (std::size_t i = 0; i < group.size(); i += width) {
                 spelled += (i ? ":" : "") + group.substr(i, width);
             }
-            result = DecodeCode(spelled.data(), spelled.size(), form, character);
+            result = Classify(DecodeCode(spelled.data(), spelled.size(), form, character));
         }
     }
     return result;

@@ -1,7 +1,5 @@
 #include "palette/categories.h"
 
-#include <iterator>
-
 namespace {
 
 struct CategoryRuns {
@@ -10,7 +8,7 @@ struct CategoryRuns {
 };
 
 // Indexed by PaletteCategory.
-const CategoryRuns kCategories[] = {
+const CategoryRuns kCategories[kPaletteCategoryCount] = {
     // Row 1 of GB 2312 without the ideographic space, then the vertical forms
     // of row 6. 0xA6 0xEC and 0xA6 0xED stay out; the unassigned 0xA6 0xF3 is in.
     {{{0xA1, 0xA2, 0xFE}, {0xA6, 0xE0, 0xEB}, {0xA6, 0xEE, 0xF5}}, 3},
@@ -26,9 +24,7 @@ const CategoryRuns kCategories[] = {
 }  // namespace
 
 PaletteRuns RunsOf(PaletteCategory category) {
-    if (category < 0 || static_cast<std::size_t>(category) >= std::size(kCategories))
-        return {nullptr, nullptr};
-    const CategoryRuns& entry = kCategories[category];
+    const CategoryRuns& entry = kCategories[static_cast<int>(category)];
     return {entry.runs, entry.runs + entry.count};
 }
 

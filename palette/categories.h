@@ -2,17 +2,26 @@
 // The four categories of the palette, as data: runs of code page 936 pairs.
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "render/codes.h"
 
 // In the order of the palette's radio buttons.
-enum PaletteCategory : int {
+enum class PaletteCategory : int {
     Punctuation = 0,
     NumberForms = 1,
     BoxDrawing = 2,
     GreekLetters = 3,
 };
+constexpr int kPaletteCategoryCount = 4;
+
+// The category of a radio button's index; none out of range.
+constexpr std::optional<PaletteCategory> MakePaletteCategory(int index) {
+    if (index < 0 || index >= kPaletteCategoryCount)
+        return std::nullopt;
+    return static_cast<PaletteCategory>(index);
+}
 
 // One lead byte with an inclusive range of trail bytes.
 struct PaletteRun {
@@ -26,8 +35,7 @@ struct PaletteRuns {
     const PaletteRun* end;
 };
 
-// The runs of a category, in the order their items are listed; none for a
-// value out of range.
+// The runs of a category, in the order their items are listed.
 PaletteRuns RunsOf(PaletteCategory category);
 
 // The items of a category in list order, each one two-byte character.

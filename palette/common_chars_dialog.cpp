@@ -7,7 +7,7 @@
 namespace {
 
 // The radio button of each category, indexed by PaletteCategory.
-const UINT kCategoryButtons[] = {IDC_PALETTE_PUNCTUATION, IDC_PALETTE_NUMBER_FORMS,
+const UINT kCategoryButtons[kPaletteCategoryCount] = {IDC_PALETTE_PUNCTUATION, IDC_PALETTE_NUMBER_FORMS,
                                  IDC_PALETTE_BOX_DRAWING, IDC_PALETTE_GREEK};
 
 }  // namespace
@@ -37,7 +37,7 @@ BOOL CCommonCharsDialog::OnInitDialog() {
     // The template's position would cover the main window's characters box;
     // beside the main window, the text stays in view while symbols are picked.
     PlaceBesideOwner();
-    FillCategory(Punctuation);
+    FillCategory(PaletteCategory::Punctuation);
     // The focus goes to the first tab stop, the list.
     return TRUE;
 }
@@ -50,9 +50,9 @@ void CCommonCharsDialog::FillCategory(PaletteCategory category) {
 
 void CCommonCharsDialog::OnCategoryButton() {
     UINT id = CurrentMessage().CommandId();
-    for (std::size_t i = 0; i < std::size(kCategoryButtons); ++i) {
+    for (int i = 0; i < kPaletteCategoryCount; ++i) {
         if (kCategoryButtons[i] == id)
-            FillCategory(static_cast<PaletteCategory>(i));
+            FillCategory(*MakePaletteCategory(i));
     }
 }
 

@@ -15,7 +15,7 @@ public:
     CListBox m_list;
     // The category whose button is selected when the palette opens; a
     // PaletteCategory, kept as int for the radio exchange.
-    int m_category = Punctuation;
+    int m_category = static_cast<int>(PaletteCategory::Punctuation);
 
     void DoDataExchange(CDataExchange& dx) override;
     BOOL OnInitDialog() override;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "render/outcome.h"
+
 namespace codepage {
 
 // What one code page 936 character converts to.
@@ -22,10 +24,10 @@ struct Conversion {
 // byte alone at the end of a text (count 1).
 Conversion ConvertCharacter(const unsigned char* bytes, std::size_t count);
 
-// Converts UTF-16 text to code page 936 without best-fit substitutes. On a
-// unit that code page 936 cannot hold, returns false and sets `badUnit` to its
-// index; `out` is then unspecified.
-bool Utf16ToCp936(const std::u16string& text, std::string& out, std::size_t& badUnit);
+// Converts UTF-16 text to code page 936 without best-fit substitutes: the
+// count of bytes in `out`, or NotInCodePage with the index of the first unit
+// that code page 936 cannot hold (`out` is then unspecified).
+zentab::Outcome Utf16ToCp936(const std::u16string& text, std::string& out);
 
 // Converts code page 936 text to UTF-16.
 void Cp936ToUtf16(const std::string& text, std::u16string& out);

@@ -101,7 +101,7 @@ Conversion ConvertCharacter(const unsigned char* bytes, std::size_t count) {
     return result;
 }
 
-bool Utf16ToCp936(const std::u16string& text, std::string& out, std::size_t& badUnit) {
+zentab::Outcome Utf16ToCp936(const std::u16string& text, std::string& out) {
     std::lock_guard<std::mutex> guard(Lock());
     UConverter* converter = Gbk();
     ucnv_reset(converter);
@@ -117,11 +117,11 @@ bool Utf16ToCp936(const std::u16string& text, std::string& out, std::size_t& bad
         int8_t invalidLength = sizeof invalid / sizeof invalid[0];
         UErrorCode ignored = U_ZERO_ERROR;
         ucnv_getInvalidUChars(converter, invalid, &invalidLength, &ignored);
-        badUnit = static_cast<std::size_t>(source - text.data()) - invalidLength;
-        return false;
+        return zentab::Stopped(zentab::Fault::NotInCodePage,
+                               static_cast<std::size_t>(source - text.data()) - invalidLength);
     }
     out.resize(static_cast<std::size_t>(target - out.data()));
-    return true;
+    return zentab::Done(out.size());
 }
 
 void Cp936ToUtf16(const std::string& text, std::u16string& out) {

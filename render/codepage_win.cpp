@@ -28,7 +28,7 @@ Conversion ConvertCharacter(const unsigned char* bytes, std::size_t count) {
     return result;
 }
 
-bool Utf16ToCp936(const std::u16string& text, std::string& out, std::size_t& badUnit) {
+zentab::Outcome Utf16ToCp936(const std::u16string& text, std::string& out) {
     out.clear();
     const wchar_t* wide = reinterpret_cast<const wchar_t*>(text.data());
     BOOL usedDefault = FALSE;
@@ -40,7 +40,7 @@ bool Utf16ToCp936(const std::u16string& text, std::string& out, std::size_t& bad
         out.resize(static_cast<std::size_t>(length));
         WideCharToMultiByte(936, WC_NO_BEST_FIT_CHARS, wide, static_cast<int>(text.size()), &out[0],
                             length, nullptr, nullptr);
-        return true;
+        return zentab::Done(out.size());
     }
     // Character by character, so the first one without a code is found.
     for (std::size_t i = 0; i < text.size();) {
@@ -50,13 +50,12 @@ bool Utf16ToCp936(const std::u16string& text, std::string& out, std::size_t& bad
         int n = WideCharToMultiByte(936, WC_NO_BEST_FIT_CHARS, wide + i, units, bytes, sizeof bytes,
                                     nullptr, &usedDefault);
         if (n <= 0 || usedDefault) {
-            badUnit = i;
-            return false;
+            return zentab::Stopped(zentab::Fault::NotInCodePage, i);
         }
         out.append(bytes, static_cast<std::size_t>(n));
         i += static_cast<std::size_t>(units);
     }
-    return true;
+    return zentab::Done(out.size());
 }
 
 void Cp936ToUtf16(const std::string& text, std::u16string& out) {

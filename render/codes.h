@@ -3,6 +3,7 @@
 // Pure: it knows nothing of windows and keeps nothing between calls.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,11 @@ void RenderCodes(const CharacterText& input, CodeText& output, zentab::Form form
 // code type copies the character.
 std::string_view CodeGroupOf(const char* character, std::size_t size, zentab::Form form);
 
+// The exact length in bytes of the code text that RenderCodes writes for the
+// `size` bytes at `text`, found without writing it: whether a text's codes
+// fit is known before any memory is taken for them.
+std::uint64_t CodeTextSize(const char* text, std::size_t size, zentab::Form form);
+
 namespace render_detail {
 struct FormTable;
 }
@@ -73,8 +79,8 @@ public:
     void Finish(CodeText& output, CodeIndex* index = nullptr);
 
 private:
-    const render_detail::FormTable* form_;
-    int pendingLead_ = -1;  // a lead byte whose trail is in the next piece
-    bool open_ = false;     // the code text so far is non-empty and ends in a non-space
-    std::size_t written_ = 0;
+    const render_detail::FormTable* m_form;
+    int m_pendingLead = -1;  // a lead byte whose trail is in the next piece
+    bool m_open = false;     // the code text so far is non-empty and ends in a non-space
+    std::size_t m_written = 0;
 };

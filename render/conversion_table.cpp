@@ -4,14 +4,14 @@
 
 namespace codepage {
 
-ConversionTable::ConversionTable() : pairs_(), lone_() {
-    for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+ConversionTable::ConversionTable() : m_pairs(), m_lone() {
+    for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead) {
         unsigned char bytes[2] = {static_cast<unsigned char>(lead), 0};
         for (unsigned trail = 0; trail <= 0xFF; ++trail) {
             bytes[1] = static_cast<unsigned char>(trail);
-            pairs_[lead << 8 | trail] = ConvertCharacter(bytes, 2);
+            m_pairs[PairIndex(lead, trail)] = ConvertCharacter(bytes, 2);
         }
-        lone_[lead & 0x7F] = ConvertCharacter(bytes, 1);
+        m_lone[LeadIndex(lead)] = ConvertCharacter(bytes, 1);
     }
 }
 

@@ -3,6 +3,7 @@
 // call into the code-page services per character.
 
 #include "render/codepage.h"
+#include "render/lead_byte.h"
 
 namespace codepage {
 
@@ -12,16 +13,16 @@ public:
     static const ConversionTable& Get();
 
     const Conversion& Pair(unsigned lead, unsigned trail) const {
-        return pairs_[lead << 8 | trail];
+        return m_pairs[PairIndex(lead, trail)];
     }
     // A lead byte that ends the text.
-    const Conversion& Lone(unsigned lead) const { return lone_[lead & 0x7F]; }
+    const Conversion& Lone(unsigned lead) const { return m_lone[LeadIndex(lead)]; }
 
 private:
     ConversionTable();
 
-    Conversion pairs_[0x10000];
-    Conversion lone_[0x80];
+    Conversion m_pairs[kPairCount];
+    Conversion m_lone[kLeadCount];
 };
 
 }  // namespace codepage

@@ -9,8 +9,13 @@
 namespace {
 
 using zentab::CodeType;
+using zentab::Fault;
 using zentab::Form;
+using zentab::Outcome;
 using zentab::Radix;
+
+constexpr Outcome kNotACode = zentab::Stopped(Fault::NotACode, 0);
+constexpr Outcome kNoCharacter = zentab::Stopped(Fault::NoCharacter, 0);
 
 int DigitValue(char c) {
     if (c >= '0' && c <= '9') {
@@ -60,41 +65,40 @@ bool IsSingleByteCharacter(unsigned value) {
 }
 
 // A pair that code page 936 defines; Windows converts every other pair to "?".
-Decoded DefinedPair(unsigned lead, unsigned trail, std::string& character) {
+Outcome DefinedPair(unsigned lead, unsigned trail, std::string& character) {
     if (!IsLeadByte(static_cast<unsigned char>(lead))) {
-        return Decoded::NotACode;
+        return kNotACode;
     }
     if (codepage::ConversionTable::Get().Pair(lead, trail).unit == u'?') {
-        return Decoded::NoCharacter;
+        return kNoCharacter;
     }
     character = {static_cast<char>(lead), static_cast<char>(trail)};
-    return Decoded::Character;
+    return zentab::Done(character.size());
 }
 
-Decoded SingleByte(unsigned value, std::string& character) {
+Outcome SingleByte(unsigned value, std::string& character) {
     if (!IsSingleByteCharacter(value)) {
-        return Decoded::NotACode;
+        return kNotACode;
     }
     character.assign(1, static_cast<char>(value));
-    return Decoded::Character;
+    return zentab::Done(character.size());
 }
 
-// A UTF-16 unit of a two-byte character; the single-byte values have their
-// own forms, which the callers take first.
-Decoded Unit(unsigned unit, std::string& character) {
-    std::size_t bad;
+// A UTF-16 unit from U+0080 up: of a two-byte character, or of 0x80 or 0xFF;
+// the units below have their own forms, which the callers take first.
+Outcome Unit(unsigned unit, std::string& character) {
     if (unit >= 0xD800 && unit <= 0xDFFF) {
-        return Decoded::NotACode;
+        return kNotACode;
     }
-    if (!codepage::Utf16ToCp936(std::u16string(1, static_cast<char16_t>(unit)), character, bad)) {
-        return Decoded::NoCharacter;
+    if (!codepage::Utf16ToCp936(std::u16string(1, static_cast<char16_t>(unit)), character)) {
+        return kNoCharacter;
     }
-    return Decoded::Character;
+    return zentab::Done(character.size());
 }
 
 }  // namespace
 
-Decoded DecodeCode(const char* group, std::size_t size, Form form, std::string& character) {
+Outcome DecodeCode(const char* group, std::size_t size, Form form, std::string& character) {
     const unsigned base = zentab::BaseOf(form.radix);
     const int width = zentab::FieldWidth(form);
     const bool colon = zentab::SeparatesFields(form);
@@ -111,32 +115,32 @@ Decoded DecodeCode(const char* group, std::size_t size, Form form, std::string& 
             if (Fields(group, size, base, width, colon, 2, v)) {
                 return DefinedPair(v[0], v[1], character);
             }
-            return Decoded::NotACode;
+            return kNotACode;
         case CodeType::QuWei:
         case CodeType::Gb2312: {
             if (!Fields(group, size, base, width, colon, 2, v)) {
-                return Decoded::NotACode;
+                return kNotACode;
             }
             const unsigned lead = v[0] + zentab::Gb2312Offset(codeType);
             const unsigned trail = v[1] + zentab::Gb2312Offset(codeType);
             if (!zentab::InGb2312Rows(lead) || !zentab::InGb2312Rows(trail)) {
-                return Decoded::NotACode;
+                return kNotACode;
             }
             return DefinedPair(lead, trail, character);
         }
         case CodeType::Gbk:
             if (!Fields(group, size, base, width, colon, 2, v)) {
-                return Decoded::NotACode;
+                return kNotACode;
             }
             return DefinedPair(v[0], v[1], character);
         case CodeType::Big5: {
             if (!Fields(group, size, base, width, colon, 2, v) || !zentab::IsBig5Pair(v[0], v[1])) {
-                return Decoded::NotACode;
+                return kNotACode;
             }
             unsigned unit = codepage::Big5ToUnit(static_cast<unsigned char>(v[0]),
                                                  static_cast<unsigned char>(v[1]));
             if (unit == u'?') {  // a pair that code page 950 does not define
-                return Decoded::NoCharacter;
+                return kNoCharacter;
             }
             return Unit(unit, character);
         }
@@ -146,40 +150,41 @@ Decoded DecodeCode(const char* group, std::size_t size, Form form, std::string& 
             const int high = codeType == CodeType::Unicode ? 0 : 1;
             if (Fields(group, size, base, width, false, 2, v)) {
                 const unsigned unit = v[high] << 8 | v[1 - high];
-                // A single-byte character is one 16-bit value; in hex it looks
-                // like the code of a two-byte character, whose unit is never
-                // one of these values.
-                if (IsSingleByteCharacter(unit)) {
+                // A character below U+0080 is one 16-bit value; in hex it
+                // looks like the code of any other unit.
+                if (unit < 0x80) {
                     return SingleByte(unit, character);
                 }
-                return hex ? Unit(unit, character) : Decoded::NotACode;
+                return hex ? Unit(unit, character) : kNotACode;
             }
             if (colon && Fields(group, size, base, width, true, 2, v)) {
-                return Unit(v[high] << 8 | v[1 - high], character);
+                const unsigned unit = v[high] << 8 | v[1 - high];
+                // Units below U+0080 are written in the single-byte form.
+                return unit < 0x80 ? kNotACode : Unit(unit, character);
             }
-            return Decoded::NotACode;
+            return kNotACode;
         }
         default: {  // Utf8: one, two or three bytes
             if (Fields(group, size, base, width, false, 1, v)) {
-                return SingleByte(v[0], character);
+                return v[0] < 0x80 ? SingleByte(v[0], character) : kNotACode;
             }
             if (Fields(group, size, base, width, colon, 2, v)) {
                 if (v[0] < 0xC2 || v[0] > 0xDF || (v[1] & 0xC0) != 0x80) {
-                    return Decoded::NotACode;
+                    return kNotACode;
                 }
                 return Unit((v[0] & 0x1F) << 6 | (v[1] & 0x3F), character);
             }
             if (Fields(group, size, base, width, colon, 3, v)) {
                 if ((v[0] & 0xF0) != 0xE0 || (v[1] & 0xC0) != 0x80 || (v[2] & 0xC0) != 0x80) {
-                    return Decoded::NotACode;
+                    return kNotACode;
                 }
                 const unsigned unit = (v[0] & 0x0F) << 12 | (v[1] & 0x3F) << 6 | (v[2] & 0x3F);
                 if (unit < 0x800) {  // overlong
-                    return Decoded::NotACode;
+                    return kNotACode;
                 }
                 return Unit(unit, character);
             }
-            return Decoded::NotACode;
+            return kNotACode;
         }
     }
 }

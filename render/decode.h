@@ -6,14 +6,12 @@
 #include <string>
 
 #include "render/form.h"
+#include "render/outcome.h"
 
-enum class Decoded {
-    Character,    // `character` holds the code page 936 bytes
-    NotACode,     // not a group that the renderer writes in this type and radix
-    NoCharacter,  // a well-formed group that names no character of code page 936
-};
-
-// Decodes one group as the renderer writes it in `form`,
-// without its closing space; hex digits may be in either case. BIG-5,
-// Unicode, UTF-8 and UTF-16 codes go through the platform's conversions.
-Decoded DecodeCode(const char* group, std::size_t size, zentab::Form form, std::string& character);
+// Decodes one group as the renderer writes it in `form`, without its closing
+// space, into the code page 936 bytes of its character (the count): NotACode
+// for a token that is no group of the form, NoCharacter for a group that
+// names no character. Hex digits may be in either case. BIG-5, Unicode, UTF-8
+// and UTF-16 codes go through the platform's conversions.
+zentab::Outcome DecodeCode(const char* group, std::size_t size, zentab::Form form,
+                           std::string& character);

@@ -4,8 +4,29 @@
 
 #include <cstddef>
 
+constexpr unsigned kFirstLead = 0x81;
+constexpr unsigned kLastLead = 0xFE;
+constexpr std::size_t kLeadCount = kLastLead - kFirstLead + 1;
+// Tables of every pair hold them lead by lead, 256 trails each.
+constexpr std::size_t kPairCount = kLeadCount * 256;
+
 constexpr bool IsLeadByte(unsigned char byte) {
-    return byte >= 0x81 && byte <= 0xFE;
+    return byte >= kFirstLead && byte <= kLastLead;
+}
+
+// Where a lead byte, or a pair, stands in a table by lead byte or by pair.
+constexpr std::size_t LeadIndex(unsigned lead) {
+    return lead - kFirstLead;
+}
+constexpr std::size_t PairIndex(unsigned lead, unsigned trail) {
+    return LeadIndex(lead) << 8 | trail;
+}
+
+// The UTF-16 unit of a single-byte character, as the code page's conversion
+// gives it: the byte itself below 0x80; 0x80 is the euro sign, and 0xFF
+// stands for U+F8F5.
+constexpr char16_t SingleByteUnit(unsigned char byte) {
+    return byte == 0x80 ? u'\u20AC' : byte == 0xFF ? u'\uF8F5' : static_cast<char16_t>(byte);
 }
 
 // The length in bytes of the character that starts at `text[at]`, never past

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 
 #include "render/codes.h"
 #include "render/conversion_table.h"
@@ -26,8 +27,12 @@ struct FormTable {
     int width;                 // bytes per entry: 8, 16 or 32
     bool copiesSingles;        // every single-byte character is copied
     std::vector<char> single;  // by byte value
-    std::vector<char> pairs;   // by (lead - 0x81) << 8 | trail
-    std::vector<char> lone;    // a lead byte that ends the text, by lead - 0x81
+    std::vector<char> pairs;   // by PairIndex
+    std::vector<char> lone;    // a lead byte that ends the text, by LeadIndex
+    // The flag byte of every entry alone, singles, then pairs, then lone
+    // leads: measuring a text reads 33 KiB that stay in cache, not the
+    // megabyte of whole entries.
+    std::vector<unsigned char> flags;
 };
 
 }  // namespace render_detail
@@ -76,8 +81,17 @@ Piece Copy(const char* bytes, std::size_t count) {
     return {std::string(bytes, count), true};
 }
 
+Piece UnitPiece(Form form, unsigned unit);
+
 Piece SinglePiece(Form form, unsigned value) {
     Piece piece;
+    // 0x80 and 0xFF are characters beyond U+007F: their codes are those of
+    // their units, not of the byte values.
+    const bool unitType = form.type == CodeType::Unicode || form.type == CodeType::Utf8 ||
+                          form.type == CodeType::Utf16;
+    if (unitType && value >= 0x80) {
+        return UnitPiece(form, SingleByteUnit(static_cast<unsigned char>(value)));
+    }
     const unsigned base = zentab::BaseOf(form.radix);
     const int width = zentab::ByteWidth(form.radix);
     switch (form.type) {
@@ -124,13 +138,18 @@ Piece PairPiece(Form form, unsigned lead, unsigned trail, bool lone) {
     }
     const codepage::ConversionTable& table = codepage::ConversionTable::Get();
     const codepage::Conversion& conversion = lone ? table.Lone(lead) : table.Pair(lead, trail);
-    const unsigned unit = conversion.unit;
+    if (form.type == CodeType::Big5) {
+        if (!zentab::IsBig5Pair(conversion.big5[0], conversion.big5[1])) {
+            return Copy(bytes, count);
+        }
+        return Group(form, {conversion.big5[0], conversion.big5[1]});
+    }
+    return UnitPiece(form, conversion.unit);
+}
+
+// The group of a UTF-16 unit in the Unicode, UTF-8 and UTF-16 types.
+Piece UnitPiece(Form form, unsigned unit) {
     switch (form.type) {
-        case CodeType::Big5:
-            if (!zentab::IsBig5Pair(conversion.big5[0], conversion.big5[1])) {
-                return Copy(bytes, count);
-            }
-            return Group(form, {conversion.big5[0], conversion.big5[1]});
         case CodeType::Unicode:
             return Group(form, {unit >> 8, unit & 0xFF});
         case CodeType::Utf16:
@@ -168,17 +187,23 @@ std::unique_ptr<FormTable> BuildForm(Form spelling) {
     form->copiesSingles = type == CodeType::QuWei || type == CodeType::Gb2312 ||
                           type == CodeType::Big5 || type == CodeType::Gbk;
     form->single.assign(256 * w, 0);
-    form->pairs.assign(126 * 256 * w, 0);
-    form->lone.assign(126 * w, 0);
+    form->pairs.assign(kPairCount * w, 0);
+    form->lone.assign(kLeadCount * w, 0);
     for (unsigned byte = 0; byte < 256; ++byte) {
         Store(SinglePiece(spelling, byte), &form->single[byte * w], width);
     }
-    for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+    for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead) {
         for (unsigned trail = 0; trail < 256; ++trail) {
-            Store(PairPiece(spelling, lead, trail, false),
-                  &form->pairs[((lead - 0x81) << 8 | trail) * w], width);
+            Store(PairPiece(spelling, lead, trail, false), &form->pairs[PairIndex(lead, trail) * w],
+                  width);
         }
-        Store(PairPiece(spelling, lead, 0, true), &form->lone[(lead - 0x81) * w], width);
+        Store(PairPiece(spelling, lead, 0, true), &form->lone[LeadIndex(lead) * w], width);
+    }
+    form->flags.reserve(256 + kPairCount + kLeadCount);
+    for (const std::vector<char>* entries : {&form->single, &form->pairs, &form->lone}) {
+        for (std::size_t at = w - 1; at < entries->size(); at += w) {
+            form->flags.push_back(static_cast<unsigned char>((*entries)[at]));
+        }
     }
     return form;
 }
@@ -244,6 +269,27 @@ std::size_t CopySingleRun(const unsigned char* text, std::size_t size, char* out
     return n;
 }
 
+// The length of the run of single-byte characters at `text`.
+std::size_t SingleRunLength(const unsigned char* text, std::size_t size) {
+    std::size_t n = 0;
+#ifdef __SSE2__
+    const __m128i belowLeads = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i aboveLeads = _mm_set1_epi8(static_cast<char>(0xFF));
+    for (; n + 16 <= size; n += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + n));
+        const int leads = _mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpgt_epi8(bytes, belowLeads), _mm_cmplt_epi8(bytes, aboveLeads)));
+        if (leads != 0) {
+            return n + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(leads)));
+        }
+    }
+#endif
+    while (n < size && !IsLeadByte(text[n])) {
+        ++n;
+    }
+    return n;
+}
+
 // `CopiesSingles`: the form copies every single-byte character, so a run of
 // them is copied whole (without an index, which needs each character).
 template <int W, bool Indexed, bool CopiesSingles>
@@ -262,8 +308,8 @@ char* Scan(const FormTable& form, const unsigned char* text, std::size_t size, c
     std::size_t i = 0;
     if (state.pendingLead >= 0 && size > 0) {
         const unsigned lead = static_cast<unsigned>(state.pendingLead);
-        Put<W, Indexed>(pairs + ((lead - 0x81) << 8 | text[0]) * W, true, p, open, out,
-                        state.written, group);
+        Put<W, Indexed>(pairs + PairIndex(lead, text[0]) * W, true, p, open, out, state.written,
+                        group);
         state.pendingLead = -1;
         i = 1;
     }
@@ -280,7 +326,7 @@ char* Scan(const FormTable& form, const unsigned char* text, std::size_t size, c
             Put<W, Indexed>(single + byte * W, false, p, open, out, state.written, group);
             ++i;
         } else if (i + 1 < size) {
-            Put<W, Indexed>(pairs + ((byte - 0x81) << 8 | text[i + 1]) * W, true, p, open, out,
+            Put<W, Indexed>(pairs + PairIndex(byte, text[i + 1]) * W, true, p, open, out,
                             state.written, group);
             i += 2;
         } else {
@@ -306,15 +352,24 @@ ScanFunction ScanOf(bool indexed, bool copiesSingles) {
                            : Scan<W, false, false>;
 }
 
-ScanFunction ScanOf(const FormTable& form, bool indexed) {
-    switch (form.width) {
+// Calls `f` with a table's entry width as a constant of its type, so that
+// every width has a scan of its own; the one place that names the widths.
+template <typename F>
+decltype(auto) WithWidth(int width, F&& f) {
+    switch (width) {
         case 8:
-            return ScanOf<8>(indexed, form.copiesSingles);
+            return f(std::integral_constant<int, 8>{});
         case 16:
-            return ScanOf<16>(indexed, form.copiesSingles);
+            return f(std::integral_constant<int, 16>{});
         default:
-            return ScanOf<32>(indexed, form.copiesSingles);
+            return f(std::integral_constant<int, 32>{});
     }
+}
+
+ScanFunction ScanOf(const FormTable& form, bool indexed) {
+    return WithWidth(form.width, [&](auto width) {
+        return ScanOf<decltype(width)::value>(indexed, form.copiesSingles);
+    });
 }
 
 // An upper bound on the code text's length, so the string is allocated once.
@@ -329,60 +384,53 @@ std::size_t Bound(std::size_t size, Form form) {
 
 }  // namespace
 
-CodeStream::CodeStream(Form form) : form_(&FormOf(form)) {}
+CodeStream::CodeStream(Form form) : m_form(&FormOf(form)) {}
 
 CodeStream::CodeStream(Form form, std::string_view before)
-    : form_(&FormOf(form)), open_(!before.empty() && before.back() != ' ') {}
+    : m_form(&FormOf(form)), m_open(!before.empty() && before.back() != ' ') {}
 
 std::size_t CodeStream::Room(std::size_t size) const {
     // Every byte starts at most one piece of at most an entry's width with its
     // separator; the last copy may run an entry, or 16 bytes, past the end.
-    return (size + 2) * static_cast<std::size_t>(form_->width) + 16;
+    return (size + 2) * static_cast<std::size_t>(m_form->width) + 16;
 }
 
 char* CodeStream::Write(const char* text, std::size_t size, char* out, CodeIndex* index) {
-    State state{pendingLead_, open_, written_};
-    char* end = ScanOf(*form_, index != nullptr)(
-        *form_, reinterpret_cast<const unsigned char*>(text), size, out, state, index);
-    pendingLead_ = state.pendingLead;
-    open_ = state.open;
-    written_ = state.written;
+    State state{m_pendingLead, m_open, m_written};
+    char* end = ScanOf(*m_form, index != nullptr)(
+        *m_form, reinterpret_cast<const unsigned char*>(text), size, out, state, index);
+    m_pendingLead = state.pendingLead;
+    m_open = state.open;
+    m_written = state.written;
     return end;
 }
 
 char* CodeStream::Finish(char* out, CodeIndex* index) {
-    if (pendingLead_ < 0) {
+    if (m_pendingLead < 0) {
         return out;
     }
-    const std::size_t w = static_cast<std::size_t>(form_->width);
-    const char* entry = &form_->lone[static_cast<std::size_t>(pendingLead_ - 0x81) * w];
+    const std::size_t w = static_cast<std::size_t>(m_form->width);
+    const char* entry = &m_form->lone[LeadIndex(static_cast<unsigned>(m_pendingLead)) * w];
     char* p = out;
-    bool open = open_;
+    bool open = m_open;
     CodeGroup group[1];
     CodeGroup* next = group;
-    switch (w) {
-        case 8:
-            Put<8, true>(entry, true, p, open, out, written_, next);
-            break;
-        case 16:
-            Put<16, true>(entry, true, p, open, out, written_, next);
-            break;
-        default:
-            Put<32, true>(entry, true, p, open, out, written_, next);
-    }
+    WithWidth(m_form->width, [&](auto width) {
+        Put<decltype(width)::value, true>(entry, true, p, open, out, m_written, next);
+    });
     if (index) {
         index->push_back(group[0]);
     }
-    pendingLead_ = -1;
-    open_ = open;
-    written_ += static_cast<std::size_t>(p - out);
+    m_pendingLead = -1;
+    m_open = open;
+    m_written += static_cast<std::size_t>(p - out);
     return p;
 }
 
 void CodeStream::Write(const char* text, std::size_t size, CodeText& output, CodeIndex* index) {
     // Pieces collect in a block that stays in cache and go to the string whole.
     char buffer[32768];
-    const std::size_t step = (sizeof buffer - Room(0)) / static_cast<std::size_t>(form_->width);
+    const std::size_t step = (sizeof buffer - Room(0)) / static_cast<std::size_t>(m_form->width);
     while (size > 0) {
         const std::size_t n = std::min(size, step);
         char* end = Write(text, n, buffer, index);
@@ -398,6 +446,38 @@ void CodeStream::Finish(CodeText& output, CodeIndex* index) {
     output.append(buffer, static_cast<std::size_t>(end - buffer));
 }
 
+std::uint64_t CodeTextSize(const char* text, std::size_t size, Form form) {
+    const FormTable& table = FormOf(form);
+    const unsigned char* const singles = table.flags.data();
+    const unsigned char* const pairs = singles + 256;
+    const unsigned char* const lone = pairs + kPairCount;
+    const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(text);
+    std::uint64_t total = 0;
+    bool open = false;  // as in the scan: a two-byte character then takes a separator
+    for (std::size_t i = 0; i < size;) {
+        const unsigned byte = bytes[i];
+        unsigned flags;
+        if (!IsLeadByte(static_cast<unsigned char>(byte))) {
+            if (table.copiesSingles) {
+                const std::size_t run = SingleRunLength(bytes + i, size - i);
+                total += run;
+                i += run;
+                open = bytes[i - 1] != ' ';
+                continue;
+            }
+            flags = singles[byte];
+            ++i;
+        } else {
+            total += open;
+            flags = i + 1 < size ? pairs[PairIndex(byte, bytes[i + 1])] : lone[LeadIndex(byte)];
+            i += 2;
+        }
+        total += flags & FormTable::kLength;
+        open = (flags & FormTable::kOpen) != 0;
+    }
+    return total;
+}
+
 std::string_view CodeGroupOf(const char* character, std::size_t size, Form spelling) {
     if (size < 1 || size > 2) {
         return {};
@@ -410,10 +490,9 @@ std::string_view CodeGroupOf(const char* character, std::size_t size, Form spell
         return {};
     }
     const char* entry =
-        !lead ? &form->single[first * w]
-        : size == 1
-            ? &form->lone[(first - 0x81) * w]
-            : &form->pairs[((first - 0x81) << 8 | static_cast<unsigned char>(character[1])) * w];
+        !lead       ? &form->single[first * w]
+        : size == 1 ? &form->lone[LeadIndex(first) * w]
+                    : &form->pairs[PairIndex(first, static_cast<unsigned char>(character[1])) * w];
     const unsigned flags = static_cast<unsigned char>(entry[w - 1]);
     if (flags & FormTable::kCopied) {
         return {};

@@ -1,21 +1,21 @@
 #include "textview/text_layout.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
+
+#include "render/lead_byte.h"
 
 namespace {
 
 constexpr std::size_t kNoPosition = static_cast<std::size_t>(-1);
+// A replacement wraps at most about this many lines again at once. In one
+// long paragraph an insertion near the start can shift every line after it;
+// past these, the rest is left to be laid out again as it is asked for.
+constexpr std::size_t kRewrapLines = 4096;
 
-bool IsHighSurrogate(wchar_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLowSurrogate(wchar_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
-bool IsBlank(wchar_t c) {
-    return c == L' ' || c == L'\t';
+bool IsBlank(unsigned char c) {
+    return c == ' ' || c == '\t';
 }
 
 // Characters between which a line may break without a space: ideographs,
@@ -40,19 +40,66 @@ bool NeverEndsLine(wchar_t c) {
 }
 
 bool MayBreakBetween(wchar_t before, wchar_t after) {
-    if (IsLowSurrogate(after) || NeverStartsLine(after) || NeverEndsLine(before))
+    if (before < 0x80 && after < 0x80)
+        return false;
+    if (NeverStartsLine(after) || NeverEndsLine(before))
         return false;
     return IsWide(before) || IsWide(after);
 }
 
+// Room for `size` elements, grown by half again at least: reserving exactly
+// would copy a container of megabytes on every keystroke that adds a byte.
+template <class Container>
+void MakeRoom(Container& container, std::size_t size) {
+    if (size > container.capacity())
+        container.reserve(std::max(size, container.capacity() + container.capacity() / 2));
+}
+
+// The offsets of the two-byte characters of `bytes`, from `base`; whether its
+// last character is a lead byte still waiting for its second byte.
+bool ScanPairs(std::string_view bytes, std::size_t base, std::vector<std::size_t>* pairs) {
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        // Code texts are mostly ASCII: eight bytes at a time while they are.
+        std::uint64_t eight;
+        if (at + 8 <= bytes.size() &&
+            (std::memcpy(&eight, bytes.data() + at, 8), (eight & 0x8080808080808080ull) == 0)) {
+            at += 8;
+            continue;
+        }
+        if (IsLeadByte(static_cast<unsigned char>(bytes[at]))) {
+            if (at + 1 == bytes.size())
+                return true;
+            if (pairs)
+                pairs->push_back(base + at);
+            at += 2;
+        } else {
+            ++at;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
-void TextLayout::SetMeasures(MeasureBlock block, MeasurePair pair, int tabWidth) {
+TextLayout::TextLayout() {
+    m_lines.push_back({0, 0});
+    m_complete = true;
+}
+
+void TextLayout::SetDecoder(DecodeRow decode) {
+    m_decode = std::move(decode);
+    m_units.clear();
+    m_decodedRows.clear();
+    m_widths.clear();
+    Restart();
+}
+
+void TextLayout::SetMeasures(MeasureBlock block, int tabWidth) {
     m_measureBlock = std::move(block);
-    m_measurePair = std::move(pair);
     m_tabWidth = std::max(1, tabWidth);
     m_widths.clear();
-    LayOutAll();
+    Restart();
 }
 
 void TextLayout::SetWidth(int width) {
@@ -60,35 +107,123 @@ void TextLayout::SetWidth(int width) {
     if (width == m_width)
         return;
     m_width = width;
-    LayOutAll();
+    Restart();
+}
+
+void TextLayout::Restart() {
+    m_lines.clear();
+    m_laidTo = 0;
+    m_lookedTo = 0;
+    m_complete = false;
+}
+
+wchar_t TextLayout::Unit(unsigned key) {
+    if (key < 0x80)
+        return static_cast<wchar_t>(key);
+    if (!m_units.empty() && m_decodedRows[key >> 8])
+        return m_units[key];
+    return DecodeSlow(key);
+}
+
+wchar_t TextLayout::DecodeSlow(unsigned key) {
+    if (m_units.empty()) {
+        m_units.assign(0x10000, 0);
+        m_decodedRows.assign(256, false);
+    }
+    const unsigned row = key >> 8;
+    wchar_t* units = m_units.data() + (row << 8);
+    for (unsigned i = 0; i < 256; ++i) units[i] = row == 0 && i < 0x80 ? wchar_t(i) : 0xFFFD;
+    if (m_decode)
+        m_decode(row, units);
+    m_decodedRows[row] = true;
+    return m_units[key];
 }
 
 int TextLayout::UnitWidth(wchar_t unit) {
-    if (m_widths.empty())
-        m_widths.assign(0x10000, -1);
-    std::int16_t& width = m_widths[static_cast<unsigned>(unit) & 0xFFFFu];
-    if (width < 0) {
-        // The whole block of 256 at once: texts keep to few blocks.
-        unsigned first = static_cast<unsigned>(unit) & 0xFF00u;
-        int block[256];
-        std::fill(std::begin(block), std::end(block), m_tabWidth / 8);
-        if (m_measureBlock)
-            m_measureBlock(first, block);
-        for (unsigned i = 0; i < 256; ++i)
-            m_widths[first + i] = static_cast<std::int16_t>(std::clamp(block[i], 0, 0x7FFF));
+    if (!m_widths.empty()) {
+        int width = m_widths[static_cast<unsigned>(unit)];
+        if (width >= 0)
+            return width;
     }
-    return width;
+    return MeasureSlow(unit);
 }
 
-int TextLayout::Advance(std::size_t index, int x) {
-    wchar_t c = m_text[index];
-    if (c == L'\t')
-        return m_tabWidth - x % m_tabWidth;
-    if (IsHighSurrogate(c) && index + 1 < m_text.size() && IsLowSurrogate(m_text[index + 1]))
-        return m_measurePair ? m_measurePair(c, m_text[index + 1]) : UnitWidth(c);
-    if (IsLowSurrogate(c) && index > 0 && IsHighSurrogate(m_text[index - 1]))
+int TextLayout::MeasureSlow(wchar_t unit) {
+    if (m_widths.empty())
+        m_widths.assign(0x10000, -1);
+    // The whole block of 256 at once: texts keep to few blocks.
+    const unsigned first = static_cast<unsigned>(unit) & 0xFF00u;
+    int block[256];
+    // Unmeasured, a character is as wide as an average one, an eighth of a
+    // tab stop, so a layout without a font still wraps as a fixed-pitch one.
+    std::fill(std::begin(block), std::end(block), m_tabWidth / 8);
+    if (m_measureBlock)
+        m_measureBlock(first, block);
+    for (unsigned i = 0; i < 256; ++i)
+        m_widths[first + i] = static_cast<std::int16_t>(std::clamp(block[i], 0, 0x7FFF));
+    return m_widths[static_cast<unsigned>(unit)];
+}
+
+bool TextLayout::IsBoundary(std::size_t position) const {
+    if (position > m_text.size())
+        return false;
+    return position == 0 || !std::binary_search(m_pairs.begin(), m_pairs.end(), position - 1);
+}
+
+std::size_t TextLayout::NextCharacter(std::size_t position) const {
+    if (position >= m_text.size())
+        return m_text.size();
+    return position + CharacterLength(m_text.data(), m_text.size(), position);
+}
+
+std::size_t TextLayout::PreviousCharacter(std::size_t position) const {
+    if (position == 0)
         return 0;
-    return UnitWidth(c);
+    if (position >= 2 && std::binary_search(m_pairs.begin(), m_pairs.end(), position - 2))
+        return position - 2;
+    return position - 1;
+}
+
+wchar_t TextLayout::UnitAt(std::size_t position) {
+    const auto byte = static_cast<unsigned char>(m_text[position]);
+    if (IsLeadByte(byte) && position + 1 < m_text.size())
+        return Unit((unsigned{byte} << 8) | static_cast<unsigned char>(m_text[position + 1]));
+    return Unit(byte);
+}
+
+std::wstring TextLayout::Units(std::size_t from, std::size_t to) {
+    std::wstring units;
+    units.reserve(UnitOf(to) - UnitOf(from));
+    for (std::size_t at = from; at < to; at = NextCharacter(at)) units.push_back(UnitAt(at));
+    return units;
+}
+
+std::size_t TextLayout::UnitOf(std::size_t position) const {
+    position = std::min(position, m_text.size());
+    return position -
+           static_cast<std::size_t>(std::lower_bound(m_pairs.begin(), m_pairs.end(), position) -
+                                    m_pairs.begin());
+}
+
+std::size_t TextLayout::PositionOfUnit(std::size_t unit) const {
+    unit = std::min(unit, UnitCount());
+    // The pairs that start before unit `unit`: the k-th starts at unit pairs[k] - k.
+    std::size_t low = 0;
+    std::size_t high = m_pairs.size();
+    while (low < high) {
+        std::size_t middle = low + (high - low) / 2;
+        if (m_pairs[middle] - middle < unit)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return unit + low;
+}
+
+int TextLayout::Advance(std::size_t position, int x) {
+    if (m_text[position] == '\t')
+        return m_tabWidth - x % m_tabWidth;
+    return UnitWidth(UnitAt(position));
 }
 
 // Greedy wrapping: a line takes characters while they fit, then ends after the
@@ -96,91 +231,241 @@ int TextLayout::Advance(std::size_t index, int x) {
 // word alone is longer than the line. Blanks at the end hang past the edge.
 // Each character is looked at at most twice, so a text lays out in linear time.
 TextLayout::Wrapped TextLayout::WrapLine(std::size_t start) {
+    const auto* text = reinterpret_cast<const unsigned char*>(m_text.data());
     const std::size_t length = m_text.size();
     int x = 0;
     std::size_t breakAt = kNoPosition;
-    for (std::size_t i = start; i < length; ++i) {
-        wchar_t c = m_text[i];
-        if (c == L'\n')
-            return {{start, i}, i + 1, false};
-        if (c == L'\r' && i + 1 < length && m_text[i + 1] == L'\n')
-            return {{start, i}, i + 2, false};
-        if (IsBlank(c)) {
-            x += Advance(i, x);
+    wchar_t before = 0;
+    for (std::size_t i = start; i < length;) {
+        const unsigned char byte = text[i];
+        if (byte == '\n')
+            return {{start, i}, i + 1, i + 1, false};
+        if (byte == '\r' && i + 1 < length && text[i + 1] == '\n')
+            return {{start, i}, i + 2, i + 2, false};
+        if (IsBlank(byte)) {
+            x += byte == '\t' ? m_tabWidth - x % m_tabWidth : UnitWidth(L' ');
             breakAt = i + 1;
+            before = byte;
+            ++i;
             continue;
         }
-        if (i > start && MayBreakBetween(m_text[i - 1], c))
+        if (byte < 0x80 && before < 0x80) {
+            // Between two ASCII characters no line breaks but after a blank.
+            const int width = UnitWidth(byte);
+            if (x + width > m_width && i > start) {
+                std::size_t end = breakAt != kNoPosition ? breakAt : i;
+                return {{start, end}, end, i + 1, false};
+            }
+            x += width;
+            before = byte;
+            ++i;
+            continue;
+        }
+        std::size_t size = 1;
+        wchar_t c;
+        if (byte < 0x80) {
+            c = byte;
+        } else if (IsLeadByte(byte) && i + 1 < length) {
+            c = Unit((unsigned{byte} << 8) | text[i + 1]);
+            size = 2;
+        } else {
+            c = Unit(byte);
+        }
+        if (i > start && MayBreakBetween(before, c))
             breakAt = i;
-        int width = Advance(i, x);
-        if (x + width > m_width && i > start && !IsLowSurrogate(c)) {
+        const int width = UnitWidth(c);
+        if (x + width > m_width && i > start) {
             std::size_t end = breakAt != kNoPosition ? breakAt : i;
-            return {{start, end}, end, false};
+            return {{start, end}, end, i + size, false};
         }
         x += width;
+        before = c;
+        i += size;
     }
-    return {{start, length}, length, true};
+    return {{start, length}, length, length, true};
 }
 
-// The lines change only once all are made: a text too large to lay out leaves
-// the old ones.
-void TextLayout::LayOutAll() {
-    std::vector<TextLine> lines;
-    std::size_t position = 0;
-    for (;;) {
-        Wrapped wrapped = WrapLine(position);
-        lines.push_back(wrapped.line);
-        if (wrapped.last)
-            break;
-        position = wrapped.next;
-    }
-    m_lines.swap(lines);
+void TextLayout::LayOutLine() {
+    Wrapped wrapped = WrapLine(m_laidTo);
+    m_lines.push_back(wrapped.line);
+    m_lookedTo = wrapped.looked;
+    if (wrapped.last)
+        m_complete = true;
+    else
+        m_laidTo = wrapped.next;
 }
 
-void TextLayout::SetText(std::wstring text) {
+void TextLayout::LayOutTo(std::size_t position, std::size_t line) {
+    while (!m_complete && (m_laidTo <= position || m_lines.size() <= line)) LayOutLine();
+}
+
+bool TextLayout::LayOutMore(std::size_t bytes) {
+    const std::size_t until = m_laidTo + bytes;
+    while (!m_complete && m_laidTo < until) LayOutLine();
+    return m_complete;
+}
+
+std::size_t TextLayout::EstimatedLineCount() const {
+    if (m_complete)
+        return m_lines.size();
+    if (m_laidTo == 0)
+        return std::max<std::size_t>(1, m_lines.size());
+    const double perByte = static_cast<double>(m_lines.size()) / static_cast<double>(m_laidTo);
+    return m_lines.size() +
+           static_cast<std::size_t>(perByte * static_cast<double>(m_text.size() - m_laidTo)) + 1;
+}
+
+std::size_t TextLayout::LineCount() {
+    LayOutTo(kNoPosition, kNoPosition);
+    return m_lines.size();
+}
+
+TextLine TextLayout::Line(std::size_t line) {
+    LayOutTo(0, line);
+    return m_lines[std::min(line, m_lines.size() - 1)];
+}
+
+bool TextLayout::HasLine(std::size_t line) {
+    LayOutTo(0, line);
+    return line < m_lines.size();
+}
+
+bool TextLayout::IsWrapped(std::size_t line) {
+    LayOutTo(0, line + 1);
+    return line + 1 < m_lines.size() && m_lines[line].end == m_lines[line + 1].start;
+}
+
+std::size_t TextLayout::LineOf(std::size_t position, bool atLineEnd) {
+    LayOutTo(position, 0);
+    auto after =
+        std::upper_bound(m_lines.begin(), m_lines.end(), position,
+                         [](std::size_t at, const TextLine& line) { return at < line.start; });
+    std::size_t line =
+        after == m_lines.begin() ? 0 : static_cast<std::size_t>(after - m_lines.begin()) - 1;
+    if (atLineEnd && line > 0 && m_lines[line].start == position &&
+        m_lines[line - 1].end == position)
+        --line;
+    return line;
+}
+
+void TextLayout::SetText(std::string text) {
+    std::vector<std::size_t> pairs;
+    ScanPairs(text, 0, &pairs);
     m_text.swap(text);
-    try {
-        LayOutAll();
-    } catch (...) {
-        m_text.swap(text);
-        throw;
-    }
+    m_pairs.swap(pairs);
+    Restart();
 }
 
-// Wraps again from two lines before the change (the line before may have
-// looked at the changed characters) until a new line starts where an old one
-// did past the change: from there on nothing differs.
-void TextLayout::Replace(std::size_t from, std::size_t to, std::wstring_view with) {
-    std::size_t changedLine = LineOf(from);
-    std::size_t restart = changedLine >= 2 ? changedLine - 2 : 0;
-    const long long delta = static_cast<long long>(with.size()) - static_cast<long long>(to - from);
-    std::wstring removed = m_text.substr(from, to - from);
-    m_text.replace(from, to - from, with);
+bool TextLayout::Replace(std::size_t from, std::size_t to, std::string_view with) {
+    const std::size_t size = m_text.size();
+    if (from > to || !IsBoundary(from) || !IsBoundary(to))
+        return false;
+    // The bytes that go in, grown until the characters after them are those
+    // of before: a lead byte at the very end stood alone, and takes the first
+    // new byte; one that the new bytes leave open takes the byte after them.
+    std::string bytes;
+    if (from == size && size > 0 && !with.empty() &&
+        IsLeadByte(static_cast<unsigned char>(m_text.back())) && IsBoundary(size - 1)) {
+        --from;
+        bytes.push_back(m_text.back());
+    }
+    bytes.append(with);
+    while (to < size && ScanPairs(bytes, 0, nullptr)) {
+        bytes.push_back(m_text[to++]);
+        if (!IsBoundary(to))
+            bytes.push_back(m_text[to++]);
+    }
+    std::vector<std::size_t> pairs;
+    ScanPairs(bytes, from, &pairs);
+
+    // Everything that may fail comes before the first change.
+    const std::size_t firstPair = static_cast<std::size_t>(
+        std::lower_bound(m_pairs.begin(), m_pairs.end(), from) - m_pairs.begin());
+    const std::size_t endPair = static_cast<std::size_t>(
+        std::lower_bound(m_pairs.begin(), m_pairs.end(), to) - m_pairs.begin());
+    MakeRoom(m_pairs, m_pairs.size() - (endPair - firstPair) + pairs.size());
+    MakeRoom(m_text, size - (to - from) + bytes.size());
+    std::string removed = m_text.substr(from, to - from);
+    const long long delta =
+        static_cast<long long>(bytes.size()) - static_cast<long long>(to - from);
+    auto shifted = [delta](std::size_t at) {
+        return static_cast<std::size_t>(static_cast<long long>(at) + delta);
+    };
+
+    m_text.replace(from, to - from, bytes);
+    Rewrapped rewrapped;
+    const bool rewrap = !m_lines.empty() && (m_complete || from < m_lookedTo);
     try {
-        Rewrap(restart, from, to, with.size(), delta);
+        if (rewrap) {
+            Rewrap(from, to, bytes.size(), rewrapped);
+            MakeRoom(m_lines, rewrapped.oldFrom + rewrapped.fresh.size() +
+                                  (m_lines.size() - rewrapped.oldTo));
+        }
     } catch (...) {
-        m_text.replace(from, with.size(), removed);
+        m_text.replace(from, bytes.size(), removed);
         throw;
     }
+
+    // From here nothing allocates.
+    m_pairs.erase(m_pairs.begin() + static_cast<std::ptrdiff_t>(firstPair),
+                  m_pairs.begin() + static_cast<std::ptrdiff_t>(endPair));
+    m_pairs.insert(m_pairs.begin() + static_cast<std::ptrdiff_t>(firstPair), pairs.begin(),
+                   pairs.end());
+    for (std::size_t i = firstPair + pairs.size(); i < m_pairs.size(); ++i)
+        m_pairs[i] = shifted(m_pairs[i]);
+    if (!rewrap)
+        return true;  // only lines not laid out yet change
+    const std::vector<TextLine>& fresh = rewrapped.fresh;
+    const std::size_t oldFrom = rewrapped.oldFrom;
+    const std::size_t tail = m_lines.size() - rewrapped.oldTo;
+    const std::size_t lines = oldFrom + fresh.size() + tail;
+    if (lines > m_lines.size())
+        m_lines.resize(lines);
+    std::memmove(m_lines.data() + oldFrom + fresh.size(), m_lines.data() + rewrapped.oldTo,
+                 tail * sizeof(TextLine));
+    m_lines.resize(lines);
+    std::copy(fresh.begin(), fresh.end(), m_lines.begin() + static_cast<std::ptrdiff_t>(oldFrom));
+    for (std::size_t i = oldFrom + fresh.size(); i < lines; ++i)
+        m_lines[i] = {shifted(m_lines[i].start), shifted(m_lines[i].end)};
+    m_complete = rewrapped.complete;
+    m_laidTo = rewrapped.laidTo;
+    m_lookedTo = rewrapped.lookedTo;
+    return true;
 }
 
-void TextLayout::Rewrap(std::size_t restart, std::size_t from, std::size_t to, std::size_t inserted,
-                        long long delta) {
+// Wraps the new text again from two lines before the change (the line before
+// may have looked at the changed characters) until a new line starts where an
+// old one did past the change: from there on nothing differs. Past the lines
+// laid out so far, or past a few screens, it stops as soon as it is past the
+// change: the rest waits.
+void TextLayout::Rewrap(std::size_t from, std::size_t to, std::size_t inserted, Rewrapped& result) {
     const std::size_t changeEnd = from + inserted;
-    auto shifted = [delta](std::size_t offset) { return static_cast<long long>(offset) + delta; };
-
-    std::vector<TextLine> fresh;
+    const long long delta = static_cast<long long>(inserted) - static_cast<long long>(to - from);
+    auto shifted = [delta](std::size_t at) { return static_cast<long long>(at) + delta; };
+    auto firstAfter =
+        std::upper_bound(m_lines.begin(), m_lines.end(), from,
+                         [](std::size_t at, const TextLine& line) { return at < line.start; });
+    std::size_t changedLine = firstAfter == m_lines.begin()
+                                  ? 0
+                                  : static_cast<std::size_t>(firstAfter - m_lines.begin()) - 1;
+    result.oldFrom = changedLine >= 2 ? changedLine - 2 : 0;
     std::size_t old = static_cast<std::size_t>(
         std::lower_bound(m_lines.begin(), m_lines.end(), to,
                          [](const TextLine& line, std::size_t at) { return line.start < at; }) -
         m_lines.begin());
-    old = std::max(old, restart + 1);
-    std::size_t position = m_lines[restart].start;
+    old = std::max(old, result.oldFrom + 1);
+    // Where the lines laid out end, in the new text.
+    const long long laidEnd = m_complete       ? -1
+                              : m_laidTo >= to ? shifted(m_laidTo)
+                                               : static_cast<long long>(changeEnd);
+    std::size_t position = m_lines[result.oldFrom].start;
     for (;;) {
         Wrapped wrapped = WrapLine(position);
-        fresh.push_back(wrapped.line);
+        result.fresh.push_back(wrapped.line);
+        result.lookedTo = wrapped.looked;
         if (wrapped.last) {
             old = m_lines.size();
+            result.complete = true;
             break;
         }
         position = wrapped.next;
@@ -188,27 +473,21 @@ void TextLayout::Rewrap(std::size_t restart, std::size_t from, std::size_t to, s
             continue;
         const long long at = static_cast<long long>(position);
         while (old < m_lines.size() && shifted(m_lines[old].start) < at) ++old;
-        if (old < m_lines.size() && shifted(m_lines[old].start) == at)
+        if (old < m_lines.size() && shifted(m_lines[old].start) == at) {
+            // In step: the old lines from here on hold, and so does how far
+            // they were laid out.
+            result.complete = m_complete;
+            result.laidTo = static_cast<std::size_t>(shifted(m_laidTo));
+            result.lookedTo = static_cast<std::size_t>(shifted(m_lookedTo));
             break;
+        }
+        if ((!m_complete && old == m_lines.size() && at >= laidEnd) ||
+            result.fresh.size() >= kRewrapLines) {
+            old = m_lines.size();
+            result.complete = false;
+            result.laidTo = position;
+            break;
+        }
     }
-    std::vector<TextLine> lines;
-    lines.reserve(restart + fresh.size() + (m_lines.size() - old));
-    lines.insert(lines.end(), m_lines.begin(),
-                 m_lines.begin() + static_cast<std::ptrdiff_t>(restart));
-    lines.insert(lines.end(), fresh.begin(), fresh.end());
-    for (std::size_t i = old; i < m_lines.size(); ++i)
-        lines.push_back({static_cast<std::size_t>(shifted(m_lines[i].start)),
-                         static_cast<std::size_t>(shifted(m_lines[i].end))});
-    m_lines.swap(lines);
-}
-
-std::size_t TextLayout::LineOf(std::size_t position, bool atLineEnd) const {
-    auto after =
-        std::upper_bound(m_lines.begin(), m_lines.end(), position,
-                         [](std::size_t at, const TextLine& line) { return at < line.start; });
-    std::size_t line =
-        after == m_lines.begin() ? 0 : static_cast<std::size_t>(after - m_lines.begin()) - 1;
-    if (atLineEnd && line > 0 && m_lines[line].start == position && IsWrapped(line - 1))
-        --line;
-    return line;
+    result.oldTo = old;
 }

@@ -3,18 +3,18 @@
 // After windows.h, which they need.
 #include <commctrl.h>
 #include <oleacc.h>
-#include <windowsx.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "render/lead_byte.h"
 #include "textview/text_layout.h"
 #include "textview/text_view_accessible.h"
+#include "win/clipboard.h"
 #include "win/handles.h"
 #include "win/text.h"
 
@@ -22,49 +22,121 @@ namespace {
 
 constexpr UINT_PTR kDragScrollTimer = 1;
 constexpr UINT kDragScrollMilliseconds = 50;
+// Lines past the screen are laid out in slices of idle time, so a new text
+// of megabytes shows at once and the window keeps answering meanwhile.
+constexpr UINT_PTR kLayoutTimer = 2;
+constexpr UINT kLayoutMilliseconds = 10;
+constexpr double kLayoutSliceSeconds = 0.015;
+constexpr std::size_t kLayoutStepBytes = 16 * 1024;
+// What a screen reader is given as the value: an edit box hands out its whole
+// text, but a code text runs to megabytes, and every query would copy it all.
+constexpr std::size_t kAccessibleValueUnits = 64 * 1024;
+// The accessible object asks the view for that value: lParam a std::wstring*.
+constexpr UINT TVM_GETACCESSIBLEVALUE = WM_USER + 0x1FF;
 
-bool IsBlank(wchar_t c) {
-    return c == L' ' || c == L'\t';
+// Windows 10's message to a child after its parent's DPI changed; the
+// headers for Windows 7 do not have it.
+constexpr UINT kDpiChangedAfterParent = 0x02E3;
+
+// The signed coordinates of a mouse message.
+int PointX(LPARAM lParam) {
+    return static_cast<short>(LOWORD(lParam));
+}
+int PointY(LPARAM lParam) {
+    return static_cast<short>(HIWORD(lParam));
 }
 
 bool KeyDown(int key) {
     return (GetKeyState(key) & 0x8000) != 0;
 }
 
+// Words are runs of characters other than blanks and line breaks, as an edit
+// box's default word rule has them; a code group is one word. Asked of the
+// first byte of a character, which is the whole character when it is one of these.
+bool IsSeparator(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+double Seconds() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// The window's DPI: Windows 10 knows it per window; before, the system's.
+UINT WindowDpi(HWND window) {
+    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow =
+        reinterpret_cast<GetDpiForWindowFunction>(reinterpret_cast<void*>(
+            GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (getDpiForWindow) {
+        UINT dpi = getDpiForWindow(window);
+        if (dpi)
+            return dpi;
+    }
+    ClientDC screen(nullptr);
+    int dpi = GetDeviceCaps(screen.get(), LOGPIXELSX);
+    return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
+
+// Code page 936 to UTF-16 one character at a time, so that every character
+// is one unit: the system's conversion makes "?" of a pair it does not know,
+// and may make two units of a lead byte with a byte that cannot follow it.
+void DecodeRow(unsigned row, wchar_t* units) {
+    for (unsigned i = 0; i < 256; ++i) {
+        char bytes[2] = {static_cast<char>(row ? row : i), static_cast<char>(i)};
+        wchar_t unit[2] = {};
+        int count = MultiByteToWideChar(936, 0, bytes, row ? 2 : 1, unit, 2);
+        units[i] = count == 1 ? unit[0] : L'?';
+    }
+}
+
 class TextView {
 public:
-    explicit TextView(HWND window) : m_window(window) {}
+    explicit TextView(HWND window);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    // Text and layout.
-    const std::wstring& Text() const { return m_layout.Text(); }
+    // Text and layout; positions are byte offsets of the code page 936 text.
+    const std::string& Text() const { return m_layout.Text(); }
+    size_t Size() const { return m_layout.Size(); }
     // Each keeps the old text whole when it throws.
     void SetText(std::string bytes);
-    void Replace(size_t from, size_t to, std::wstring_view with);
-    bool ReplaceCodes(const TextViewReplacement& replacement);
+    bool Replace(size_t from, size_t to, std::string_view with);
     void SelectCodes(size_t begin, size_t end);
-    // Between byte offsets of the code page 936 text and UTF-16 units.
-    size_t UnitOf(size_t byte) const;
-    size_t ByteOf(size_t unit) const;
-    bool IsCharacterBoundary(size_t byte) const;
-    // After the layout changed: the view stays within the lines.
+    // Between UTF-16 units, as edit-box messages give them, and byte offsets.
+    size_t UnitOf(size_t position) const { return m_layout.UnitOf(position); }
+    size_t PositionOf(long long unit) const {
+        return m_layout.PositionOfUnit(static_cast<size_t>(std::max(0LL, unit)));
+    }
+    size_t PositionOfArgument(WPARAM unit) const {
+        return PositionOf(static_cast<long long>(static_cast<INT_PTR>(unit)));
+    }
+    // After the text changed: the scroll bar and the screen catch up as the view paints.
     void Relaid();
     void SetFont(HFONT font, bool redraw);
-    // After the rectangle, the margins or the font changed: wraps to the new width.
+    // After the rectangle, the margins or the font changed: wraps to the new
+    // width, keeping the first character shown on the first line.
     void Reformat();
     void UpdateFormatRect();
     int FormatWidth() const { return std::max<int>(0, m_format.right - m_format.left); }
-    size_t LineOf(size_t position, bool atLineEnd = false) const {
+    size_t LineOf(size_t position, bool atLineEnd = false) {
         return m_layout.LineOf(position, atLineEnd);
     }
-    size_t CaretLine() const { return LineOf(m_caret, m_caretAtLineEnd); }
-    bool IsWrapped(size_t line) const { return m_layout.IsWrapped(line); }
-    int Advance(size_t index, int x) { return m_layout.Advance(index, x); }
+    size_t CaretLine() { return LineOf(m_caret, m_caretAtLineEnd); }
+    bool IsWrapped(size_t line) { return m_layout.IsWrapped(line); }
+    int Advance(size_t position, int x) { return m_layout.Advance(position, x); }
     int XOf(size_t line, size_t position);
     size_t PositionAtX(size_t line, int x, bool* atLineEnd);
     size_t PositionAtPoint(int x, int y, bool* atLineEnd);
     size_t CharacterAtPoint(int x, int y);
+    void StartLayingOut();
+    void OnLayoutTimer();
 
     // Selection and caret.
     size_t SelectionStart() const { return std::min(m_anchor, m_caret); }
@@ -77,11 +149,14 @@ private:
     size_t PreviousWord(size_t position) const;
     void WordAt(size_t position, size_t* start, size_t* end) const;
     void UpdateCaret();
+    void CreateOwnCaret();
     void ScrollCaretIntoView();
 
     // Scrolling.
     int VisibleLines() const;
-    size_t MaxTopLine() const;
+    // The nearest top line at or above `topLine` that leaves no empty rows
+    // below the text; lays out no further than the screen from there.
+    size_t ClampTopLine(size_t topLine);
     void ScrollTo(size_t topLine);
     void ScrollBy(long long lines) {
         ScrollTo(
@@ -103,19 +178,27 @@ private:
     void Copy();
 
     // Painting.
+    void OnPaint();
     void Paint(HDC dc, const RECT& area);
     void PaintLine(HDC dc, size_t line, int y, COLORREF text, COLORREF selectionText,
                    COLORREF selectionBack);
+    int Scaled(int pixels) const { return MulDiv(pixels, static_cast<int>(m_dpi), 96); }
     void Notify(WORD code);
+    void NotifyAccessible(DWORD event, LONG object) { NotifyWinEvent(event, m_window, object, 0); }
     LRESULT GetObject(WPARAM wParam, LPARAM lParam);
+    std::wstring AccessibleValue();
+    LRESULT GetLine(WPARAM line, LPARAM buffer);
+    LRESULT CharFromPos(int x, int y);
 
     HWND m_window;
-    TextLayout m_layout;
-    std::string m_bytes;  // the text in code page 936
+    // Declared before the layout, whose measuring reads them.
+    MemoryDC m_measure{CreateCompatibleDC(nullptr)};
     HFONT m_font = nullptr;
-    MemoryDC m_measure{CreateCompatibleDC(nullptr)};  // for measuring
+    TextLayout m_layout;
+    UINT m_dpi = 96;
     int m_lineHeight = 16;
     RECT m_format{};
+    RECT m_givenFormat{};  // of EM_SETRECT
     WORD m_leftMargin = 0;
     WORD m_rightMargin = 0;
     bool m_formatFixed = false;  // EM_SETRECT gave the rectangle
@@ -129,96 +212,106 @@ private:
     SCROLLINFO m_shownScroll{};  // what the scroll bar was last given
     bool m_scrollBarShown = false;
     bool m_scrollBarStale = true;
+    bool m_layingOut = false;  // the layout timer runs
+
+    // Drawn off screen first, so scrolling and dragging do not flicker; kept
+    // for the window's size.
+    MemoryDC m_backDc;
+    BitmapHandle m_backBitmap;
+    SIZE m_backSize{};
 
     bool m_focused = false;
     bool m_dragging = false;
 };
 
+TextView::TextView(HWND window) : m_window(window) {
+    m_layout.SetDecoder(&DecodeRow);
+}
+
 void TextView::SetText(std::string bytes) {
-    m_layout.SetText(Widen(bytes));
-    m_bytes.swap(bytes);
+    m_layout.SetText(std::move(bytes));
     m_anchor = m_caret = 0;
     m_caretAtLineEnd = false;
     m_desiredX = -1;
     m_topLine = 0;
     Relaid();
     UpdateCaret();
+    StartLayingOut();
+    NotifyAccessible(EVENT_OBJECT_VALUECHANGE, OBJID_CLIENT);
 }
 
-// A text too large to hold leaves the view as it was: the layout throws
-// before anything here changes.
-void TextView::Replace(size_t from, size_t to, std::wstring_view with) {
-    std::string bytes = m_bytes.substr(0, ByteOf(from)) + Narrow(with) + m_bytes.substr(ByteOf(to));
-    m_layout.Replace(from, to, with);
-    m_bytes.swap(bytes);
-    m_anchor = m_caret = from + with.size();
+// The text changes first, and only in the layout, which throws before it
+// changes anything; the rest cannot fail. The caret goes after the new text,
+// as EM_REPLACESEL puts it, but the view does not scroll to it: whoever
+// replaces codes selects what it wants shown.
+bool TextView::Replace(size_t from, size_t to, std::string_view with) {
+    if (!m_layout.Replace(from, to, with))
+        return false;
+    // After the new bytes; a lead byte they left open took the byte after them.
+    m_caret = std::min(from + with.size(), Size());
+    while (!m_layout.IsBoundary(m_caret)) ++m_caret;
+    m_anchor = m_caret;
     m_caretAtLineEnd = false;
     m_desiredX = -1;
     Relaid();
-    ScrollCaretIntoView();
-}
-
-bool TextView::IsCharacterBoundary(size_t byte) const {
-    if (byte > m_bytes.size())
-        return false;
-    size_t at = 0;
-    while (at < byte) at += CharacterLength(m_bytes.data(), m_bytes.size(), at);
-    return at == byte;
-}
-
-size_t TextView::UnitOf(size_t byte) const {
-    size_t units = 0;
-    for (size_t at = 0; at < std::min(byte, m_bytes.size()); ++units)
-        at += CharacterLength(m_bytes.data(), m_bytes.size(), at);
-    return units;
-}
-
-size_t TextView::ByteOf(size_t unit) const {
-    size_t at = 0;
-    for (size_t units = 0; units < unit && at < m_bytes.size(); ++units)
-        at += CharacterLength(m_bytes.data(), m_bytes.size(), at);
-    return at;
-}
-
-bool TextView::ReplaceCodes(const TextViewReplacement& replacement) {
-    if (replacement.begin > replacement.end || !IsCharacterBoundary(replacement.begin) ||
-        !IsCharacterBoundary(replacement.end))
-        return false;
-    // The room first: a text too large is refused before any of it is read.
-    std::string with(replacement.bytes, replacement.size);
-    Replace(UnitOf(replacement.begin), UnitOf(replacement.end), Widen(with));
+    UpdateCaret();
+    StartLayingOut();
+    NotifyAccessible(EVENT_OBJECT_VALUECHANGE, OBJID_CLIENT);
     return true;
 }
 
 void TextView::SelectCodes(size_t begin, size_t end) {
+    end = std::min(end, Size());
+    begin = std::min(begin, end);
+    while (!m_layout.IsBoundary(begin)) --begin;
+    while (!m_layout.IsBoundary(end)) ++end;
     m_desiredX = -1;
-    Select(UnitOf(begin), UnitOf(end));
+    Select(begin, end);
     ScrollCaretIntoView();
 }
 
 void TextView::Relaid() {
-    m_topLine = std::min(m_topLine, MaxTopLine());
     UpdateScrollBar();
     InvalidateRect(m_window, nullptr, FALSE);
 }
 
+void TextView::StartLayingOut() {
+    if (m_layout.Complete() || m_layingOut)
+        return;
+    m_layingOut = true;
+    SetTimer(m_window, kLayoutTimer, kLayoutMilliseconds, nullptr);
+}
+
+void TextView::OnLayoutTimer() {
+    double until = Seconds() + kLayoutSliceSeconds;
+    bool complete = m_layout.Complete();
+    while (!complete && Seconds() < until) complete = m_layout.LayOutMore(kLayoutStepBytes);
+    if (complete) {
+        m_layingOut = false;
+        KillTimer(m_window, kLayoutTimer);
+    }
+    // The scroll bar's range, estimated so far, comes closer with each slice.
+    UpdateScrollBar();
+}
+
 int TextView::XOf(size_t line, size_t position) {
-    const TextLine& l = m_layout.Line(line);
+    const TextLine l = m_layout.Line(line);
     int x = 0;
-    for (size_t i = l.start; i < std::min(position, l.end); ++i) x += Advance(i, x);
+    for (size_t i = l.start; i < std::min(position, l.end); i = m_layout.NextCharacter(i))
+        x += Advance(i, x);
     return m_format.left + x;
 }
 
 // The position nearest to `x` on `line`: before a character when `x` is in its
 // left half. Beyond a wrapped line's end the caret stays at that line's end.
 size_t TextView::PositionAtX(size_t line, int x, bool* atLineEnd) {
-    const TextLine& l = m_layout.Line(line);
+    const TextLine l = m_layout.Line(line);
     int left = m_format.left;
     *atLineEnd = false;
-    for (size_t i = l.start; i < l.end; ++i) {
+    for (size_t i = l.start; i < l.end; i = m_layout.NextCharacter(i)) {
         int width = Advance(i, left - m_format.left);
         if (x < left + width / 2)
-            return IS_LOW_SURROGATE(Text()[i]) && i > l.start ? i - 1 : i;
+            return i;
         left += width;
         if (left > m_format.right + width && x < left)
             return i;
@@ -230,92 +323,86 @@ size_t TextView::PositionAtX(size_t line, int x, bool* atLineEnd) {
 size_t TextView::CharacterAtPoint(int x, int y) {
     bool atLineEnd = false;
     size_t line = LineOf(PositionAtPoint(x, y, &atLineEnd), atLineEnd);
-    const TextLine& l = m_layout.Line(line);
+    const TextLine l = m_layout.Line(line);
     int left = m_format.left;
-    for (size_t i = l.start; i < l.end; ++i) {
+    for (size_t i = l.start; i < l.end; i = m_layout.NextCharacter(i)) {
         left += Advance(i, left - m_format.left);
         if (x < left)
             return i;
     }
-    return l.end > l.start ? l.end - 1 : l.start;
+    return l.end > l.start ? m_layout.PreviousCharacter(l.end) : l.start;
 }
 
 size_t TextView::PositionAtPoint(int x, int y, bool* atLineEnd) {
     long long row = (y - m_format.top) >= 0
                         ? (y - m_format.top) / m_lineHeight
                         : -(((m_format.top - y) + m_lineHeight - 1) / m_lineHeight);
-    long long line = static_cast<long long>(m_topLine) + row;
-    line = std::clamp<long long>(line, 0, static_cast<long long>(m_layout.LineCount()) - 1);
+    long long line = std::max(0LL, static_cast<long long>(m_topLine) + row);
+    if (!m_layout.HasLine(static_cast<size_t>(line)))
+        line = static_cast<long long>(m_layout.LineCount()) - 1;
     return PositionAtX(static_cast<size_t>(line), x, atLineEnd);
 }
 
 size_t TextView::NextPosition(size_t position) const {
-    if (position >= Text().size())
-        return Text().size();
-    if (Text()[position] == L'\r' && position + 1 < Text().size() && Text()[position + 1] == L'\n')
+    if (position >= Size())
+        return Size();
+    if (Text()[position] == '\r' && position + 1 < Size() && Text()[position + 1] == '\n')
         return position + 2;
-    if (IS_HIGH_SURROGATE(Text()[position]) && position + 1 < Text().size() &&
-        IS_LOW_SURROGATE(Text()[position + 1]))
-        return position + 2;
-    return position + 1;
+    return m_layout.NextCharacter(position);
 }
 
 size_t TextView::PreviousPosition(size_t position) const {
     if (position == 0)
         return 0;
-    if (position >= 2 && Text()[position - 1] == L'\n' && Text()[position - 2] == L'\r')
+    if (position >= 2 && Text()[position - 1] == '\n' && Text()[position - 2] == '\r')
         return position - 2;
-    if (position >= 2 && IS_LOW_SURROGATE(Text()[position - 1]) &&
-        IS_HIGH_SURROGATE(Text()[position - 2]))
-        return position - 2;
-    return position - 1;
-}
-
-// Words are runs of characters other than blanks and line breaks, as an edit
-// box's default word rule has them; a code group is one word.
-bool IsSeparator(wchar_t c) {
-    return IsBlank(c) || c == L'\r' || c == L'\n';
+    return m_layout.PreviousCharacter(position);
 }
 
 size_t TextView::NextWord(size_t position) const {
     size_t i = position;
-    while (i < Text().size() && !IsSeparator(Text()[i])) ++i;
-    while (i < Text().size() && IsSeparator(Text()[i])) ++i;
+    while (i < Size() && !IsSeparator(Text()[i])) i = m_layout.NextCharacter(i);
+    while (i < Size() && IsSeparator(Text()[i])) ++i;
     return i;
 }
 
 size_t TextView::PreviousWord(size_t position) const {
     size_t i = position;
     while (i > 0 && IsSeparator(Text()[i - 1])) --i;
-    while (i > 0 && !IsSeparator(Text()[i - 1])) --i;
+    while (i > 0 && !IsSeparator(Text()[m_layout.PreviousCharacter(i)]))
+        i = m_layout.PreviousCharacter(i);
     return i;
 }
 
 void TextView::WordAt(size_t position, size_t* start, size_t* end) const {
-    size_t i = std::min(position, Text().size());
-    if (i == Text().size() || IsSeparator(Text()[i])) {
+    size_t i = std::min(position, Size());
+    if (i == Size() || IsSeparator(Text()[i])) {
         // On a blank: the word before it, if the blank follows one at once.
-        if (i > 0 && !IsSeparator(Text()[i - 1]))
-            --i;
-        else {
+        if (i > 0 && !IsSeparator(Text()[m_layout.PreviousCharacter(i)])) {
+            i = m_layout.PreviousCharacter(i);
+        } else {
             *start = *end = position;
             return;
         }
     }
     size_t first = i;
-    while (first > 0 && !IsSeparator(Text()[first - 1])) --first;
+    while (first > 0 && !IsSeparator(Text()[m_layout.PreviousCharacter(first)]))
+        first = m_layout.PreviousCharacter(first);
     size_t last = i;
-    while (last < Text().size() && !IsSeparator(Text()[last])) ++last;
+    while (last < Size() && !IsSeparator(Text()[last])) last = m_layout.NextCharacter(last);
     *start = first;
     *end = last;
 }
 
 void TextView::Select(size_t anchor, size_t caret, bool atLineEnd) {
-    m_anchor = std::min(anchor, Text().size());
-    m_caret = std::min(caret, Text().size());
+    const bool changed = anchor != m_anchor || caret != m_caret;
+    m_anchor = std::min(anchor, Size());
+    m_caret = std::min(caret, Size());
     m_caretAtLineEnd = atLineEnd;
     InvalidateRect(m_window, nullptr, FALSE);
     UpdateCaret();
+    if (changed)
+        NotifyAccessible(EVENT_OBJECT_TEXTSELECTIONCHANGED, OBJID_CLIENT);
 }
 
 void TextView::MoveCaret(size_t position, bool extend, bool atLineEnd) {
@@ -327,9 +414,13 @@ int TextView::VisibleLines() const {
     return std::max(1, static_cast<int>(m_format.bottom - m_format.top) / m_lineHeight);
 }
 
-size_t TextView::MaxTopLine() const {
-    size_t visible = static_cast<size_t>(VisibleLines());
-    return m_layout.LineCount() > visible ? m_layout.LineCount() - visible : 0;
+size_t TextView::ClampTopLine(size_t topLine) {
+    const size_t visible = static_cast<size_t>(VisibleLines());
+    topLine = std::min(topLine, Size());  // no text has more lines than bytes
+    if (m_layout.HasLine(topLine + visible - 1))
+        return topLine;
+    size_t count = m_layout.LineCount();
+    return std::min(topLine, count > visible ? count - visible : 0);
 }
 
 void TextView::UpdateScrollBar() {
@@ -346,14 +437,15 @@ void TextView::SyncScrollBar() {
         return;
     m_scrollBarStale = false;
     // The range is 32 bits wide; only WM_VSCROLL's thumb position is 16, so the
-    // thumb is read back with GetScrollInfo.
+    // thumb is read back with GetScrollInfo. Until every line is laid out the
+    // range is an estimate from the lines laid out so far.
     SCROLLINFO info{};
     info.cbSize = sizeof(info);
     info.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
     info.nMin = 0;
-    info.nMax = static_cast<int>(m_layout.LineCount()) - 1;
+    info.nMax = static_cast<int>(std::min<size_t>(m_layout.EstimatedLineCount(), INT_MAX)) - 1;
     info.nPage = static_cast<UINT>(VisibleLines());
-    info.nPos = static_cast<int>(m_topLine);
+    info.nPos = static_cast<int>(std::min<size_t>(m_topLine, INT_MAX));
     if (m_scrollBarShown && info.nMax == m_shownScroll.nMax && info.nPage == m_shownScroll.nPage &&
         info.nPos == m_shownScroll.nPos)
         return;
@@ -362,17 +454,19 @@ void TextView::SyncScrollBar() {
     SetScrollInfo(m_window, SB_VERT, &info, TRUE);
 }
 
+// Moves what is on screen and paints only the lines that come in; a jump of
+// a screen or more paints everything.
 void TextView::ScrollTo(size_t topLine) {
-    topLine = std::min(topLine, MaxTopLine());
+    topLine = ClampTopLine(topLine);
     if (topLine == m_topLine)
         return;
     long long rows = static_cast<long long>(m_topLine) - static_cast<long long>(topLine);
     m_topLine = topLine;
-    if (std::llabs(rows) < VisibleLines()) {
-        ScrollWindowEx(m_window, 0, static_cast<int>(rows) * m_lineHeight, nullptr, nullptr,
+    if (std::llabs(rows) < VisibleLines())
+        ScrollWindowEx(m_window, 0, static_cast<int>(rows) * m_lineHeight, &m_format, &m_format,
                        nullptr, nullptr, SW_INVALIDATE);
-    }
-    InvalidateRect(m_window, nullptr, FALSE);
+    else
+        InvalidateRect(m_window, nullptr, FALSE);
     UpdateScrollBar();
     UpdateCaret();
 }
@@ -386,65 +480,97 @@ void TextView::ScrollCaretIntoView() {
         ScrollTo(line - visible + 1);
 }
 
+// Hidden above and below the lines on screen, the strip under the last whole
+// line included.
 void TextView::UpdateCaret() {
     if (!m_focused)
         return;
+    // A caret past the screen needs no line of its own laid out to be hidden.
+    const size_t below = m_topLine + static_cast<size_t>(VisibleLines());
+    if (m_layout.HasLine(below) && m_caret > m_layout.Line(below).start) {
+        SetCaretPos(m_format.left, -10 * m_lineHeight);
+        return;
+    }
     size_t line = CaretLine();
     long long row = static_cast<long long>(line) - static_cast<long long>(m_topLine);
     int x = std::min<int>(XOf(line, m_caret), m_format.right);
-    int y = row < 0 || row > VisibleLines() ? -10 * m_lineHeight
-                                            : m_format.top + static_cast<int>(row) * m_lineHeight;
+    int y = row < 0 || row >= VisibleLines() ? -10 * m_lineHeight
+                                             : m_format.top + static_cast<int>(row) * m_lineHeight;
     SetCaretPos(x, y);
+    NotifyAccessible(EVENT_OBJECT_LOCATIONCHANGE, OBJID_CARET);
+}
+
+// The system's caret width, at the window's DPI.
+void TextView::CreateOwnCaret() {
+    DWORD width = 1;
+    SystemParametersInfoW(SPI_GETCARETWIDTH, 0, &width, 0);
+    CreateCaret(m_window, nullptr, std::max(1, Scaled(static_cast<int>(width))), m_lineHeight);
 }
 
 void TextView::Reformat() {
+    const size_t topStart = m_layout.Line(m_topLine).start;
     UpdateFormatRect();
     m_layout.SetWidth(FormatWidth());
+    m_topLine = ClampTopLine(LineOf(topStart));
     Relaid();
     UpdateCaret();
+    StartLayingOut();
 }
 
 void TextView::UpdateFormatRect() {
-    if (!m_formatFixed) {
-        GetClientRect(m_window, &m_format);
-        m_format.left += m_leftMargin;
-        m_format.right -= m_rightMargin;
-        if (m_format.right < m_format.left)
-            m_format.right = m_format.left;
-        // Whole lines only, as in an edit box: no line is shown cut off below.
-        int rows = static_cast<int>(m_format.bottom - m_format.top) / m_lineHeight;
-        if (rows > 0)
-            m_format.bottom = m_format.top + rows * m_lineHeight;
+    RECT client;
+    GetClientRect(m_window, &client);
+    if (m_formatFixed) {
+        // As an edit box has it: within the client area, whatever was asked.
+        IntersectRect(&m_format, &m_givenFormat, &client);
+        if (IsRectEmpty(&m_format))
+            m_format = {client.left, client.top, client.left, client.top};
+        return;
     }
+    m_format = client;
+    m_format.left += m_leftMargin;
+    m_format.right -= m_rightMargin;
+    if (m_format.right < m_format.left)
+        m_format.right = m_format.left;
+    // Whole lines only, as in an edit box: no line is shown cut off below.
+    int rows = static_cast<int>(m_format.bottom - m_format.top) / m_lineHeight;
+    if (rows > 0)
+        m_format.bottom = m_format.top + rows * m_lineHeight;
 }
 
+// Measures in the font it is given, which is selected into the measuring
+// context only while it measures. Caret, selection and the first character
+// on screen stay.
 void TextView::SetFont(HFONT font, bool redraw) {
     m_font = font;
-    HFONT used = font ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
-    SelectObject(m_measure.get(), used);
+    m_dpi = WindowDpi(m_window);
+    auto usedFont = [this] { return m_font ? m_font : GetStockObject(SYSTEM_FONT); };
     TEXTMETRICW metrics{};
-    GetTextMetricsW(m_measure.get(), &metrics);
+    {
+        SelectedObject selected(m_measure.get(), usedFont());
+        GetTextMetricsW(m_measure.get(), &metrics);
+    }
     m_lineHeight = std::max<int>(1, metrics.tmHeight);
-    HDC measure = m_measure.get();
+    const size_t topStart = m_layout.Line(m_topLine).start;
     m_layout.SetMeasures(
-        [measure](unsigned first, int* widths) {
-            GetCharWidth32W(measure, first, first + 255, widths);
-        },
-        [measure](wchar_t high, wchar_t low) {
-            const wchar_t pair[] = {high, low};
-            SIZE size{};
-            GetTextExtentPoint32W(measure, pair, 2, &size);
-            return static_cast<int>(size.cx);
+        [this, usedFont](unsigned first, int* widths) {
+            SelectedObject selected(m_measure.get(), usedFont());
+            GetCharWidth32W(m_measure.get(), first, first + 255, widths);
         },
         // Tab stops every eight average characters, as an edit box has them.
         8 * metrics.tmAveCharWidth);
+    m_topLine = 0;
     // An edit box's default margins: half an average character for outline
     // fonts, none for bitmap fonts.
     bool outline = (metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) != 0;
     m_leftMargin = m_rightMargin = outline ? static_cast<WORD>(metrics.tmAveCharWidth / 2) : 0;
-    Reformat();
+    UpdateFormatRect();
+    m_layout.SetWidth(FormatWidth());
+    m_topLine = ClampTopLine(LineOf(topStart));
+    Relaid();
+    StartLayingOut();
     if (m_focused) {
-        CreateCaret(m_window, nullptr, 1, m_lineHeight);
+        CreateOwnCaret();
         ShowCaret(m_window);
     }
     UpdateCaret();
@@ -472,7 +598,7 @@ void TextView::OnVScroll(int request) {
             ScrollTo(0);
             break;
         case SB_BOTTOM:
-            ScrollTo(MaxTopLine());
+            ScrollTo(m_layout.LineCount());
             break;
         case SB_THUMBTRACK:
         case SB_THUMBPOSITION: {
@@ -538,11 +664,12 @@ void TextView::OnKeyDown(UINT key) {
                 step = key == VK_PRIOR ? -VisibleLines() : VisibleLines();
                 ScrollBy(step);
             }
-            long long target =
-                std::clamp<long long>(static_cast<long long>(line) + step, 0,
-                                      static_cast<long long>(m_layout.LineCount()) - 1);
+            size_t target =
+                static_cast<size_t>(std::max<long long>(0, static_cast<long long>(line) + step));
+            if (!m_layout.HasLine(target))
+                target = m_layout.LineCount() - 1;
             bool atLineEnd = false;
-            size_t position = PositionAtX(static_cast<size_t>(target), m_desiredX, &atLineEnd);
+            size_t position = PositionAtX(target, m_desiredX, &atLineEnd);
             int keepX = m_desiredX;
             MoveCaret(position, shift, atLineEnd);
             m_desiredX = keepX;
@@ -555,13 +682,13 @@ void TextView::OnKeyDown(UINT key) {
         case VK_END:
             m_desiredX = -1;
             if (control)
-                MoveCaret(Text().size(), shift);
+                MoveCaret(Size(), shift);
             else
                 MoveCaret(m_layout.Line(line).end, shift, IsWrapped(line));
             break;
         case 'A':
             if (control && !shift)
-                Select(0, Text().size());
+                Select(0, Size());
             break;
         case 'C':
         case VK_INSERT:
@@ -633,36 +760,22 @@ void TextView::OnLButtonDblClk(int x, int y) {
     NMMOUSE notice{};
     notice.hdr = {m_window, static_cast<UINT_PTR>(GetDlgCtrlID(m_window)),
                   static_cast<UINT>(NM_DBLCLK)};
-    notice.dwItemSpec = CharacterAtPoint(x, y);
-    notice.dwHitInfo = static_cast<LPARAM>(ByteOf(notice.dwItemSpec));
+    size_t character = CharacterAtPoint(x, y);
+    notice.dwItemSpec = UnitOf(character);
+    notice.dwHitInfo = static_cast<LPARAM>(character);
     notice.pt = {x, y};
     SendMessageW(GetParent(m_window), WM_NOTIFY, notice.hdr.idFrom,
                  reinterpret_cast<LPARAM>(&notice));
 }
 
+// Through the layer's clipboard, which makes its block before it empties the
+// clipboard: a copy that fails leaves the user's clipboard as it was.
 void TextView::Copy() {
     if (m_anchor == m_caret)
         return;
-    size_t start = SelectionStart();
-    size_t length = SelectionEnd() - start;
-    ClipboardSession clipboard(m_window);
-    if (!clipboard.IsOpen())
-        return;
-    EmptyClipboard();
-    GlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, (length + 1) * sizeof(wchar_t)));
-    if (!memory)
-        return;
-    {
-        GlobalLockGuard lock(memory.get());
-        if (!lock.data())
-            return;
-        auto* target = static_cast<wchar_t*>(lock.data());
-        Text().copy(target, length, start);
-        target[length] = L'\0';
-    }
-    // Other programs take the 8-bit text that the system makes of this.
-    if (SetClipboardData(CF_UNICODETEXT, memory.get()))
-        memory.release();
+    std::string_view selected(Text());
+    selected = selected.substr(SelectionStart(), SelectionEnd() - SelectionStart());
+    CClipboard(m_window).WriteText(selected);
 }
 
 // An edit box's own context menu, in the system's language, with only what a
@@ -687,7 +800,7 @@ void TextView::OnContextMenu(int x, int y) {
     for (int i = 0; i < count; ++i) {
         UINT id = GetMenuItemID(popup, i);
         bool enabled = (id == WM_COPY && m_anchor != m_caret) ||
-                       (id == EM_SETSEL && SelectionEnd() - SelectionStart() < Text().size());
+                       (id == EM_SETSEL && SelectionEnd() - SelectionStart() < Size());
         EnableMenuItem(popup, static_cast<UINT>(i),
                        MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
     }
@@ -707,7 +820,7 @@ void TextView::OnContextMenu(int x, int y) {
     if (chosen == WM_COPY)
         Copy();
     else if (chosen == EM_SETSEL)
-        Select(0, Text().size());
+        Select(0, Size());
 }
 
 void TextView::Notify(WORD code) {
@@ -719,6 +832,33 @@ void TextView::Notify(WORD code) {
 COLORREF Blend(COLORREF a, COLORREF b) {
     return RGB((GetRValue(a) + GetRValue(b)) / 2, (GetGValue(a) + GetGValue(b)) / 2,
                (GetBValue(a) + GetBValue(b)) / 2);
+}
+
+void TextView::OnPaint() {
+    // Lines that were taken away may leave the view below the text.
+    m_topLine = ClampTopLine(m_topLine);
+    SyncScrollBar();
+    CPaintDC dc(m_window);
+    RECT client;
+    GetClientRect(m_window, &client);
+    SIZE size{std::max<LONG>(1, client.right), std::max<LONG>(1, client.bottom)};
+    if (!m_backDc)
+        m_backDc.reset(CreateCompatibleDC(dc.get()));
+    if (!m_backBitmap || size.cx != m_backSize.cx || size.cy != m_backSize.cy) {
+        m_backBitmap.reset(CreateCompatibleBitmap(dc.get(), size.cx, size.cy));
+        m_backSize = m_backBitmap ? size : SIZE{};
+    }
+    RECT area;
+    GetClipBox(dc.get(), &area);
+    if (!m_backDc || !m_backBitmap) {
+        // No memory for the back buffer: straight to the screen.
+        Paint(dc.get(), area);
+        return;
+    }
+    SelectedObject selected(m_backDc.get(), m_backBitmap.get());
+    Paint(m_backDc.get(), area);
+    BitBlt(dc.get(), area.left, area.top, area.right - area.left, area.bottom - area.top,
+           m_backDc.get(), area.left, area.top, SRCCOPY);
 }
 
 void TextView::Paint(HDC dc, const RECT& area) {
@@ -751,30 +891,38 @@ void TextView::Paint(HDC dc, const RECT& area) {
     for (int row = firstRow;; ++row) {
         int y = m_format.top + row * m_lineHeight;
         size_t line = m_topLine + static_cast<size_t>(row);
-        if (y >= area.bottom || y >= m_format.bottom || line >= m_layout.LineCount())
+        if (y >= area.bottom || y >= m_format.bottom || !m_layout.HasLine(line))
             break;
         PaintLine(dc, line, y, text, selectionText, selectionBack);
     }
     RestoreDC(dc, saved);
 }
 
+// Only the characters of the line are made UTF-16, as they are drawn.
 void TextView::PaintLine(HDC dc, size_t line, int y, COLORREF text, COLORREF selectionText,
                          COLORREF selectionBack) {
-    const TextLine& l = m_layout.Line(line);
+    const TextLine l = m_layout.Line(line);
     // The characters up to the right edge; blanks that hang past it are not drawn.
     std::wstring glyphs;
     std::vector<INT> advances;
+    const size_t selectionStart = SelectionStart();
+    const size_t selectionEnd = SelectionEnd();
+    size_t selectedFrom = 0;  // in glyphs
+    size_t selectedTo = 0;
     int x = 0;
     size_t end = l.start;
-    for (; end < l.end && x <= FormatWidth(); ++end) {
+    for (; end < l.end && x <= FormatWidth(); end = m_layout.NextCharacter(end)) {
+        if (end < selectionStart)
+            selectedFrom = glyphs.size() + 1;
+        if (end < selectionEnd)
+            selectedTo = glyphs.size() + 1;
         int width = Advance(end, x);
-        wchar_t c = Text()[end];
-        glyphs.push_back(c == L'\t' ? L' ' : c);
+        wchar_t c = Text()[end] == '\t' ? L' ' : m_layout.UnitAt(end);
+        glyphs.push_back(c);
         advances.push_back(width);
         x += width;
     }
-    const size_t selectionStart = std::clamp(SelectionStart(), l.start, end);
-    const size_t selectionEnd = std::clamp(SelectionEnd(), l.start, end);
+    selectedTo = std::max(selectedTo, selectedFrom);
     int left = m_format.left;
     auto fillSelected = [&](int width) {
         RECT band{left, y, left + width, y + m_lineHeight};
@@ -785,21 +933,20 @@ void TextView::PaintLine(HDC dc, size_t line, int y, COLORREF text, COLORREF sel
         if (from >= to)
             return;
         int width = 0;
-        for (size_t i = from; i < to; ++i) width += advances[i - l.start];
+        for (size_t i = from; i < to; ++i) width += advances[i];
         if (selected)
             fillSelected(width);
         SetTextColor(dc, selected ? selectionText : text);
-        ExtTextOutW(dc, left, y, 0, nullptr, glyphs.data() + (from - l.start),
-                    static_cast<UINT>(to - from), advances.data() + (from - l.start));
+        ExtTextOutW(dc, left, y, 0, nullptr, glyphs.data() + from, static_cast<UINT>(to - from),
+                    advances.data() + from);
         left += width;
     };
-    segment(l.start, selectionStart, false);
-    segment(selectionStart, selectionEnd, true);
-    segment(selectionEnd, end, false);
+    segment(0, selectedFrom, false);
+    segment(selectedFrom, selectedTo, true);
+    segment(selectedTo, glyphs.size(), false);
     // A selected line break shows as a sliver, as in an edit box.
-    if (SelectionStart() <= l.end && SelectionEnd() > l.end && !IsWrapped(line) &&
-        l.end < Text().size())
-        fillSelected(std::max(2, m_layout.TabWidth() / 16));
+    if (selectionStart <= l.end && selectionEnd > l.end && !IsWrapped(line) && l.end < Size())
+        fillSelected(std::max(Scaled(2), m_layout.TabWidth() / 16));
 }
 
 LRESULT TextView::GetObject(WPARAM wParam, LPARAM lParam) {
@@ -811,6 +958,45 @@ LRESULT TextView::GetObject(WPARAM wParam, LPARAM lParam) {
     LRESULT result = LresultFromObject(IID_IAccessible, wParam, accessible);
     accessible->Release();
     return result;
+}
+
+// The line's characters and no terminating zero, into a buffer whose first
+// word gives its size, as a read-only edit box copies them.
+LRESULT TextView::GetLine(WPARAM line, LPARAM buffer) {
+    if (!buffer)
+        return 0;
+    auto* target = reinterpret_cast<wchar_t*>(buffer);
+    const size_t room = *reinterpret_cast<const WORD*>(buffer);
+    if (!m_layout.HasLine(line))
+        return 0;
+    const TextLine l = m_layout.Line(line);
+    size_t count = 0;
+    for (size_t at = l.start; at < l.end && count < room; at = m_layout.NextCharacter(at))
+        target[count++] = m_layout.UnitAt(at);
+    return static_cast<LRESULT>(count);
+}
+
+// As an edit box answers it: -1 outside the client area.
+LRESULT TextView::CharFromPos(int x, int y) {
+    RECT client;
+    GetClientRect(m_window, &client);
+    POINT point{x, y};
+    if (!PtInRect(&client, point))
+        return -1;
+    bool atLineEnd = false;
+    size_t position = PositionAtPoint(x, y, &atLineEnd);
+    size_t line = LineOf(position, atLineEnd);
+    return MAKELRESULT(static_cast<WORD>(UnitOf(position)), static_cast<WORD>(line));
+}
+
+// The whole text while it is short; else as much as the bound allows from
+// the start of the first line on screen, which is what the user sees.
+std::wstring TextView::AccessibleValue() {
+    if (m_layout.UnitCount() <= kAccessibleValueUnits)
+        return m_layout.Units(0, Size());
+    size_t from = m_layout.Line(ClampTopLine(m_topLine)).start;
+    size_t to = m_layout.PositionOfUnit(UnitOf(from) + kAccessibleValueUnits);
+    return m_layout.Units(from, to);
 }
 
 LRESULT TextView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -828,22 +1014,37 @@ LRESULT TextView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SETTEXT:
             SetText(Narrow(lParam ? reinterpret_cast<const wchar_t*>(lParam) : L""));
             return TRUE;
-        case TVM_SETCODES:
-            SetText(std::string(reinterpret_cast<const char*>(lParam), wParam));
+        case TVM_SETCODES: {
+            // The room first: a text too large is refused before any of it is
+            // read. A little more than the text, so the first keystrokes after
+            // it do not copy megabytes to grow it.
+            std::string text;
+            text.reserve(wParam + std::min<size_t>(wParam / 16, 1 << 20));
+            text.append(reinterpret_cast<const char*>(lParam), wParam);
+            SetText(std::move(text));
             return TRUE;
-        case TVM_REPLACECODES:
-            return ReplaceCodes(*reinterpret_cast<const TextViewReplacement*>(lParam));
+        }
+        case TVM_REPLACECODES: {
+            const auto& replacement = *reinterpret_cast<const TextViewReplacement*>(lParam);
+            return Replace(replacement.begin, replacement.end,
+                           std::string_view(replacement.bytes, replacement.size));
+        }
         case TVM_SELECTCODES:
             SelectCodes(wParam, static_cast<size_t>(lParam));
             return 0;
+        case TVM_GETACCESSIBLEVALUE:
+            *reinterpret_cast<std::wstring*>(lParam) = AccessibleValue();
+            return TRUE;
         case WM_GETTEXTLENGTH:
-            return static_cast<LRESULT>(Text().size());
+            return static_cast<LRESULT>(m_layout.UnitCount());
         case WM_GETTEXT: {
             if (wParam == 0 || !lParam)
                 return 0;
-            size_t count = std::min<size_t>(Text().size(), wParam - 1);
+            size_t end = m_layout.PositionOfUnit(wParam - 1);
             auto* buffer = reinterpret_cast<wchar_t*>(lParam);
-            Text().copy(buffer, count);
+            size_t count = 0;
+            for (size_t at = 0; at < end; at = m_layout.NextCharacter(at))
+                buffer[count++] = m_layout.UnitAt(at);
             buffer[count] = L'\0';
             return static_cast<LRESULT>(count);
         }
@@ -852,28 +1053,23 @@ LRESULT TextView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_GETFONT:
             return reinterpret_cast<LRESULT>(m_font);
-        case WM_PAINT: {
-            SyncScrollBar();
-            CPaintDC dc(m_window);
-            RECT client;
-            GetClientRect(m_window, &client);
-            // Drawn off screen first, so scrolling and dragging do not flicker.
-            MemoryDC memory(CreateCompatibleDC(dc.get()));
-            BitmapHandle bitmap(CreateCompatibleBitmap(dc.get(), std::max<LONG>(1, client.right),
-                                                       std::max<LONG>(1, client.bottom)));
-            RECT area;
-            GetClipBox(dc.get(), &area);
-            {
-                SelectedObject selected(memory.get(), bitmap.get());
-                Paint(memory.get(), area);
-                BitBlt(dc.get(), area.left, area.top, area.right - area.left,
-                       area.bottom - area.top, memory.get(), area.left, area.top, SRCCOPY);
+        case kDpiChangedAfterParent:
+            // The parent hands out fonts for the new DPI; the caret's width follows here.
+            m_dpi = WindowDpi(m_window);
+            if (m_focused) {
+                CreateOwnCaret();
+                ShowCaret(m_window);
+                UpdateCaret();
             }
+            InvalidateRect(m_window, nullptr, FALSE);
             return 0;
-        }
+        case WM_PAINT:
+            OnPaint();
+            return 0;
         case WM_PRINTCLIENT: {
             RECT client;
             GetClientRect(m_window, &client);
+            m_topLine = ClampTopLine(m_topLine);
             Paint(reinterpret_cast<HDC>(wParam), client);
             return 0;
         }
@@ -885,7 +1081,7 @@ LRESULT TextView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SETFOCUS:
             m_focused = true;
-            CreateCaret(m_window, nullptr, 1, m_lineHeight);
+            CreateOwnCaret();
             UpdateCaret();
             ShowCaret(m_window);
             InvalidateRect(m_window, nullptr, FALSE);
@@ -915,21 +1111,23 @@ LRESULT TextView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return DefWindowProcW(m_window, message, wParam, lParam);
         case WM_LBUTTONDOWN:
-            OnLButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), (wParam & MK_SHIFT) != 0);
+            OnLButtonDown(PointX(lParam), PointY(lParam), (wParam & MK_SHIFT) != 0);
             return 0;
         case WM_MOUSEMOVE:
-            OnMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            OnMouseMove(PointX(lParam), PointY(lParam));
             return 0;
         case WM_LBUTTONUP:
         case WM_CAPTURECHANGED:
             EndDrag();
             return 0;
         case WM_LBUTTONDBLCLK:
-            OnLButtonDblClk(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            OnLButtonDblClk(PointX(lParam), PointY(lParam));
             return 0;
         case WM_TIMER:
             if (wParam == kDragScrollTimer)
                 OnDragScrollTimer();
+            else if (wParam == kLayoutTimer)
+                OnLayoutTimer();
             return 0;
         case WM_MOUSEWHEEL:
             OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam));
@@ -938,7 +1136,7 @@ LRESULT TextView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             OnVScroll(LOWORD(wParam));
             return 0;
         case WM_CONTEXTMENU:
-            OnContextMenu(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            OnContextMenu(PointX(lParam), PointY(lParam));
             return 0;
         case WM_COPY:
             Copy();
@@ -961,8 +1159,8 @@ LRESULT TextView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case EM_GETLIMITTEXT:
             return 0x7FFFFFFE;
         case EM_GETSEL: {
-            size_t start = SelectionStart();
-            size_t end = SelectionEnd();
+            size_t start = UnitOf(SelectionStart());
+            size_t end = UnitOf(SelectionEnd());
             if (wParam)
                 *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(start);
             if (lParam)
@@ -972,21 +1170,18 @@ LRESULT TextView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case EM_SETSEL: {
             long long start = static_cast<long long>(static_cast<INT_PTR>(wParam));
             long long end = static_cast<long long>(static_cast<LONG_PTR>(lParam));
-            const long long length = static_cast<long long>(Text().size());
             m_desiredX = -1;
             if (start < 0) {
                 Select(m_caret, m_caret, m_caretAtLineEnd);
                 return 0;
             }
-            if (end < 0)
-                end = length;
-            Select(static_cast<size_t>(std::min(start, length)),
-                   static_cast<size_t>(std::min(end, length)));
+            Select(PositionOf(start), end < 0 ? Size() : PositionOf(end));
             return 0;
         }
         case EM_REPLACESEL: {
             const wchar_t* with = lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"";
-            Replace(SelectionStart(), SelectionEnd(), with);
+            if (Replace(SelectionStart(), SelectionEnd(), Narrow(with)))
+                ScrollCaretIntoView();
             return 0;
         }
         case EM_SCROLLCARET:
@@ -1004,55 +1199,54 @@ LRESULT TextView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return MAKELRESULT(static_cast<WORD>(moved), TRUE);
         }
         case EM_GETFIRSTVISIBLELINE:
+            m_topLine = ClampTopLine(m_topLine);
             return static_cast<LRESULT>(m_topLine);
         case EM_GETLINECOUNT:
             return static_cast<LRESULT>(m_layout.LineCount());
+        case EM_GETLINE:
+            return GetLine(wParam, lParam);
         case EM_LINEINDEX: {
             long long line = static_cast<long long>(static_cast<INT_PTR>(wParam));
             if (line < 0)
                 line = static_cast<long long>(CaretLine());
-            if (line >= static_cast<long long>(m_layout.LineCount()))
+            if (!m_layout.HasLine(static_cast<size_t>(line)))
                 return -1;
-            return static_cast<LRESULT>(m_layout.Line(static_cast<size_t>(line)).start);
+            return static_cast<LRESULT>(UnitOf(m_layout.Line(static_cast<size_t>(line)).start));
         }
         case EM_LINELENGTH: {
             long long index = static_cast<long long>(static_cast<INT_PTR>(wParam));
             if (index < 0) {
                 // The characters left unselected on the lines the selection touches.
-                const TextLine& first = m_layout.Line(LineOf(SelectionStart()));
-                const TextLine& last = m_layout.Line(LineOf(SelectionEnd()));
-                return static_cast<LRESULT>((SelectionStart() - first.start) +
-                                            (last.end - std::min(last.end, SelectionEnd())));
+                const TextLine first = m_layout.Line(LineOf(SelectionStart()));
+                const TextLine last = m_layout.Line(LineOf(SelectionEnd()));
+                return static_cast<LRESULT>(
+                    (UnitOf(SelectionStart()) - UnitOf(first.start)) +
+                    (UnitOf(last.end) - UnitOf(std::min(last.end, SelectionEnd()))));
             }
-            if (index > static_cast<long long>(Text().size()))
+            if (index > static_cast<long long>(m_layout.UnitCount()))
                 return 0;
-            const TextLine& line = m_layout.Line(LineOf(static_cast<size_t>(index)));
-            return static_cast<LRESULT>(line.end - line.start);
+            const TextLine line = m_layout.Line(LineOf(PositionOf(index)));
+            return static_cast<LRESULT>(UnitOf(line.end) - UnitOf(line.start));
         }
         case EM_LINEFROMCHAR: {
             long long index = static_cast<long long>(static_cast<INT_PTR>(wParam));
             if (index < 0)
                 return static_cast<LRESULT>(m_anchor != m_caret ? LineOf(SelectionStart())
                                                                 : CaretLine());
-            return static_cast<LRESULT>(
-                LineOf(std::min(static_cast<size_t>(index), Text().size())));
+            return static_cast<LRESULT>(LineOf(PositionOf(index)));
         }
         case EM_POSFROMCHAR: {
-            if (wParam >= Text().size())
+            if (wParam >= m_layout.UnitCount())
                 return -1;
-            size_t line = LineOf(wParam);
+            size_t position = PositionOf(static_cast<long long>(wParam));
+            size_t line = LineOf(position);
             long long row = static_cast<long long>(line) - static_cast<long long>(m_topLine);
-            int x = XOf(line, wParam);
+            int x = XOf(line, position);
             int y = m_format.top + static_cast<int>(row * m_lineHeight);
             return MAKELRESULT(static_cast<WORD>(x), static_cast<WORD>(y));
         }
-        case EM_CHARFROMPOS: {
-            bool atLineEnd = false;
-            size_t position =
-                PositionAtPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), &atLineEnd);
-            size_t line = LineOf(position, atLineEnd);
-            return MAKELRESULT(static_cast<WORD>(position), static_cast<WORD>(line));
-        }
+        case EM_CHARFROMPOS:
+            return CharFromPos(PointX(lParam), PointY(lParam));
         case EM_GETRECT:
             if (lParam)
                 *reinterpret_cast<RECT*>(lParam) = m_format;
@@ -1060,7 +1254,7 @@ LRESULT TextView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case EM_SETRECT:
         case EM_SETRECTNP: {
             if (lParam) {
-                m_format = *reinterpret_cast<const RECT*>(lParam);
+                m_givenFormat = *reinterpret_cast<const RECT*>(lParam);
                 m_formatFixed = true;
             } else {
                 m_formatFixed = false;
@@ -1079,6 +1273,9 @@ LRESULT TextView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_GETOBJECT:
             return GetObject(wParam, lParam);
+        case WM_DESTROY:
+            KillTimer(m_window, kLayoutTimer);
+            return 0;
         default:
             return DefWindowProcW(m_window, message, wParam, lParam);
     }
@@ -1129,4 +1326,11 @@ bool RegisterTextView(HINSTANCE instance) {
     windowClass.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
     windowClass.lpszClassName = kTextViewClass;
     return RegisterClassExW(&windowClass) != 0;
+}
+
+std::wstring TextViewAccessibleValue(HWND view) {
+    std::wstring value;
+    if (!SendMessageW(view, TVM_GETACCESSIBLEVALUE, 0, reinterpret_cast<LPARAM>(&value)))
+        value.clear();
+    return value;
 }

@@ -105,7 +105,7 @@ public:
             return E_POINTER;
         if (!IsSelf(child))
             return m_standard->get_accValue(child, value);
-        std::wstring text = WindowText(m_view);
+        std::wstring text = TextViewAccessibleValue(m_view);
         *value = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
         return *value ? S_OK : E_OUTOFMEMORY;
     }

@@ -6,5 +6,10 @@
 // After windows.h, which it needs.
 #include <oleacc.h>
 
+#include <string>
+
 // A new object with one reference, or null.
 IAccessible* CreateTextViewAccessible(HWND view);
+
+// The value the object gives: the view's text, bounded (the view says why).
+std::wstring TextViewAccessibleValue(HWND view);

@@ -45,7 +45,7 @@ ReadResult ReadFormat(UINT format, std::string& text, size_t maxBytes) {
 }  // namespace
 
 CClipboard::ReadResult CClipboard::ReadText(std::string& text, size_t maxBytes) const {
-    ClipboardSession clipboard(m_owner.m_hWnd);
+    ClipboardSession clipboard(m_owner);
     if (!clipboard.IsOpen())
         return ReadResult::NoText;
     ReadResult result = ReadFormat(CF_UNICODETEXT, text, maxBytes);
@@ -84,7 +84,7 @@ bool CClipboard::WriteText(std::string_view cp936) const {
     GlobalMemory language = BlockOf(&locale, sizeof locale);
     if (!unicode || !ansi || !language)
         return false;
-    ClipboardSession clipboard(m_owner.m_hWnd);
+    ClipboardSession clipboard(m_owner);
     if (!clipboard.IsOpen() || !EmptyClipboard())
         return false;
     // From each call on, the clipboard owns the block. The locale tells a

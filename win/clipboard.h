@@ -13,7 +13,9 @@ class CClipboard {
 public:
     enum class ReadResult { Read, NoText, TooLarge };
 
-    explicit CClipboard(const CWnd& owner) : m_owner(owner) {}
+    explicit CClipboard(const CWnd& owner) : m_owner(owner.m_hWnd) {}
+    // For a window that has no object of the layer, such as a control.
+    explicit CClipboard(HWND owner) : m_owner(owner) {}
 
     // The Unicode text, else the 8-bit text in the system's code page. A
     // text over `maxBytes` (code page 936) is refused before it is converted
@@ -26,5 +28,5 @@ public:
     bool WriteText(std::string_view cp936) const;
 
 private:
-    const CWnd& m_owner;
+    HWND m_owner;
 };

@@ -9,6 +9,9 @@ bool IsRadioButton(HWND control) {
     return (SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) != 0;
 }
 
+// WM_GETDPISCALEDSIZE, which the headers for Windows 7 leave out.
+constexpr UINT kGetDpiScaledSize = 0x02E4;
+
 // These messages return their result directly from a dialog procedure; all
 // others return it through DWLP_MSGRESULT.
 bool ReturnsDirectly(UINT message) {
@@ -178,9 +181,10 @@ void CDialog::ApplyWindowIcon() {
 
 void CDialog::RememberLayout() {
     m_layoutDpi = m_dpi;
-    m_templateFont = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+    // The dialog manager's font, made for the template at the DPI of the start.
+    auto templateFont = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
     HGDIOBJ font =
-        m_templateFont ? static_cast<HGDIOBJ>(m_templateFont) : GetStockObject(DEFAULT_GUI_FONT);
+        templateFont ? static_cast<HGDIOBJ>(templateFont) : GetStockObject(DEFAULT_GUI_FONT);
     GetObjectW(font, sizeof(m_layoutFont), &m_layoutFont);
     for (HWND control = GetWindow(m_hWnd, GW_CHILD); control;
          control = GetWindow(control, GW_HWNDNEXT)) {
@@ -188,7 +192,7 @@ void CDialog::RememberLayout() {
         ::GetWindowRect(control, &rect);
         MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
         HFONT own = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
-        m_layout.push_back({control, rect, own == m_templateFont});
+        m_layout.push_back({control, rect, own == templateFont});
     }
 }
 
@@ -227,6 +231,19 @@ bool CDialog::OnMessage(Message& m) {
         case WM_DPICHANGED:
             ChangeDpi(HIWORD(m.wParam), *reinterpret_cast<const RECT*>(m.lParam));
             return true;
+        case kGetDpiScaledSize: {
+            // The client area scales with the DPI and the frame is the new
+            // DPI's own, so the suggested rectangle fits the layout exactly.
+            RECT client = GetClientRect();
+            UINT dpi = static_cast<UINT>(m.wParam);
+            SIZE scaled{ScaleForDpi(client.right, dpi, m_dpi),
+                        ScaleForDpi(client.bottom, dpi, m_dpi)};
+            auto* size = reinterpret_cast<SIZE*>(m.lParam);
+            if (!m_dpi || !dpi_internal::WindowSizeForDpi(m_hWnd, scaled, dpi, *size))
+                return false;
+            m.result = TRUE;
+            return true;
+        }
         case WM_GETFONT:
             // After a change of DPI the template's font is the old scale's.
             if (!m_dialogFont)
@@ -259,6 +276,8 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, L
         self->m_layoutDpi = 0;
         self->m_dialogFont = nullptr;
         self->m_dpi = WindowDpi(window);
+        // One response to a change of DPI on every system: Windows 10's own
+        // would give every control the dialog's font, the boxes' too.
         dpi_internal::TakeOverDialogScaling(window);
         self->m_isDialog = true;
         self->m_ownsWindow = true;

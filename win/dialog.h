@@ -85,6 +85,5 @@ private:
     std::vector<ControlPlace> m_layout;
     UINT m_layoutDpi = 0;
     LOGFONTW m_layoutFont{};
-    HFONT m_templateFont = nullptr;  // the dialog manager's, for the template's DPI
-    HFONT m_dialogFont = nullptr;    // a shared font, once the DPI has changed
+    HFONT m_dialogFont = nullptr;  // a shared font, once the DPI has changed
 };

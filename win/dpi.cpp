@@ -18,6 +18,7 @@ struct DpiFunctions {
     int(WINAPI* getSystemMetricsForDpi)(int, UINT) = nullptr;
     BOOL(WINAPI* enableNonClientDpiScaling)(HWND) = nullptr;
     BOOL(WINAPI* setDialogDpiChangeBehavior)(HWND, int, int) = nullptr;
+    BOOL(WINAPI* adjustWindowRectExForDpi)(RECT*, DWORD, BOOL, DWORD, UINT) = nullptr;
     HRESULT(WINAPI* loadIconWithScaleDown)(HINSTANCE, PCWSTR, int, int, HICON*) = nullptr;
 };
 
@@ -36,6 +37,7 @@ const DpiFunctions& Functions() {
         Look(user, "GetSystemMetricsForDpi", found.getSystemMetricsForDpi);
         Look(user, "EnableNonClientDpiScaling", found.enableNonClientDpiScaling);
         Look(user, "SetDialogDpiChangeBehavior", found.setDialogDpiChangeBehavior);
+        Look(user, "AdjustWindowRectExForDpi", found.adjustWindowRectExForDpi);
         // The version the manifest chose, which the program has loaded already.
         Look(GetModuleHandleW(L"comctl32.dll"), "LoadIconWithScaleDown",
              found.loadIconWithScaleDown);
@@ -150,6 +152,19 @@ void TakeOverDialogScaling(HWND dialog) {
     constexpr int kDisableAll = 1;
     if (Functions().setDialogDpiChangeBehavior)
         Functions().setDialogDpiChangeBehavior(dialog, kDisableAll, kDisableAll);
+}
+
+bool WindowSizeForDpi(HWND window, SIZE client, UINT dpi, SIZE& size) {
+    if (!Functions().adjustWindowRectExForDpi)
+        return false;
+    RECT rect{0, 0, client.cx, client.cy};
+    auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+    auto extended = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
+    if (!Functions().adjustWindowRectExForDpi(&rect, style, GetMenu(window) != nullptr, extended,
+                                              dpi))
+        return false;
+    size = {rect.right - rect.left, rect.bottom - rect.top};
+    return true;
 }
 
 namespace {

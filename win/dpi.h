@@ -52,6 +52,9 @@ namespace dpi_internal {
 // Leaves a dialog's response to a change of DPI to the layer, so it is the
 // same on every system.
 void TakeOverDialogScaling(HWND dialog);
+// The size of the window whose client area is `client` at `dpi`, its frame
+// drawn for that DPI; false where the system cannot say.
+bool WindowSizeForDpi(HWND window, SIZE client, UINT dpi, SIZE& size);
 // While it lives, top-level windows created on this thread scale their
 // caption and borders on Windows 10 1607, where they ask for it at WM_NCCREATE.
 class NonClientScaling {

@@ -72,6 +72,19 @@ unsigned long long CFile::GetLength() const {
     return static_cast<unsigned long long>(size.QuadPart);
 }
 
+void CFile::Attach(HANDLE handle, const std::wstring& path) {
+    Close();
+    m_handle = handle;
+    m_path = path;
+    m_error = ERROR_SUCCESS;
+}
+
+bool CFile::Flush() {
+    if (!FlushFileBuffers(m_handle))
+        return Fail();
+    return true;
+}
+
 bool CFile::Close() {
     if (m_handle == INVALID_HANDLE_VALUE)
         return true;
@@ -80,6 +93,92 @@ bool CFile::Close() {
     if (!CloseHandle(handle))
         return Fail();
     return true;
+}
+
+bool CReplacingFile::Fail(DWORD error) {
+    // At once, not with the object: the caller's message about the failure
+    // may stay open for a long time, and the disk may be full.
+    Discard();
+    m_error = error;
+    return false;
+}
+
+bool CReplacingFile::Open(const std::wstring& path) {
+    Discard();
+    m_path = path;
+    m_flushed = false;
+    size_t separator = path.find_last_of(L"\\/");
+    std::wstring folder = separator == std::wstring::npos ? L"" : path.substr(0, separator + 1);
+    // A short name of its own, so that a target name near the length limit
+    // still leaves room, and one left behind by a crash says whose it is.
+    static unsigned serial = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        wchar_t name[64];
+        wsprintfW(name, L"~zentab-%lx-%x.tmp", GetCurrentProcessId(), ++serial);
+        std::wstring candidate = folder + name;
+        HANDLE handle = CreateFileW(SystemPath(candidate).c_str(), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            m_temporaryPath = candidate;
+            m_file.Attach(handle, candidate);
+            m_error = ERROR_SUCCESS;
+            return true;
+        }
+        DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            return Fail(error);
+    }
+    return Fail(ERROR_FILE_EXISTS);
+}
+
+bool CReplacingFile::Write(const void* data, size_t size) {
+    if (!m_file.IsOpen())
+        return Fail(ERROR_INVALID_HANDLE);
+    if (!m_file.Write(data, size))
+        return Fail(m_file.Error());
+    return true;
+}
+
+bool CReplacingFile::Flush() {
+    if (!m_file.IsOpen())
+        return Fail(ERROR_INVALID_HANDLE);
+    // A disk that fills while the system writes its cache out fails here.
+    bool flushed = m_file.Flush();
+    if (!m_file.Close() || !flushed)
+        return Fail(m_file.Error());
+    m_flushed = true;
+    return true;
+}
+
+bool CReplacingFile::Commit() {
+    if (!m_flushed)
+        return Fail(ERROR_INVALID_FUNCTION);
+    std::wstring target = SystemPath(m_path);
+    std::wstring replacement = SystemPath(m_temporaryPath);
+    // Replacing keeps what the old file had beyond its bytes: its creation
+    // time, attributes and permissions. Without a backup name, a failed
+    // replace leaves the old file under its name.
+    bool replaced =
+        FileExists(m_path) && ReplaceFileW(target.c_str(), replacement.c_str(), nullptr,
+                                           REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
+    DWORD error = replaced ? ERROR_SUCCESS : GetLastError();
+    // No old file, or it went away meanwhile: a plain move puts the new one there.
+    if (!replaced && (!FileExists(m_path) || error == ERROR_FILE_NOT_FOUND)) {
+        replaced = MoveFileExW(replacement.c_str(), target.c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        error = replaced ? ERROR_SUCCESS : GetLastError();
+    }
+    if (!replaced)
+        return Fail(error);
+    m_temporaryPath.clear();
+    return true;
+}
+
+void CReplacingFile::Discard() {
+    m_file.Close();
+    if (!m_temporaryPath.empty())
+        DeleteFileW(SystemPath(m_temporaryPath).c_str());
+    m_temporaryPath.clear();
 }
 
 bool FileExists(const std::wstring& path) {

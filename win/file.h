@@ -25,6 +25,10 @@ public:
     bool Read(void* buffer, DWORD size, DWORD& read);
     // Writes all `size` bytes or fails.
     bool Write(const void* data, size_t size);
+    // Writes the system's buffers of the file through to the disk.
+    bool Flush();
+    // Takes ownership of an open handle to `path`.
+    void Attach(HANDLE handle, const std::wstring& path);
     // The file's size in bytes, 0 when unknown.
     unsigned long long GetLength() const;
     bool Close();
@@ -38,6 +42,42 @@ private:
 
     HANDLE m_handle = INVALID_HANDLE_VALUE;
     std::wstring m_path;
+    DWORD m_error = ERROR_SUCCESS;
+};
+
+// A file written whole or not at all. The bytes go to a temporary file in the
+// target's folder (on the same volume, so that the replace is one rename);
+// Commit puts it in the target's place in one step once Flush has put every
+// byte on the disk. Until then, and after any failure, the old file stays as
+// it was; a failed step removes the temporary file at once, and an object
+// destroyed without a commit removes it too.
+class CReplacingFile {
+public:
+    CReplacingFile() = default;
+    ~CReplacingFile() { Discard(); }
+    CReplacingFile(const CReplacingFile&) = delete;
+    CReplacingFile& operator=(const CReplacingFile&) = delete;
+
+    // Creates the temporary file for `path`. On failure Error() tells why.
+    bool Open(const std::wstring& path);
+    // Writes all `size` bytes or fails.
+    bool Write(const void* data, size_t size);
+    // Writes the system's buffers through to the disk and closes the file.
+    bool Flush();
+    // Replaces the target (or creates it) with the flushed file.
+    bool Commit();
+
+    const std::wstring& GetFilePath() const { return m_path; }
+    DWORD Error() const { return m_error; }
+
+private:
+    bool Fail(DWORD error);
+    void Discard();
+
+    CFile m_file;
+    std::wstring m_path;
+    std::wstring m_temporaryPath;
+    bool m_flushed = false;
     DWORD m_error = ERROR_SUCCESS;
 };
 

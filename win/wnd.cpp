@@ -360,6 +360,12 @@ LRESULT CWnd::Default() {
     return 0;
 }
 
+LRESULT CWnd::CallSuper(UINT message, WPARAM wParam, LPARAM lParam) const {
+    if (!m_superProc)
+        return ::SendMessageW(m_hWnd, message, wParam, lParam);
+    return CallWindowProcW(m_superProc, m_hWnd, message, wParam, lParam);
+}
+
 LRESULT CALLBACK CWnd::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     CWnd* self = FromHandlePermanent(window);
     if (!self)

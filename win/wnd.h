@@ -125,6 +125,8 @@ public:
     void SetIcon(HICON icon);  // both sizes
     void Invalidate(const RECT* rect = nullptr);
     void SetFocus() { ::SetFocus(m_hWnd); }
+    bool HasFocus() const { return m_hWnd && ::GetFocus() == m_hWnd; }
+    void Enable(bool enable) { ::EnableWindow(m_hWnd, enable); }
     // Sends the parent a WM_COMMAND from this control with notification `code`.
     void NotifyParent(WORD code);
     DWORD GetStyle() const { return static_cast<DWORD>(GetWindowLongW(m_hWnd, GWL_STYLE)); }
@@ -167,6 +169,10 @@ protected:
     // The default processing of the current message. A dialog's default runs
     // after the handler returns, so there it must be the handler's last step.
     LRESULT Default();
+    // A message handled by the window's own procedure alone, as if this
+    // object's map were not there: for a control that answers some messages
+    // differently to everyone else.
+    LRESULT CallSuper(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
 
     void Attach(HWND window);
 
@@ -227,4 +233,9 @@ inline CPaintDC::CPaintDC(const CWnd& window) : CPaintDC(window.m_hWnd) {}
 
 inline bool IsKeyDown(const MSG& message, UINT key) {
     return message.message == WM_KEYDOWN && message.wParam == key;
+}
+// The key together with Ctrl alone, such as Ctrl+C.
+inline bool IsCtrlKeyDown(const MSG& message, UINT key) {
+    return IsKeyDown(message, key) && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0 &&
+           GetKeyState(VK_SHIFT) >= 0;
 }

@@ -3,7 +3,10 @@
 // For a few forms of the codes of a mixed text (1 MiB by default): the whole
 // code text set and laid out; one screen painted at the top and in the middle;
 // one code group appended and one put in front, as the main window replaces
-// only what differs; a selection moved and scrolled into view.
+// only what differs; a selection moved and scrolled into view. Each first as
+// an edit box is driven (UTF-16 text, the differing span found by reading the
+// view back), then through the codes box's own calls (code page 936 bytes and
+// byte offsets), with a selection at the very end right after a new text.
 #include <windows.h>
 
 #include <algorithm>
@@ -16,9 +19,10 @@
 #include "bench/mixed_text.h"
 #include "bench/wine/window_bench.h"
 #include "render/codes.h"
+#include "textview/codes_box.h"
+#include "textview/text_view.h"
 #include "win/controls.h"
 #include "win/text.h"
-#include "textview/text_view.h"
 
 namespace {
 
@@ -42,7 +46,47 @@ double RepaintTime(HWND view) {
     return Milliseconds(start);
 }
 
-void Run(CEdit& edit, const Form& form, size_t defaultBytes) {
+// The same through the codes box's calls, in code page 936 bytes.
+void RunCodesBox(CCodesBox& box, const std::string& codes) {
+    HWND view = box.m_hWnd;
+    box.SetCodes("");
+    double start = Now();
+    bool taken = box.SetCodes(codes);
+    RepaintTime(view);
+    double set = Milliseconds(start);
+    // Right after a new text, before the rest is laid out in idle time.
+    start = Now();
+    box.SelectCodes(codes.size() - 9, codes.size() - 1);
+    RepaintTime(view);
+    double selectEnd = Milliseconds(start);
+    Pump();
+    start = Now();
+    box.ReplaceCodes(codes.size(), codes.size(), "01010101 ");
+    RepaintTime(view);
+    double append = Milliseconds(start);
+    start = Now();
+    box.ReplaceCodes(0, 0, "01010101 ");
+    RepaintTime(view);
+    double prepend = Milliseconds(start);
+    std::vector<double> moves;
+    const size_t size = codes.size() + 18;
+    for (int i = 1; i <= 20; ++i) {
+        size_t at = size * static_cast<size_t>(i) / 21;
+        start = Now();
+        box.SelectCodes(at, at + 12);
+        RepaintTime(view);
+        moves.push_back(Milliseconds(start));
+    }
+    std::sort(moves.begin(), moves.end());
+    std::printf(
+        "%-28s codes box: set and painted %6.1f ms%s, end selected at once %6.1f ms, group "
+        "appended %4.1f ms, put in front %5.1f ms, selection moved: median %4.1f ms, worst %4.1f "
+        "ms\n",
+        "", set, taken ? "" : " (not taken)", selectEnd, append, prepend, moves[moves.size() / 2],
+        moves.back());
+}
+
+void Run(CEdit& edit, CCodesBox& box, const Form& form, size_t defaultBytes) {
     HWND view = edit.m_hWnd;
     size_t bytes = form.characterBytes ? form.characterBytes : defaultBytes;
     std::string characters = Reflow(MixedText(bytes), form.lineBytes);
@@ -87,6 +131,9 @@ void Run(CEdit& edit, const Form& form, size_t defaultBytes) {
         "%-28s group appended %5.1f ms, put in front %6.1f ms, "
         "selection moved and shown: median %4.1f ms, worst %4.1f ms\n",
         "", append, prepend, moves[moves.size() / 2], moves.back());
+    SetWindowTextW(view, L"");
+    RunCodesBox(box, codes);
+    box.SetCodes("");
 }
 
 }  // namespace
@@ -104,6 +151,11 @@ int wmain(int argc, wchar_t** argv) {
                                 WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP, 0, 0, 324, 143,
                                 frame, nullptr, instance, nullptr);
     SendMessageW(view, WM_SETFONT, reinterpret_cast<WPARAM>(BoxFont().get()), FALSE);
+    // A second view, in the same place, for the codes box's own calls.
+    HWND codesView = CreateWindowExW(WS_EX_STATICEDGE, kTextViewClass, L"",
+                                     WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP, 0, 0, 324,
+                                     143, frame, nullptr, instance, nullptr);
+    SendMessageW(codesView, WM_SETFONT, reinterpret_cast<WPARAM>(BoxFont().get()), FALSE);
     Pump();
 
     const Form forms[] = {
@@ -112,12 +164,17 @@ int wmain(int argc, wchar_t** argv) {
         {"zone/position decimal, 80", {CodeType::QuWei, Radix::Decimal}, 0, 80},
         {"GBK hex, one paragraph", {CodeType::Gbk, Radix::Hex}, 0, 0},
         {"UTF-16 binary", {CodeType::Utf16, Radix::Binary}, 0, -1},
+        // A switch of the code type at 4 MiB.
+        {"GBK hex, 4 MiB", {CodeType::Gbk, Radix::Hex}, 4u << 20, -1},
+        {"UTF-16 binary, 4 MiB", {CodeType::Utf16, Radix::Binary}, 4u << 20, -1},
     };
     // Driven as the main window drives its codes box.
     CEdit edit;
     edit.SubclassWindow(view);
+    CCodesBox box;
+    box.SubclassWindow(codesView);
     for (const Form& form : forms) {
-        Run(edit, form, bytes);
+        Run(edit, box, form, bytes);
         Pump();
     }
     DestroyWindow(frame);

@@ -13,8 +13,8 @@
 
 namespace {
 // The radio buttons' indices, as the main window hands them over.
-constexpr int Ascii = 0, QuWei = 1, Gb2312 = 2, Big5 = 3, Gbk = 4, Unicode = 5, Utf8 = 6, Utf16 = 7;
-constexpr int Binary = 0, Octal = 1, Decimal = 2, Hex = 3;
+enum : int { Ascii, QuWei, Gb2312, Big5, Gbk, Unicode, Utf8, Utf16 };
+enum : int { Binary, Octal, Decimal, Hex };
 }  // namespace
 
 namespace {

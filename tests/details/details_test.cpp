@@ -11,8 +11,8 @@
 
 namespace {
 // The radio buttons' indices, as the main window hands them over.
-constexpr int Ascii = 0, QuWei = 1, Gb2312 = 2, Big5 = 3, Gbk = 4, Unicode = 5, Utf8 = 6, Utf16 = 7;
-constexpr int Binary = 0, Octal = 1, Decimal = 2, Hex = 3;
+enum : int { Ascii, QuWei, Gb2312, Big5, Gbk, Unicode, Utf8, Utf16 };
+enum : int { Binary, Octal, Decimal, Hex };
 }  // namespace
 
 namespace {
@@ -122,12 +122,12 @@ std::vector<Expected> Cases() {
          "&#x56FD;",
          "&#22269;",
          "%E5%9B%BD"},
-        // The codes box treats the byte as a value; its character is the euro.
+        // The byte is the euro sign, and its codes are those of U+20AC.
         {"euro sign",
          "\x80",
          "\x80",
          "U+20AC EURO SIGN",
-         {"80", "", "", "", "", "0080", "80", "8000"},
+         {"80", "", "", "", "", "20AC", "E282AC", "AC20"},
          "",
          "",
          "",

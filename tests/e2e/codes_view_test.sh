@@ -1,7 +1,7 @@
 # The codes box of the real zentab.exe, with real keystrokes and clicks: the
 # codes of the characters selected with Shift+arrows are selected; Tab into
 # the box keeps them and Ctrl+C copies them; a drag selects and a double-click
-# selects the character; the wheel and the scroll bar scroll. Screenshots of a
+# selects the character, keeping the focus; the wheel and the scroll bar scroll. Screenshots of a
 # mirrored selection and of a long binary text scrolled to its middle.
 source "$(dirname "$0")/lib.sh" "$@"
 
@@ -35,8 +35,13 @@ e2e_start_app
 e2e_click_control "$title" $IDC_TYPE_GBK  # GBK 内码
 e2e_click_control "$title" $IDC_RADIX_HEX  # 十六进制
 e2e_click_control "$title" $IDC_CHARACTERS 20 10
-xdotool type --delay 80 'A中b汉字'
-e2e_wait_for 'A D6D0 b BABA D7D6 ' text "$title" $codes || fail "typing rendered no codes"
+# One character at a time, each once the window has taken the one before: a
+# Chinese character is typed through a key that xdotool binds for it a moment,
+# which a busy window can miss.
+for step in 'A|A' '中|A D6D0 ' 'b|A D6D0 b' '汉|A D6D0 b BABA ' '字|A D6D0 b BABA D7D6 '; do
+  xdotool type --delay 150 "${step%%|*}"
+  e2e_wait_for "${step#*|}" text "$title" $codes || fail "typing ${step%%|*} rendered no codes"
+done
 selected '' || fail "a caret at the end selected codes"
 
 # Shift+arrows in the characters box select the codes of those characters.
@@ -69,12 +74,17 @@ sleep 0.2
 xdotool mouseup 1
 selected 'D6D0 b BABA' || fail "the drag did not select"
 
-# A double-click on a code group selects its character in the characters box.
+# A double-click on a code group selects its character in the characters box;
+# the focus stays in the codes box, so Delete there removes nothing.
 read -r x y <<<"$(point_of 10)"
 xdotool mousemove "$x" "$y" click --repeat 2 --delay 60 1
 e2e_wait_for '3 4' sel "$title" $IDC_CHARACTERS || fail "the double-click did not select 汉"
-e2e_wait_for $IDC_CHARACTERS focus "$title" || fail "the double-click left the focus in the codes box"
+e2e_wait_for $codes focus "$title" || fail "the double-click took the focus from the codes box"
 selected 'BABA' || fail "the codes of the double-clicked character are not selected"
+xdotool key --delay 80 Delete
+sleep 0.3
+e2e_wait_for 'A D6D0 b BABA D7D6 ' text "$title" $codes || fail "Delete after a double-click edited the text"
+selected 'BABA' || fail "Delete after a double-click lost the codes' selection"
 
 # Enough codes to scroll: UTF-16 binary of 60 more letters.
 e2e_click_control "$title" $IDC_TYPE_UTF16  # UTF-16 码

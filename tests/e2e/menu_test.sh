@@ -50,37 +50,19 @@ open_menu_with_keyboard() {
   fail "Alt+M opened no menu"
 }
 
-# Types a path into the file name box of the system's file dialog TITLE.
-choose_file() {  # DIALOG_TITLE WINDOWS_PATH
-  e2e_wait_window "$1" || fail "no '$1' dialog"
-  local typed=""
-  for _ in 1 2 3; do
-    e2e_click_control "$1" 1148 20 10
-    sleep 0.5
-    xdotool key ctrl+a
-    xdotool type --delay 40 "$2"
-    typed=$(probe text "$1" 1148 2>/dev/null || true)
-    [ "$typed" = "$2" ] && break
-  done
-  [ "$typed" = "$2" ] || fail "the '$1' dialog's name box holds '$typed'"
-  xdotool key Return
-  for _ in $(seq 50); do probe rect "$1" >/dev/null 2>&1 || return 0; sleep 0.1; done
-  fail "the '$1' dialog did not close"
-}
-
 # Import and export through the system's Open and Save dialogs. The two items
 # share the mnemonic E, so the arrow keys choose the export.
 import_file() {  # WINDOWS_PATH
   focus_main
   open_menu_with_keyboard
   xdotool key i
-  choose_file Open "$1"
+  e2e_choose_file Open "$1"
 }
 export_codes() {  # WINDOWS_PATH
   focus_main
   open_menu_with_keyboard
   xdotool key Down Down Down Down Down Return
-  choose_file "Save As" "$1"
+  e2e_choose_file "Save As" "$1"
 }
 
 # Waits until the file exists.

@@ -6,6 +6,7 @@
 //   zentab-probe rect TITLE [ID]    screen rectangle: left top right bottom
 //   zentab-probe click TITLE ID     posts a click to a button
 //   zentab-probe close TITLE        posts WM_CLOSE to the window
+//   zentab-probe command TITLE ID   posts the command ID to the window, as its menu would
 //   zentab-probe topmost TITLE      1 when the window is topmost, else 0
 //   zentab-probe menu-rect          rectangle of the open popup menu
 //   zentab-probe clipboard          the clipboard's Unicode text
@@ -189,6 +190,10 @@ int wmain(int argc, wchar_t** argv) {
     HWND window = FindTopLevel(argv[2]);
     if (!window)
         return 1;
+    if (command == L"command" && argc > 3) {
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(_wtoi(argv[3]), 0), 0);
+        return 0;
+    }
     HWND control = argc > 3 ? GetDlgItem(window, _wtoi(argv[3])) : window;
     if (!control)
         return 1;
@@ -205,6 +210,8 @@ int wmain(int argc, wchar_t** argv) {
         PrintUtf8(WindowText(control));
     } else if (command == L"checked") {
         printf("%d\n", SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
+    } else if (command == L"enabled") {
+        printf("%d\n", IsWindowEnabled(control) ? 1 : 0);
     } else if (command == L"rect") {
         PrintRect(control);
     } else if (command == L"click") {

@@ -1,9 +1,8 @@
-// Arbitrary bytes given to the command line's decode mode, and to its UTF-8
-// reading through the table and rendering modes: nothing may crash or read
-// out of bounds (the input is read through stdio from a heap block of exactly
-// its size). Decoding that succeeds must give characters that render to
-// groups which decode to them again, except in BIG-5 where best-fit mappings
-// let several characters share a group.
+// Arbitrary bytes given to the command line's modes, each with the input read
+// as bytes or as UTF-8: nothing may crash or read out of bounds (the input is read through stdio
+// from a heap block of exactly its size). Decoding that succeeds must give characters that render
+// to groups which decode to them again, except in BIG-5 where best-fit mappings let several
+// characters share a group.
 
 #include <cstddef>
 #include <cstdint>
@@ -38,7 +37,7 @@ void CheckRoundTrip(const std::string& characters, zentab::Form form) {
         std::string codes, again;
         RenderCodes(character, codes, form);
         Check(!codes.empty() && codes.back() == ' ');
-        Check(DecodeCode(codes.data(), codes.size() - 1, form, again) == Decoded::Character);
+        Check(static_cast<bool>(DecodeCode(codes.data(), codes.size() - 1, form, again)));
         Check(again == character);
         i += length;
     }
@@ -53,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Options options;
     const unsigned mode = data[0] % 8;
     options.mode = mode < 6 ? Mode::Decode : mode == 6 ? Mode::Table : Mode::Render;
-    options.utf8 = options.mode != Mode::Decode || (data[0] & 0x80) != 0;
+    options.utf8 = (data[0] & 0x80) != 0;
     options.form = {static_cast<zentab::CodeType>(data[1] % zentab::kCodeTypeCount),
                     static_cast<zentab::Radix>(data[1] / 8 % zentab::kRadixCount)};
     const std::size_t length = size - 2;

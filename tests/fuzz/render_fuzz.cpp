@@ -121,6 +121,18 @@ void CheckDouble(Parser& p, CodeType type, const unsigned char* bytes, std::size
 
 void CheckSingle(Parser& p, CodeType type, unsigned char byte) {
     const int w = p.Width();
+    // 0x80 and 0xFF take the groups of their units, U+20AC and U+F8F5.
+    const bool colon = p.radix != Radix::Hex;
+    if (byte >= 0x80 && type != CodeType::Ascii) {
+        if (type == CodeType::Unicode || type == CodeType::Utf16) {
+            Check(p.Group(2, w, colon));
+            return;
+        }
+        if (type == CodeType::Utf8) {
+            Check(p.Group(3, w, colon));
+            return;
+        }
+    }
     switch (type) {
         case CodeType::Ascii:
         case CodeType::Utf8:

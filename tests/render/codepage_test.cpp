@@ -94,19 +94,18 @@ std::string Hex(const std::string& bytes) {
 // refusal, as Windows without best fit. Default-ignorable characters such as
 // U+200B have no code page 936 form and must be refused, not dropped.
 TEST(Conversions, EncodeEveryBmpUnitAsWindows) {
-    const std::map<unsigned, std::string> windows =
-        ReadMap("utf16_to_cp936.txt");
+    const std::map<unsigned, std::string> windows = ReadMap("utf16_to_cp936.txt");
     ASSERT_GT(windows.size(), 20000u);
     int mismatches = 0;
     for (unsigned unit = 0; unit <= 0xFFFF; ++unit) {
         std::string bytes;
-        std::size_t bad = 99;
-        const bool encoded =
-            codepage::Utf16ToCp936(std::u16string(1, static_cast<char16_t>(unit)), bytes, bad);
+        const zentab::Outcome outcome =
+            codepage::Utf16ToCp936(std::u16string(1, static_cast<char16_t>(unit)), bytes);
+        const bool encoded = static_cast<bool>(outcome);
         auto found = windows.find(unit);
         const std::string got = encoded ? Hex(bytes) : "none";
         const std::string expected = found != windows.end() ? found->second : "none";
-        if (got != expected || (!encoded && bad != 0)) {
+        if (got != expected || (encoded ? outcome.count != bytes.size() : outcome.count != 0)) {
             if (++mismatches <= 20) {
                 ADD_FAILURE() << std::hex << "U+" << unit << ": " << got << ", Windows gives "
                               << expected;
@@ -121,23 +120,19 @@ TEST(Conversions, RefusalNamesTheUnit) {
         std::u16string text;
         std::size_t bad;
     } cases[] = {
-        {u"a\u200Bb", 1},
-        {u"\u4E2D\uFEFF", 1},
-        {u"ab\u00AD", 2},
-        {u"\U0001F600", 0},
-        {u"x\xD800y", 1},  // a lone surrogate
+        {u"a\u200Bb", 1},   {u"\u4E2D\uFEFF", 1}, {u"ab\u00AD", 2},
+        {u"\U0001F600", 0}, {u"x\xD800y", 1},  // a lone surrogate
     };
     for (const auto& c : cases) {
         std::string bytes;
-        std::size_t bad = 99;
-        EXPECT_FALSE(codepage::Utf16ToCp936(c.text, bytes, bad));
-        EXPECT_EQ(bad, c.bad);
+        const zentab::Outcome outcome = codepage::Utf16ToCp936(c.text, bytes);
+        EXPECT_EQ(outcome.fault, zentab::Fault::NotInCodePage);
+        EXPECT_EQ(outcome.count, c.bad);
     }
 }
 
 TEST(Conversions, Big5PairsAsWindows) {
-    const std::map<unsigned, std::string> windows =
-        ReadMap("cp950_to_utf16.txt");
+    const std::map<unsigned, std::string> windows = ReadMap("cp950_to_utf16.txt");
     ASSERT_EQ(windows.size(), 95u * 157u);
     int mismatches = 0;
     for (const auto& entry : windows) {

@@ -20,9 +20,13 @@
 
 namespace {
 
-Decoded Decode(const std::string& group, Form form, std::string& character) {
+using zentab::Fault;
+
+Fault Decode(const std::string& group, Form form, std::string& character) {
     character = "untouched";
-    return DecodeCode(group.data(), group.size(), form, character);
+    const zentab::Outcome outcome = DecodeCode(group.data(), group.size(), form, character);
+    EXPECT_EQ(outcome.count, outcome ? character.size() : 0) << group;
+    return outcome.fault;
 }
 
 TEST(DecodeCode, WorkedLookups) {
@@ -43,14 +47,16 @@ TEST(DecodeCode, WorkedLookups) {
         {"D6:D0", CodeType::Ascii, Radix::Hex, "\xD6\xD0"},         //
         {"065", CodeType::Ascii, Radix::Decimal, "A"},              //
         {"80", CodeType::Ascii, Radix::Hex, "\x80"},                // 0x80 and 0xFF stand alone
-        {"FF", CodeType::Utf8, Radix::Hex, "\xFF"},                 //
+        {"EFA3B5", CodeType::Utf8, Radix::Hex, "\xFF"},             // U+F8F5
         {"4E2D", CodeType::Unicode, Radix::Hex, "\xD6\xD0"},        //
         {"0041", CodeType::Unicode, Radix::Hex, "A"},  // a single-byte character's form
-        {"0000000001000001", CodeType::Unicode, Radix::Binary, "A"},       //
-        {"000065", CodeType::Unicode, Radix::Decimal, "A"},                //
-        {"078:045", CodeType::Unicode, Radix::Decimal, "\xD6\xD0"},        //
-        {"0080", CodeType::Unicode, Radix::Hex, "\x80"},                   //
-        {"20AC", CodeType::Unicode, Radix::Hex, "\x80"},                   // € is the byte 0x80
+        {"0000000001000001", CodeType::Unicode, Radix::Binary, "A"},  //
+        {"000065", CodeType::Unicode, Radix::Decimal, "A"},           //
+        {"078:045", CodeType::Unicode, Radix::Decimal, "\xD6\xD0"},   //
+        {"20AC", CodeType::Unicode, Radix::Hex, "\x80"},              // € is the byte 0x80
+        {"00100000:10101100", CodeType::Unicode, Radix::Binary, "\x80"},
+        {"F5F8", CodeType::Utf16, Radix::Hex, "\xFF"},
+        {"E282AC", CodeType::Utf8, Radix::Hex, "\x80"},
         {"2D4E", CodeType::Utf16, Radix::Hex, "\xD6\xD0"},                 //
         {"4100", CodeType::Utf16, Radix::Hex, "A"},                        //
         {"065000", CodeType::Utf16, Radix::Decimal, "A"},                  //
@@ -65,7 +71,7 @@ TEST(DecodeCode, WorkedLookups) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.group) + " in " + FormName({c.type, c.radix}));
         std::string character;
-        EXPECT_EQ(Decode(c.group, {c.type, c.radix}, character), Decoded::Character);
+        EXPECT_EQ(Decode(c.group, {c.type, c.radix}, character), Fault::None);
         EXPECT_EQ(character, c.character);
     }
 }
@@ -75,42 +81,41 @@ TEST(DecodeCode, RefusesWhatTheRendererNeverWrites) {
         const char* group;
         CodeType type;
         Radix radix;
-        Decoded result;
+        Fault result;
     } cases[] = {
-        {"", CodeType::Gbk, Radix::Hex, Decoded::NotACode},
-        {"D6D", CodeType::Gbk, Radix::Hex, Decoded::NotACode},          // too short
-        {"D6D0D", CodeType::Gbk, Radix::Hex, Decoded::NotACode},        // too long
-        {"D6:D0", CodeType::Gbk, Radix::Hex, Decoded::NotACode},        // Gbk runs hex together
-        {"D6D0", CodeType::Ascii, Radix::Hex, Decoded::NotACode},       // Ascii keeps the colon
-        {"G6D0", CodeType::Gbk, Radix::Hex, Decoded::NotACode},         // not a digit
-        {"214:2O8", CodeType::Gbk, Radix::Decimal, Decoded::NotACode},  // letter O
-        {"256:001", CodeType::Gbk, Radix::Decimal, Decoded::NotACode},  // above a byte
-        {"41", CodeType::Gbk, Radix::Hex, Decoded::NotACode},           // Gbk copies single bytes
-        {"0A81", CodeType::Gbk, Radix::Hex, Decoded::NotACode},         // not a lead byte
-        {"D6", CodeType::Ascii, Radix::Hex, Decoded::NotACode},         // a lead byte alone
-        {"9501", CodeType::QuWei, Radix::Decimal, Decoded::NotACode},   // zone 95
-        {"0001", CodeType::QuWei, Radix::Decimal, Decoded::NotACode},   // zone 0
-        {"2080", CodeType::Gb2312, Radix::Hex, Decoded::NotACode},      // below the rows
-        {"A4", CodeType::Big5, Radix::Hex, Decoded::NotACode},          //
-        {"9FA1", CodeType::Big5, Radix::Hex, Decoded::NotACode},        // lead below 0xA0
-        {"A480", CodeType::Big5, Radix::Hex, Decoded::NotACode},        // trail between the ranges
-        {"C280", CodeType::Utf8, Radix::Hex,
-         Decoded::NoCharacter},                                   // U+0080 is not in code page 936
-        {"C0C1", CodeType::Utf8, Radix::Hex, Decoded::NotACode},  // overlong
-        {"E08080", CodeType::Utf8, Radix::Hex, Decoded::NotACode},   // overlong
-        {"EDA080", CodeType::Utf8, Radix::Hex, Decoded::NotACode},   // a surrogate
-        {"E4B8", CodeType::Utf8, Radix::Hex, Decoded::NotACode},     // cut short: a bad second byte
-        {"D800", CodeType::Unicode, Radix::Hex, Decoded::NotACode},  // a surrogate
-        {"000:065", CodeType::Unicode, Radix::Binary, Decoded::NotACode},  // octal widths in binary
+        {"", CodeType::Gbk, Radix::Hex, Fault::NotACode},
+        {"D6D", CodeType::Gbk, Radix::Hex, Fault::NotACode},          // too short
+        {"D6D0D", CodeType::Gbk, Radix::Hex, Fault::NotACode},        // too long
+        {"D6:D0", CodeType::Gbk, Radix::Hex, Fault::NotACode},        // Gbk runs hex together
+        {"D6D0", CodeType::Ascii, Radix::Hex, Fault::NotACode},       // Ascii keeps the colon
+        {"G6D0", CodeType::Gbk, Radix::Hex, Fault::NotACode},         // not a digit
+        {"214:2O8", CodeType::Gbk, Radix::Decimal, Fault::NotACode},  // letter O
+        {"256:001", CodeType::Gbk, Radix::Decimal, Fault::NotACode},  // above a byte
+        {"41", CodeType::Gbk, Radix::Hex, Fault::NotACode},           // Gbk copies single bytes
+        {"0A81", CodeType::Gbk, Radix::Hex, Fault::NotACode},         // not a lead byte
+        {"D6", CodeType::Ascii, Radix::Hex, Fault::NotACode},         // a lead byte alone
+        {"9501", CodeType::QuWei, Radix::Decimal, Fault::NotACode},   // zone 95
+        {"0001", CodeType::QuWei, Radix::Decimal, Fault::NotACode},   // zone 0
+        {"2080", CodeType::Gb2312, Radix::Hex, Fault::NotACode},      // below the rows
+        {"A4", CodeType::Big5, Radix::Hex, Fault::NotACode},          //
+        {"9FA1", CodeType::Big5, Radix::Hex, Fault::NotACode},        // lead below 0xA0
+        {"A480", CodeType::Big5, Radix::Hex, Fault::NotACode},        // trail between the ranges
+        {"C280", CodeType::Utf8, Radix::Hex, Fault::NoCharacter},  // U+0080 is not in code page 936
+        {"C0C1", CodeType::Utf8, Radix::Hex, Fault::NotACode},     // overlong
+        {"E08080", CodeType::Utf8, Radix::Hex, Fault::NotACode},   // overlong
+        {"EDA080", CodeType::Utf8, Radix::Hex, Fault::NotACode},   // a surrogate
+        {"E4B8", CodeType::Utf8, Radix::Hex, Fault::NotACode},     // cut short: a bad second byte
+        {"D800", CodeType::Unicode, Radix::Hex, Fault::NotACode},  // a surrogate
+        {"000:065", CodeType::Unicode, Radix::Binary, Fault::NotACode},  // octal widths in binary
         {"078045", CodeType::Unicode, Radix::Decimal,
-         Decoded::NotACode},  // a pair's fields run together
+         Fault::NotACode},  // a pair's fields run together
         {"065001", CodeType::Utf16, Radix::Decimal,
-         Decoded::NotACode},  // single byte form, high byte not 0
-        {"200B", CodeType::Unicode, Radix::Hex, Decoded::NoCharacter},  // zero width space
-        {"AC00", CodeType::Unicode, Radix::Hex, Decoded::NoCharacter},  // 가
-        {"D6:00", CodeType::Ascii, Radix::Hex, Decoded::NoCharacter},   // a lone lead's code
-        {"81:7F", CodeType::Ascii, Radix::Hex, Decoded::NoCharacter},   // an undefined pair
-        {"A3C0", CodeType::Big5, Radix::Hex, Decoded::NoCharacter},  // undefined in code page 950
+         Fault::NotACode},  // single byte form, high byte not 0
+        {"200B", CodeType::Unicode, Radix::Hex, Fault::NoCharacter},  // zero width space
+        {"AC00", CodeType::Unicode, Radix::Hex, Fault::NoCharacter},  // 가
+        {"D6:00", CodeType::Ascii, Radix::Hex, Fault::NoCharacter},   // a lone lead's code
+        {"81:7F", CodeType::Ascii, Radix::Hex, Fault::NoCharacter},   // an undefined pair
+        {"A3C0", CodeType::Big5, Radix::Hex, Fault::NoCharacter},     // undefined in code page 950
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.group) + " in " + FormName({c.type, c.radix}));
@@ -174,8 +179,8 @@ TEST(DecodeCode, RoundTripInEveryForm) {
             std::string codes, decoded, character;
             RenderCodes(text, codes, form);
             for (const std::string& group : Groups(codes)) {
-                ASSERT_EQ(DecodeCode(group.data(), group.size(), form, character),
-                          Decoded::Character)
+                ASSERT_EQ(DecodeCode(group.data(), group.size(), form, character).fault,
+                          Fault::None)
                     << group;
                 decoded += character;
             }
@@ -203,11 +208,11 @@ TEST(DecodeCode, Big5AsWindows) {
         std::snprintf(group, sizeof group, "%04X", entry.first);
         const unsigned unit = std::stoul(entry.second, nullptr, 16);
         std::string character;
-        Decoded result = DecodeCode(group, 4, {CodeType::Big5, Radix::Hex}, character);
+        Fault result = DecodeCode(group, 4, {CodeType::Big5, Radix::Hex}, character).fault;
         auto found = encode.find(unit);
         const bool expected = unit != u'?' && found != encode.end();
-        if (expected ? result != Decoded::Character || character != found->second
-                     : result != Decoded::NoCharacter) {
+        if (expected ? result != Fault::None || character != found->second
+                     : result != Fault::NoCharacter) {
             if (++mismatches <= 20) {
                 ADD_FAILURE() << group << " (U+" << entry.second << ")";
             }

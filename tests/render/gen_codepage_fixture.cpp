@@ -71,7 +71,8 @@ void Encode() {
 
 // Every pair that the BIG-5 code type can write: its first UTF-16 unit.
 void Big5() {
-    std::printf("# bytes unit (Windows: code page 950 to UTF-16), lead A0..FE, trail 40..7E A1..FE\n");
+    std::printf(
+        "# bytes unit (Windows: code page 950 to UTF-16), lead A0..FE, trail 40..7E A1..FE\n");
     for (unsigned lead = 0xA0; lead <= 0xFE; ++lead) {
         for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
             if (trail > 0x7E && trail < 0xA1) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -118,15 +119,27 @@ const Case kRules[] = {
      "Ab 1\r\n\x80\xFF"},
     {"single bytes unchanged in Big5", "x y", {CodeType::Big5, Radix::Binary}, "x y"},
 
-    // 0x80 and 0xFF are single-byte characters.
+    // 0x80 and 0xFF are single-byte characters; where a code type codes
+    // units, they take the codes of U+20AC and U+F8F5.
     {"0x80 Ascii", "\x80", {CodeType::Ascii, Radix::Hex}, "80 "},
     {"0x80 Ascii binary", "\x80", {CodeType::Ascii, Radix::Binary}, "10000000 "},
-    {"0x80 Unicode", "\x80", {CodeType::Unicode, Radix::Hex}, "0080 "},
-    {"0x80 Utf16", "\x80", {CodeType::Utf16, Radix::Hex}, "8000 "},
+    {"0x80 Unicode", "\x80", {CodeType::Unicode, Radix::Hex}, "20AC "},
+    {"0x80 Unicode binary", "\x80", {CodeType::Unicode, Radix::Binary}, "00100000:10101100 "},
+    {"0x80 Utf8", "\x80", {CodeType::Utf8, Radix::Hex}, "E282AC "},
+    {"0x80 Utf8 decimal", "\x80", {CodeType::Utf8, Radix::Decimal}, "226:130:172 "},
+    {"0x80 Utf16 octal", "\x80", {CodeType::Utf16, Radix::Octal}, "254:040 "},
+    {"0x80 Utf16", "\x80", {CodeType::Utf16, Radix::Hex}, "AC20 "},
     {"0x80 Gbk", "\x80", {CodeType::Gbk, Radix::Hex}, "\x80"},
     {"0xFF Ascii", "\xFF", {CodeType::Ascii, Radix::Hex}, "FF "},
-    {"0xFF Unicode", "\xFF", {CodeType::Unicode, Radix::Hex}, "00FF "},
-    {"0xFF Utf16", "\xFF", {CodeType::Utf16, Radix::Hex}, "FF00 "},
+    {"0xFF Unicode", "\xFF", {CodeType::Unicode, Radix::Hex}, "F8F5 "},
+    {"0xFF Utf8", "\xFF", {CodeType::Utf8, Radix::Hex}, "EFA3B5 "},
+    {"0xFF Utf16", "\xFF", {CodeType::Utf16, Radix::Hex}, "F5F8 "},
+    // No separator: they stay single-byte characters.
+    {"0x80 between codes",
+     "A\x80\xFF\xD6\xD0",
+     {CodeType::Unicode, Radix::Hex},
+     "0041 20AC F8F5 4E2D "},
+    {"0x80 after a pair", "\x81\x40\x80", {CodeType::Utf8, Radix::Hex}, "E4B882 E282AC "},
     {"0x80 before a lead", "\x80\xD6\xD0", {CodeType::Gbk, Radix::Hex}, "\x80 D6D0 "},
     {"zero byte", std::string("\0", 1), {CodeType::Unicode, Radix::Decimal}, "000000 "},
 
@@ -387,6 +400,42 @@ TEST(CodeStream, AnySplitEqualsTheWholeRendering) {
                 EXPECT_EQ(index[i].begin, whole.index[i].begin) << i;
                 EXPECT_EQ(index[i].end, whole.index[i].end) << i;
             }
+        }
+    }
+}
+
+// The size is that of the rendering, in every form, for texts that take every
+// path: copied runs longer than a vector, separators after copied
+// characters, every single byte and every pair, a lone lead byte at the end.
+TEST(CodeTextSize, IsTheRenderedLength) {
+    std::string everyByte, everyPair;
+    for (int byte = 0; byte < 256; ++byte) {
+        everyByte += static_cast<char>(byte);
+    }
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = 0; trail < 256; ++trail) {
+            everyPair += static_cast<char>(lead);
+            everyPair += static_cast<char>(trail);
+        }
+    }
+    std::mt19937 random(5);
+    std::string noise(70000, '\0');
+    for (char& byte : noise) {
+        // Runs of ASCII between bytes of every value.
+        byte = static_cast<char>(random() % 4 ? 'a' + random() % 3 : random() % 256);
+    }
+    const std::string texts[] = {"",
+                                 kMixed,
+                                 everyByte,
+                                 everyPair,
+                                 everyPair + "\xD6",
+                                 "\xD6",
+                                 std::string(40, 'x') + kZhong + std::string(33, ' ') + kGuo,
+                                 noise};
+    for (Form form : zentab::AllForms()) {
+        for (const std::string& text : texts) {
+            EXPECT_EQ(CodeTextSize(text.data(), text.size(), form), Render(text, form).size())
+                << FormName(form) << ", " << text.size() << " bytes";
         }
     }
 }

@@ -83,7 +83,11 @@ void ExpectMatchesFreshRendering(const CCodeDocument& document,
 void ExpectEditMatches(CCodeDocument& document, CCodeDocument::Edit edit,
                        std::vector<std::size_t> probes) {
     CodeText old = document.Codes();
+    const std::size_t textSize = edit.TextSize();
+    const std::size_t codeSize = edit.CodeSize();
     CodeChange change = document.Apply(std::move(edit));
+    EXPECT_EQ(document.Characters().size(), textSize);
+    EXPECT_EQ(document.Codes().size(), codeSize);
     ASSERT_LE(change.begin, change.end);
     ASSERT_LE(change.end, old.size());
     old.replace(change.begin, change.end - change.begin, change.codes);
@@ -334,6 +338,22 @@ TEST(CodeDocument, CodeSizeIsTheLengthOfTheCodes) {
         EXPECT_EQ(CCodeDocument::CodeSize(text, form), codes.size()) << FormName(form);
     }
     EXPECT_EQ(CCodeDocument::CodeSize(text, std::nullopt), 0u);
+}
+
+// A limit refuses a whole rendering before anything is rendered; exactly at
+// the limit is taken.
+TEST(CodeDocument, AWholeRenderingPastItsLimitIsRefused) {
+    const Form gbkHex{CodeType::Gbk, Radix::Hex};
+    CCodeDocument document(gbkHex);
+    document.SetText("A" + kZhong);  // "A D6D0 "
+    EXPECT_FALSE(document.Rendered("A" + kZhong + kZhong, gbkHex, 11));
+    EXPECT_TRUE(document.Rendered("A" + kZhong + kZhong, gbkHex, 12));
+    const Form utf8Binary{CodeType::Utf8, Radix::Binary};
+    EXPECT_FALSE(document.Reformed(utf8Binary, 35));
+    std::optional<CCodeDocument::Edit> edit = document.Reformed(utf8Binary, 36);
+    ASSERT_TRUE(edit);
+    document.Apply(std::move(*edit));
+    EXPECT_EQ(document.Codes(), "01000001 11100100:10111000:10101101 ");
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 // Which codes belong to which characters, natively: the ranges the codes box
-// selects, the character a code names, and unit offsets over long codes.
-#include "app/code_selection.h"
-
+// selects and the character a code names.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -84,55 +82,6 @@ TEST(CodeRanges, ACodeNamesItsCharacterAndASpaceTheOneBefore) {
     const size_t expected[] = {0, 0, 1, 1, 1, 1, 1, 2};
     for (size_t byte = 0; byte < document.Codes().size(); ++byte)
         EXPECT_EQ(document.CharacterAt(byte), expected[byte]) << "byte " << byte;
-}
-
-// Copied two-byte characters all through a long text put units and bytes out
-// of step across many checkpoints.
-TEST(CodeUnitsOverLongCodes, MatchACountFromTheStart) {
-    std::string text;
-    for (int i = 0; i < 9000; ++i) text += i % 3 ? "\xD6\xD0" : "\x81\x40";
-    CodeText codes;
-    RenderCodes(text, codes, {CodeType::QuWei, Radix::Decimal});
-    ASSERT_GT(codes.size(), 8u * 4096);
-    std::vector<size_t> starts;  // the byte where each unit's character starts
-    for (size_t at = 0; at < codes.size(); at += CharacterLength(codes.data(), codes.size(), at))
-        starts.push_back(at);
-    starts.push_back(codes.size());
-    CodeUnits units(codes);
-    for (size_t unit = 0; unit < starts.size(); unit += 7) {
-        ASSERT_EQ(units.UnitOf(codes, starts[unit]), unit) << "byte " << starts[unit];
-        ASSERT_EQ(units.ByteOf(codes, unit), starts[unit]) << "unit " << unit;
-    }
-    EXPECT_EQ(units.UnitOf(codes, codes.size()), starts.size() - 1);
-}
-
-// After a replacement the shifted checkpoints give what new ones would.
-TEST(CodeUnitsOverLongCodes, FollowAReplacement) {
-    std::string text;
-    for (int i = 0; i < 9000; ++i) text += i % 3 ? "\xD6\xD0" : "\x81\x40";
-    CodeText codes;
-    RenderCodes(text, codes, {CodeType::QuWei, Radix::Decimal});
-    CodeUnits units(codes);
-    auto unitsOf = [](const std::string& bytes) {
-        size_t count = 0;
-        for (size_t at = 0; at < bytes.size();
-             at += CharacterLength(bytes.data(), bytes.size(), at))
-            ++count;
-        return count;
-    };
-    // Whole characters of the code text: a copied pair and a group go, a
-    // group and two copied pairs come.
-    size_t begin = codes.find("\x81\x40", 20000);
-    size_t end = begin + 8;
-    std::string put = "1234 \x81\x40\x81\x40";
-    size_t oldUnits = unitsOf(codes.substr(begin, end - begin));
-    codes.replace(begin, end - begin, put);
-    units.Replace(begin, end, oldUnits, put.size(), unitsOf(put));
-    CodeUnits fresh(codes);
-    for (size_t unit = 0; unit < unitsOf(codes); unit += 37)
-        ASSERT_EQ(units.ByteOf(codes, unit), fresh.ByteOf(codes, unit)) << "unit " << unit;
-    for (size_t byte : {size_t{0}, begin, begin + put.size(), codes.size() - 1, codes.size()})
-        EXPECT_EQ(units.UnitOf(codes, byte), fresh.UnitOf(codes, byte)) << "byte " << byte;
 }
 
 }  // namespace

@@ -165,13 +165,13 @@ struct CategoryCase {
 
 TEST(PaletteCategories, EachHasItsCountAndEnds) {
     const CategoryCase cases[] = {
-        {Punctuation, 113, Bytes(0xA1, 0xA2), Bytes(0xA6, 0xF5)},
-        {NumberForms, 82, Bytes(0xA2, 0xA1), Bytes(0xA2, 0xFC)},
-        {BoxDrawing, 76, Bytes(0xA9, 0xA4), Bytes(0xA9, 0xEF)},
-        {GreekLetters, 48, Bytes(0xA6, 0xA1), Bytes(0xA6, 0xD8)},
+        {PaletteCategory::Punctuation, 113, Bytes(0xA1, 0xA2), Bytes(0xA6, 0xF5)},
+        {PaletteCategory::NumberForms, 82, Bytes(0xA2, 0xA1), Bytes(0xA2, 0xFC)},
+        {PaletteCategory::BoxDrawing, 76, Bytes(0xA9, 0xA4), Bytes(0xA9, 0xEF)},
+        {PaletteCategory::GreekLetters, 48, Bytes(0xA6, 0xA1), Bytes(0xA6, 0xD8)},
     };
     for (const CategoryCase& c : cases) {
-        SCOPED_TRACE(c.category);
+        SCOPED_TRACE(static_cast<int>(c.category));
         std::vector<CharacterText> items = ItemsOf(c.category);
         ASSERT_EQ(items.size(), c.count);
         EXPECT_EQ(items.front(), c.first);
@@ -186,7 +186,7 @@ TEST(PaletteCategories, EachHasItsCountAndEnds) {
 }
 
 TEST(PaletteCategories, PunctuationHoldsTheUnassignedPairButNotItsNeighbours) {
-    std::vector<CharacterText> items = ItemsOf(Punctuation);
+    std::vector<CharacterText> items = ItemsOf(PaletteCategory::Punctuation);
     auto listed = [&](const std::string& pair) {
         return std::find(items.begin(), items.end(), pair) != items.end();
     };
@@ -196,9 +196,11 @@ TEST(PaletteCategories, PunctuationHoldsTheUnassignedPairButNotItsNeighbours) {
     EXPECT_FALSE(listed(Bytes(0xA1, 0xA1)));  // the ideographic space
 }
 
-TEST(PaletteCategories, ValuesOutOfRangeHaveNone) {
-    EXPECT_TRUE(ItemsOf(static_cast<PaletteCategory>(-1)).empty());
-    EXPECT_TRUE(ItemsOf(static_cast<PaletteCategory>(4)).empty());
+TEST(PaletteCategories, OnlyTheButtonsIndicesAreCategories) {
+    for (int index : {-1, 4, 1 << 30})
+        EXPECT_FALSE(MakePaletteCategory(index)) << index;
+    for (int index = 0; index < kPaletteCategoryCount; ++index)
+        EXPECT_EQ(static_cast<int>(*MakePaletteCategory(index)), index);
 }
 
 TEST(LeadByte, OnlyBytesFrom81ToFEOpenATwoByteCharacter) {

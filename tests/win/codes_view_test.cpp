@@ -179,6 +179,8 @@ TEST_F(CodesView, ADoubleClickOnAGroupSelectsItsCharacterAndKeepsTheFocus) {
         PumpMessages();
         EXPECT_EQ(CharactersSelection(), std::make_pair(c.character, c.character + 1));
         EXPECT_EQ(GetFocus(), Codes());
+        // The characters box shows its selection without the focus.
+        EXPECT_TRUE(GetWindowLongW(Characters(), GWL_STYLE) & ES_NOHIDESEL);
         EXPECT_EQ(SelectedCodes(), c.group);
 
         PostMessageW(GetFocus(), WM_KEYDOWN, VK_DELETE, 1);

@@ -199,6 +199,40 @@ TEST_F(FileCommands, ExportToAMissingFolderSaysSo) {
     }
 }
 
+// The export puts its file in place whole: over an old file nothing else is
+// left in the folder, and where no file can replace the target (here a
+// folder of that name) the target stays and the message is the one for a
+// file that cannot be created.
+TEST_F(FileCommands, ExportReplacesTheOldFileWholeAndLeavesNothingBeside) {
+    SetCharacters("A中");
+    std::wstring path = m_folder.Path(L"out.txt");
+    TempFolder::Write(path, "old codes that are longer than the new ones");
+    m_prompts.chosenPath = path;
+
+    Command(ID_EXPORT_CODES);
+
+    EXPECT_TRUE(m_prompts.boxes.empty());
+    EXPECT_EQ(TempFolder::Read(path), Text(IDC_CODES));
+    EXPECT_EQ(m_folder.Names(), std::vector<std::wstring>{L"out.txt"});
+}
+
+TEST_F(FileCommands, ExportOntoAFolderKeepsItAndSaysTheFileCannotBeCreated) {
+    SetCharacters("A中");
+    std::wstring path = m_folder.Folder(L"out.txt");
+    m_prompts.chosenPath = path;
+
+    Command(ID_EXPORT_CODES);
+
+    ASSERT_EQ(m_prompts.boxes.size(), 1u);
+    std::wstring expected = FormatText(IDS_CREATE_ERROR, path) + L"\n";
+    EXPECT_EQ(m_prompts.boxes[0].wideText.substr(0, expected.size()), expected)
+        << m_prompts.boxes[0].text;
+    EXPECT_EQ(m_prompts.boxes[0].type & MB_ICONMASK, UINT{MB_ICONSTOP});
+    EXPECT_EQ(m_folder.Names(), std::vector<std::wstring>{L"out.txt"});
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
+}
+
 TEST_F(FileCommands, CancelledExportWritesNothing) {
     SetCharacters("a");
     m_prompts.chosenPath.clear();
@@ -403,6 +437,17 @@ TEST_F(DroppedFiles, OneIsImportedAsImportDoesIt) {
     EXPECT_EQ(Text(IDC_CHARACTERS), Cp936("中\r\nA\r\n"));
     EXPECT_EQ(Text(IDC_CODES), "D6D0 \r\nA\r\n");
     EXPECT_TRUE(m_prompts.boxes.empty());
+}
+
+// The characters box, a rich edit, takes a drop of files itself; it hands
+// them to the window, and inserts nothing of its own.
+TEST_F(DroppedFiles, OnTheCharactersBoxIsImportedToo) {
+    std::wstring path = m_folder.Path(L"box.txt");
+    TempFolder::Write(path, Cp936("中"));
+    SendMessageW(Control(IDC_CHARACTERS), WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf({path})),
+                 0);
+    PumpMessages();
+    EXPECT_EQ(Text(IDC_CHARACTERS), Cp936("中\r\n"));
 }
 
 TEST_F(DroppedFiles, OfSeveralOnlyTheFirstIsImported) {

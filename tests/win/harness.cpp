@@ -5,6 +5,7 @@
 
 #include "win/file_dialog.h"
 #include "win/handles.h"
+#include "win/rich_edit.h"
 #include "win/text.h"
 #include "textview/text_view.h"
 
@@ -212,6 +213,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // Tests that build dialogs from template 102 without the application object.
     RegisterTextView(GetModuleHandleW(nullptr));
+    LoadRichEdit(GetModuleHandleW(nullptr));
     if (!IsolateUserRegistry()) {
         fprintf(stderr, "cannot give the test a registry of its own\n");
         EndIsolation();

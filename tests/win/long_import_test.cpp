@@ -103,9 +103,9 @@ TEST_F(LongImport, EscapeBeforeTheTextIsBuiltChangesNothing) {
 
 TEST_F(LongImport, EscapeWhileTheBoxFillsPutsItsTextBack) {
     RecordedProgress taskbar;
-    // Four of the import's five steps build the text; the fifth fills the box.
+    // Three of the import's four steps build the text; the fourth fills the box.
     taskbar.escapeBox = Control(IDC_CHARACTERS);
-    taskbar.escapeAt = {4, 5};
+    taskbar.escapeAt = {3, 4};
 
     Command(ID_IMPORT_TEXT);
 

@@ -59,7 +59,13 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"Utf8Binary", IDC_TYPE_UTF8, IDC_RADIX_BINARY, "A中",
                    "01000001 11100100:10111000:10101101 "},
         TypingCase{"Utf16Decimal", IDC_TYPE_UTF16, IDC_RADIX_DECIMAL, "A中", "065000 045:078 "},
-        TypingCase{"AsciiHex", IDC_TYPE_ASCII, IDC_RADIX_HEX, "中", "D6:D0 "}),
+        TypingCase{"AsciiHex", IDC_TYPE_ASCII, IDC_RADIX_HEX, "中", "D6:D0 "},
+        // The box holds the euro sign as the single byte 0x80 and U+F8F5 as
+        // 0xFF; their codes are those of their characters, with no separator.
+        TypingCase{"EuroUnicodeHex", IDC_TYPE_UNICODE, IDC_RADIX_HEX, "A€\uF8F5中",
+                   "0041 20AC F8F5 4E2D "},
+        TypingCase{"EuroUtf8Hex", IDC_TYPE_UTF8, IDC_RADIX_HEX, "€", "E282AC "},
+        TypingCase{"EuroAsciiHex", IDC_TYPE_ASCII, IDC_RADIX_HEX, "€", "80 "}),
     [](const ::testing::TestParamInfo<TypingCase>& info) { return info.param.name; });
 
 TEST_F(MainWindow, EveryEditAndEveryRadioClickRendersAfresh) {
@@ -77,8 +83,7 @@ TEST_F(MainWindow, EveryEditAndEveryRadioClickRendersAfresh) {
     Click(IDC_RADIX_HEX);
     EXPECT_EQ(Text(IDC_CODES), "D6D0 ");
 
-    TypeText(Control(IDC_CHARACTERS), "\b");
-    PumpMessages();
+    PressKey(VK_BACK);
     EXPECT_EQ(Text(IDC_CHARACTERS), "");
     EXPECT_EQ(Text(IDC_CODES), "");
 }
@@ -152,6 +157,9 @@ TEST_F(MainWindow, KeystrokesAnywhereGiveTheCodesOfTheWholeText) {
     for (const auto& step : steps) {
         SCOPED_TRACE(step.text);
         SendMessageW(Control(IDC_CHARACTERS), EM_SETSEL, step.start, step.end);
+        // Backspace as the keyboard gives it: the key, then its character.
+        if (step.typed[0] == '\b')
+            SendMessageW(Control(IDC_CHARACTERS), WM_KEYDOWN, VK_BACK, 1);
         TypeText(Control(IDC_CHARACTERS), step.typed);
         PumpMessages();
         ASSERT_EQ(Text(IDC_CHARACTERS), Cp936(step.text));

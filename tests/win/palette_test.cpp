@@ -404,7 +404,7 @@ TEST_F(Palette, ClosingReleasesItOnceAndReopeningStartsAfresh) {
     GetWindowRect(Main().m_hWnd, &mainRect);
     GetWindowRect(PaletteWindow(), &paletteRect);
     EXPECT_FALSE(IntersectRect(&overlap, &mainRect, &paletteRect));
-    EXPECT_EQ(Main().m_palette->m_category, Punctuation);
+    EXPECT_EQ(Main().m_palette->m_category, static_cast<int>(PaletteCategory::Punctuation));
     EXPECT_TRUE(PaletteChecked(IDC_PALETTE_PUNCTUATION));
     EXPECT_FALSE(PaletteChecked(IDC_PALETTE_GREEK));
     EXPECT_EQ(Count(), 113);

@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "win/file.h"
 
@@ -19,6 +21,8 @@ public:
     std::wstring Path(const std::wstring& name) const { return m_path + L"\\" + name; }
     // Creates the folder `name` inside this one and returns its path.
     std::wstring Folder(const std::wstring& name) const;
+    // The names in the folder, sorted, without "." and "..".
+    std::vector<std::wstring> Names() const;
     static void Write(const std::wstring& path, const std::string& bytes);
     // The file's bytes; `exists` false when it cannot be opened.
     static std::string Read(const std::wstring& path, bool* exists = nullptr);
@@ -43,6 +47,22 @@ inline std::wstring TempFolder::Folder(const std::wstring& name) const {
     std::wstring path = Path(name);
     CreateDirectoryW(SystemPath(path).c_str(), nullptr);
     return path;
+}
+
+inline std::vector<std::wstring> TempFolder::Names() const {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(SystemPath(m_path + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = found.cFileName;
+            if (name != L"." && name != L"..")
+                names.push_back(name);
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 inline void TempFolder::Remove(const std::wstring& folder) {

@@ -879,6 +879,225 @@ TEST_F(CodesBox, ATextTooLargeIsRefusedWholeAndSaid) {
     EXPECT_EQ(g_log.commands, (std::vector<WORD>{EN_ERRSPACE, EN_ERRSPACE}));
 }
 
+// --- Faults mended ----------------------------------------------------------
+
+using RegionHandle = UniqueHandle<HRGN, GdiObjectTraits>;
+
+// Holds all of the address space it can for its life, but for a few small
+// holes, so that an allocation of megabytes fails as it would in a full process.
+class AddressSpaceHog {
+public:
+    AddressSpaceHog() {
+        for (size_t chunk = size_t{256} << 20; chunk >= (size_t{1} << 20); chunk /= 2)
+            while (void* block = VirtualAlloc(nullptr, chunk, MEM_RESERVE, PAGE_NOACCESS))
+                m_blocks.push_back(block);
+    }
+    ~AddressSpaceHog() {
+        for (void* block : m_blocks) VirtualFree(block, 0, MEM_RELEASE);
+    }
+    AddressSpaceHog(const AddressSpaceHog&) = delete;
+    AddressSpaceHog& operator=(const AddressSpaceHog&) = delete;
+
+private:
+    std::vector<void*> m_blocks;
+};
+
+TEST_F(CodesBox, ACopyThatCannotBeMadeLeavesTheClipboardAsItWas) {
+    std::string codes(std::string(24u << 20, '1'));
+    ASSERT_TRUE(m_box.SetCodes(codes));
+    codes.clear();
+    codes.shrink_to_fit();
+    PutOnClipboard(L"kept");
+    Select(0, 24u << 20);
+    g_log.commands.reserve(16);  // the parent hears of the failure without allocating
+    {
+        AddressSpaceHog hog;
+        Send(WM_COPY);
+    }
+    // The copy did fail for want of memory, and said so.
+    EXPECT_EQ(g_log.commands, std::vector<WORD>{EN_ERRSPACE});
+    EXPECT_EQ(ClipboardUnicode(), L"kept");
+}
+
+TEST_F(Messages, TheCaretHidesOnTheStripBelowTheLastWholeLine) {
+    // Two lines on screen, three rows of room: the third row is the strip.
+    RECT format{2, 0, 2 + WidthOf(L"one two "), 2 * LineHeight()};
+    Send(EM_SETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    SetFocus(m_view);
+    Select(16, 16);  // "four" on the third line, the first below the view
+    POINT caret{};
+    GetCaretPos(&caret);
+    EXPECT_LT(caret.y, 0);
+    Select(9, 9);
+    GetCaretPos(&caret);
+    EXPECT_EQ(caret.y, LineHeight());
+}
+
+TEST_F(Messages, AScrollOfOneLinePaintsOnlyTheLineThatComesIn) {
+    UpdateWindow(m_view);
+    Send(EM_LINESCROLL, 0, 1);
+    RegionHandle update(CreateRectRgn(0, 0, 0, 0));
+    ASSERT_NE(GetUpdateRgn(m_view, update.get(), FALSE), NULLREGION);
+    // The first line moved up by the blit; the second came in.
+    int middle = WidthOf(L"one") / 2 + 2;
+    EXPECT_FALSE(PtInRegion(update.get(), middle, LineHeight() / 2));
+    EXPECT_TRUE(PtInRegion(update.get(), middle, LineHeight() + LineHeight() / 2));
+}
+
+struct WinEvents {
+    std::vector<std::pair<DWORD, LONG>> events;  // event and object
+};
+WinEvents g_events;
+
+void CALLBACK OnWinEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG, DWORD, DWORD) {
+    if (window && GetDlgCtrlID(window) == kViewId)
+        g_events.events.push_back({event, object});
+}
+
+bool Heard(DWORD event, LONG object) {
+    for (auto [e, o] : g_events.events)
+        if (e == event && o == object)
+            return true;
+    return false;
+}
+
+TEST_F(CodesBox, ScreenReadersHearOfCaretSelectionAndValue) {
+    SetFocus(m_view);
+    HWINEVENTHOOK hook =
+        SetWinEventHook(EVENT_OBJECT_LOCATIONCHANGE, EVENT_OBJECT_TEXTSELECTIONCHANGED, nullptr,
+                        &OnWinEvent, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_TRUE(hook);
+    g_events = WinEvents{};
+    m_box.SetCodes(kCodes);
+    PumpMessages(50);
+    EXPECT_TRUE(Heard(EVENT_OBJECT_VALUECHANGE, OBJID_CLIENT));
+    g_events = WinEvents{};
+    Press(VK_RIGHT, true);
+    PumpMessages(50);
+    EXPECT_TRUE(Heard(EVENT_OBJECT_TEXTSELECTIONCHANGED, OBJID_CLIENT));
+    EXPECT_TRUE(Heard(EVENT_OBJECT_LOCATIONCHANGE, OBJID_CARET));
+    UnhookWinEvent(hook);
+}
+
+TEST_F(CodesBox, AScreenReaderReadsABoundedValue) {
+    CoInitialize(nullptr);
+    std::string codes;
+    for (int i = 0; i < 40000; ++i) codes += "41 42 ";  // 240 K characters
+    ASSERT_TRUE(m_box.SetCodes(codes));
+    IAccessible* accessible = nullptr;
+    LRESULT result = Send(WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
+    ASSERT_EQ(ObjectFromLresult(result, IID_IAccessible, 0, reinterpret_cast<void**>(&accessible)),
+              S_OK);
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR value = nullptr;
+    EXPECT_EQ(accessible->get_accValue(self, &value), S_OK);
+    EXPECT_EQ(SysStringLen(value), 64u * 1024);
+    EXPECT_EQ(std::wstring(value, 6), L"41 42 ");
+    SysFreeString(value);
+    accessible->Release();
+    CoUninitialize();
+}
+
+// --- What an edit box answers ------------------------------------------------
+
+TEST_F(Messages, GetLineCopiesTheLineWithoutATerminator) {
+    struct {
+        WPARAM line;
+        WORD room;
+        const wchar_t* expected;
+    } cases[] = {
+        {0, 20, L"one two "}, {1, 20, L"three"}, {3, 20, L"five"}, {1, 3, L"thr"}, {4, 20, L""},
+    };
+    for (const auto& c : cases) {
+        wchar_t buffer[32];
+        std::fill(std::begin(buffer), std::end(buffer), L'#');
+        *reinterpret_cast<WORD*>(buffer) = c.room;
+        LRESULT copied = Send(EM_GETLINE, c.line, reinterpret_cast<LPARAM>(buffer));
+        EXPECT_EQ(std::wstring(buffer, static_cast<size_t>(copied)), c.expected) << c.line;
+        if (copied > 0) {
+            EXPECT_EQ(buffer[copied], L'#') << c.line;
+        }
+    }
+}
+
+TEST_F(Messages, CharFromPosOutsideTheBoxIsMinusOne) {
+    RECT client;
+    GetClientRect(m_view, &client);
+    const POINT outside[] = {{-1, 2}, {2, -1}, {client.right, 2}, {2, client.bottom + 5}};
+    for (POINT at : outside)
+        EXPECT_EQ(Send(EM_CHARFROMPOS, 0, MAKELPARAM(at.x, at.y)), -1) << at.x << "," << at.y;
+    EXPECT_EQ(LOWORD(Send(EM_CHARFROMPOS, 0, MAKELPARAM(client.right - 1, 1))), 8);
+}
+
+TEST_F(Messages, SetRectWithExtremeCoordinatesKeepsToTheClientArea) {
+    RECT client;
+    GetClientRect(m_view, &client);
+    SetText(L"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn");
+    Send(EM_SETRECT, 0, 0);
+    LRESULT lines = Send(EM_GETLINECOUNT);
+    RECT extreme{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    Send(EM_SETRECT, 0, reinterpret_cast<LPARAM>(&extreme));
+    RECT format{};
+    Send(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    EXPECT_TRUE(EqualRect(&format, &client));
+    EXPECT_LE(Send(EM_GETLINECOUNT), lines);
+    EXPECT_GT(Send(EM_LINELENGTH, 0), 10);
+}
+
+// --- A new font, a long text -------------------------------------------------
+
+TEST_F(Messages, ANewFontKeepsCaretSelectionAndTheFirstLineShown) {
+    std::wstring text;
+    for (int i = 0; i < 200; ++i) text += L"0101 1100 ";
+    SetText(text);
+    Send(EM_LINESCROLL, 0, 40);
+    LRESULT topCharacter = Send(EM_LINEINDEX, static_cast<WPARAM>(Send(EM_GETFIRSTVISIBLELINE)));
+    Select(1000, 1007);
+
+    LOGFONTW large{};
+    GetObjectW(BoxFont().get(), sizeof(large), &large);
+    large.lfHeight = large.lfHeight * 3 / 2;
+    large.lfWidth = large.lfWidth * 3 / 2;
+    FontHandle font(CreateFontIndirectW(&large));
+    Send(WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{1000}, DWORD{1007}));
+    LRESULT top = Send(EM_GETFIRSTVISIBLELINE);
+    EXPECT_GT(top, 0);
+    EXPECT_LE(Send(EM_LINEINDEX, static_cast<WPARAM>(top)), topCharacter);
+    EXPECT_GT(Send(EM_LINEINDEX, static_cast<WPARAM>(top + 1)), topCharacter);
+    Send(WM_SETFONT, reinterpret_cast<WPARAM>(BoxFont().get()), FALSE);
+}
+
+// A text of megabytes is laid out as far as the screen at once; every
+// question is still answered as if all of it were.
+TEST_F(CodesBox, ALongTextAnswersExactlyBeforeItIsLaidOut) {
+    FitTo(L"0101 1100 ", 8);
+    std::string codes;
+    for (int i = 0; i < 200000; ++i) codes += "0101 1100 ";  // two groups a line
+    ASSERT_TRUE(m_box.SetCodes(codes));
+    const LRESULT units = static_cast<LRESULT>(codes.size());
+    EXPECT_EQ(Send(EM_LINEFROMCHAR, static_cast<WPARAM>(units - 3)), 199999);
+    EXPECT_EQ(Send(EM_LINEINDEX, 150000), 1500000);
+    EXPECT_EQ(Send(EM_GETLINECOUNT), 200000);
+    m_box.SelectCodes(codes.size() - 5, codes.size());
+    EXPECT_EQ(Send(EM_GETFIRSTVISIBLELINE), 200000 - 8);
+
+    // The scroll bar's range comes to the exact count once the view has had time.
+    ASSERT_TRUE(m_box.SetCodes(codes));
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_RANGE;
+    for (int i = 0; i < 100; ++i) {
+        PumpMessages(20);
+        GetScrollInfo(m_view, SB_VERT, &info);
+        if (info.nMax == 200000 - 1)
+            break;
+    }
+    EXPECT_EQ(info.nMax, 200000 - 1);
+}
+
 // --- Accessibility ---------------------------------------------------------
 
 TEST_F(Messages, ScreenReadersSeeAReadOnlyTextFieldNamedByItsLabel) {

@@ -163,6 +163,18 @@ struct Selection {
     }
 };
 
+// Where the focused window shows its caret, and where a character starts.
+std::pair<LONG, LONG> CaretPoint() {
+    POINT caret{};
+    GetCaretPos(&caret);
+    return {caret.x, caret.y};
+}
+
+std::pair<LONG, LONG> PointOf(HWND box, int character) {
+    auto point = SendMessageW(box, EM_POSFROMCHAR, character, 0);
+    return {static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
+}
+
 Selection SelectionOf(HWND box) {
     Selection selection;
     SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&selection.start),
@@ -271,7 +283,11 @@ TEST_P(DpiChange, MainWindowTakesTheRectangleAndTheFontsAndKeepsTheSelections) {
     HWND codes = Control(IDC_CODES);
     SendMessageW(characters, EM_SETSEL, 3, 9);
     PumpMessages();
+    SetFocus(codes);
     SendMessageW(codes, EM_SETSEL, 40, 17);  // the caret at the start
+    SendMessageW(codes, EM_SCROLLCARET, 0, 0);
+    PumpMessages();
+    EXPECT_EQ(CaretPoint(), PointOf(codes, 17));
     Selection charactersBefore = SelectionOf(characters);
     Selection codesBefore = SelectionOf(codes);
 
@@ -289,6 +305,7 @@ TEST_P(DpiChange, MainWindowTakesTheRectangleAndTheFontsAndKeepsTheSelections) {
                    c.smallIcon, "small");
     EXPECT_EQ(SelectionOf(characters), charactersBefore);
     EXPECT_EQ(SelectionOf(codes), codesBefore);
+    EXPECT_EQ(CaretPoint(), PointOf(codes, 17));
     ExpectChildrenInside(Window());
     ExpectCodesLinesFit(codes);
 
@@ -301,6 +318,23 @@ TEST_P(DpiChange, MainWindowTakesTheRectangleAndTheFontsAndKeepsTheSelections) {
     GetWindowRect(codes, &boxAfter);
     EXPECT_EQ(boxAfter.right - boxAfter.left, boxBefore.right - boxBefore.left);
     EXPECT_EQ(boxAfter.bottom - boxAfter.top, boxBefore.bottom - boxBefore.top);
+}
+
+// Before a move, Windows asks the size the window wants at the new DPI: its
+// client area scaled, with a frame around it.
+TEST_P(DpiChange, MainWindowAsksForItsClientAreaScaled) {
+    const DpiCase& c = GetParam();
+    constexpr UINT kGetDpiScaledSize = 0x02E4;
+    RECT client{};
+    GetClientRect(Window(), &client);
+    SIZE size{};
+    ASSERT_TRUE(SendMessageW(Window(), kGetDpiScaledSize, c.dpi, reinterpret_cast<LPARAM>(&size)));
+    LONG frameWidth = size.cx - MulDiv(client.right, c.dpi, StartCase().dpi);
+    LONG frameHeight = size.cy - MulDiv(client.bottom, c.dpi, StartCase().dpi);
+    EXPECT_GE(frameWidth, 0);
+    EXPECT_LT(frameWidth, 40);
+    EXPECT_GE(frameHeight, 0);
+    EXPECT_LT(frameHeight, 120);
 }
 
 TEST_P(DpiChange, PaletteTakesTheRectangleAndTheFontAndKeepsItsSelection) {

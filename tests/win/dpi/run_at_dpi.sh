@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # run_at_dpi.sh DPI PROGRAM [ARGS...]: runs a Windows test program at a display
-# scale, in a copy of the project's Wine prefix ($WINEPREFIX) whose LogPixels
+# scale, in a copy of the tests' Wine prefix (or $WINEPREFIX's) whose LogPixels
 # is DPI. The copy is made once, and again only when the prefix it came from
-# has been set up anew. Its files are hard links but for the registry, which
-# the copy writes on its own: a second or two and little room, not a wineboot.
+# has been set up anew. Wine's own files in it are hard links: a few seconds
+# and little room, not a wineboot.
 set -euo pipefail
 dpi=$1
 shift
-base=${WINEPREFIX:?the project Wine prefix}
+source "$(dirname "$0")/../../../tools/lib.sh"
+zentab_wine_env "${WINEPREFIX:-}"
+zentab_prepare_prefix
+base=$WINEPREFIX
 prefix=$base-dpi$dpi
-stamp=$prefix/.zentab-dpi
-export WINEDEBUG=${WINEDEBUG:--all}
+stamp=$prefix/.zentab-dpi-copy
 
 # A Wine server or service started here must not hold the test's output open,
 # or ctest waits for it; so every start but the test's own has no terminal.
@@ -21,10 +23,14 @@ if [ ! -f "$stamp" ] || [ "$base/.zentab-settings" -nt "$stamp" ]; then
   WINEPREFIX=$prefix quietly wineserver -k || true
   rm -rf "$prefix" "$prefix.new"
   cp -al "$base" "$prefix.new"
-  for reg in system.reg user.reg userdef.reg; do
-    rm -f "$prefix.new/$reg"
-    cp -p "$base/$reg" "$prefix.new/$reg"
-  done
+  # Wine's libraries and programs, nearly all of a prefix, are never written
+  # once it is set up and stay links; every other file, the registry with
+  # them, becomes a copy of its own, so nothing written here reaches $base.
+  find "$prefix.new" -type f -links +1 ! -path '*/windows/system32/*' \
+    ! -path '*/windows/syswow64/*' -print0 |
+    while IFS= read -r -d '' file; do
+      cp -p "$file" "$file.copy" && mv -f "$file.copy" "$file"
+    done
   # Wine takes the system's DPI from both values.
   WINEPREFIX=$prefix.new quietly wine reg add 'HKCU\Control Panel\Desktop' \
     /v LogPixels /t REG_DWORD /d "$dpi" /f
@@ -36,7 +42,12 @@ if [ ! -f "$stamp" ] || [ "$base/.zentab-settings" -nt "$stamp" ]; then
   touch "$stamp"
 fi
 
-export WINEPREFIX=$prefix ZENTAB_EXPECTED_DPI=$dpi
+zentab_wine_env "$prefix"
+export ZENTAB_EXPECTED_DPI=$dpi
+# A display of its own as well as a desktop of its own: the test then shares
+# nothing with the others and runs beside them.
+zentab_start_display || { echo "run_at_dpi: no display" >&2; exit 1; }
+trap 'kill "$zentab_display_pid" 2>/dev/null' EXIT
 quietly wineserver -p5 || true
 quietly wine cmd.exe /c exit || true
 status=0

@@ -52,3 +52,13 @@ file(SHA256 ${FIXTURES}/describe_expected.txt expected)
 if(NOT status EQUAL 0 OR NOT got STREQUAL expected)
   message(FATAL_ERROR "--describe: exit ${status}, output differs from describe_expected.txt")
 endif()
+
+# A reader that goes away: the run fails and says why, as on other systems.
+string(REPEAT "A1 " 300000 big)
+file(WRITE ${WORK}/binary-big.txt "${big}")
+execute_process(COMMAND ${RUN} ${EXE} --type utf8 --radix bin INPUT_FILE ${WORK}/binary-big.txt
+  COMMAND head -c 1 OUTPUT_QUIET ERROR_VARIABLE err RESULTS_VARIABLE statuses)
+list(GET statuses 0 status)
+if(NOT status EQUAL 1 OR NOT err STREQUAL "zentab-codes: cannot write: Broken pipe\n")
+  message(FATAL_ERROR "closed pipe: exit ${status}, message [${err}]")
+endif()

@@ -62,6 +62,8 @@ TEST(Table, WorkedRows) {
          "A\t101\t\t\t\t\t000101\t101\t101000\n"
          "\xD6\xD0\t326:320\t066:060\t126:120\t244:244\t326:320\t116:055\t344:270:255\t055:116\n"
          " \t040\t\t\t\t\t000040\t040\t040000\n"},
+        {"the euro sign and 0xFF", "\x80\xFF", Radix::Hex,
+         "\x80\t80\t\t\t\t\t20AC\tE282AC\tAC20\n\xFF\tFF\t\t\t\t\tF8F5\tEFA3B5\tF5F8\n"},
         {"no text", "", Radix::Hex, ""},
     };
     for (const auto& c : cases) {
@@ -249,6 +251,13 @@ TEST(Decode, ErrorsGiveLineColumnAndGroup) {
         {std::string(100, '1'), CodeType::Gbk, Radix::Binary, false,
          "input: line 1, column 1: \"1111111111111111111111111111111111111111...\" is not a gbk "
          "code in bin\n"},
+        // Control bytes are escaped, so the message is not cut at a NUL.
+        {std::string("41 A\0B\x01", 7), CodeType::Ascii, Radix::Hex, false,
+         "input: line 1, column 4: \"A\\x00B\\x01\" is not an ascii code in hex\n"},
+        {std::string("\x81\0", 2), CodeType::Gbk, Radix::Hex, false,
+         "input: line 1, column 1: \"\\x81\\x00\" is not a gbk code in hex\n"},
+        {"\xEF\xBB\xBF" "A\x7F\xC2\xB0", CodeType::Utf8, Radix::Hex, true,
+         "input: line 1, column 1: \"A\\x7F\xC2\xB0\" is not a utf8 code in hex\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.codes);

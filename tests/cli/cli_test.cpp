@@ -118,7 +118,7 @@ TEST_F(Cli, Utf8InAndOut) {
         {"--utf8", "中A\n", "5448 A\n"},
         {"--utf8 --type big5 --radix hex", "国中°", "国 A4A4 A258 "},
         {"--utf8 --type quwei", "\xEF\xBB\xBF丂A", "丂A"},    // byte-order mark dropped
-        {"--utf8 --type unicode --radix hex", "€", "0080 "},  // code page 936 holds € as 0x80
+        {"--utf8 --type unicode --radix hex", "€", "20AC "},  // code page 936 holds € as 0x80
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -313,3 +313,61 @@ TEST_F(Cli, UnreadableFile) {
 }
 
 }  // namespace
+
+// A script may hand over standard input after reading from it itself: the
+// run starts where the input stands, also when a file is checked first.
+TEST_F(Cli, StandardInputStartsWhereItStands) {
+    const struct {
+        const char* args;
+        std::string input;
+        std::string out;
+    } cases[] = {
+        {"--utf8", "header 1601\nA中", "A 5448 "},
+        {"--decode --utf8", "header\n5448", "中"},
+        {"--type gbk --radix hex", "header\nA", "A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        WriteFile(Path("text"), c.input);
+        const std::string command = "{ read -r header; " + std::string(ZENTAB_CODES) + " " +
+                                    c.args + "; } <" + Path("text") + " >" + Path("out") + " 2>" +
+                                    Path("err");
+        EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0) << ReadFile(Path("err"));
+        EXPECT_EQ(ReadFile(Path("out")), c.out);
+    }
+}
+
+// A token that no group can be is refused at once, even when it never ends.
+TEST_F(Cli, AnEndlessTokenIsRefused) {
+    const std::string command = "timeout 60 " + std::string(ZENTAB_CODES) +
+                                " --decode /dev/zero >" + Path("out") + " 2>" + Path("err");
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 1);
+    const std::string err = ReadFile(Path("err"));
+    EXPECT_EQ(err.rfind("zentab-codes: /dev/zero: line 1, column 1: \"\\x00\\x00", 0), 0u) << err;
+    EXPECT_NE(err.find("...\" is not a quwei code in dec\n"), std::string::npos) << err;
+}
+
+// Reading the file that the output grows would run until the disk is full.
+TEST_F(Cli, InputFileIsOutputFile) {
+    const std::string text = Path("text");
+    for (const std::string& args : {text + " >>" + text, "<" + text + " >>" + text,
+                                    "--utf8 --table " + text + " >>" + text}) {
+        SCOPED_TRACE(args);
+        WriteFile(text, "A\xD6\xD0");
+        const std::string command = std::string(ZENTAB_CODES) + " " + args + " 2>" + Path("err");
+        EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 1);
+        const std::string name = args[0] == '<' ? "standard input" : text;
+        EXPECT_EQ(ReadFile(Path("err")), "zentab-codes: " + name + ": input file is output file\n");
+        EXPECT_EQ(ReadFile(text), "A\xD6\xD0");
+    }
+}
+
+// Every mode says a failed read the same way.
+TEST_F(Cli, ReadErrorsInOneWording) {
+    for (const char* args : {"", "--type gbk", "--utf8", "--table", "--table --utf8", "--decode"}) {
+        SCOPED_TRACE(args);
+        Result directory = Run(std::string(args) + " " + dir_);
+        EXPECT_EQ(directory.status, 1);
+        EXPECT_EQ(directory.err, "zentab-codes: cannot read " + dir_ + ": Is a directory\n");
+    }
+}

@@ -1,0 +1,249 @@
+// The characters box is a rich edit: its text and positions are an edit
+// box's (CR LF, two units a break), it reports the edits it can know, pastes
+// only text, hands a drop of files to the window, and takes what an input
+// method commits as typed characters.
+#include <cstring>
+
+#include "harness.h"
+#include "res/resource.h"
+#include "win/handles.h"
+#include "win/rich_edit.h"
+#include "win/text.h"
+
+namespace {
+
+class CharactersBox : public MainWindowTest {
+protected:
+    HWND Box() { return Control(IDC_CHARACTERS); }
+    std::wstring BoxText() { return WindowText(Box()); }
+
+    void SetBoxText(const wchar_t* text) {
+        SetWindowTextW(Box(), text);
+        PumpMessages();
+    }
+    void Select(DWORD start, DWORD end) {
+        SendMessageW(Box(), EM_SETSEL, start, end);
+        PumpMessages();
+    }
+    std::pair<DWORD, DWORD> Selection() {
+        DWORD start = 0;
+        DWORD end = 0;
+        SendMessageW(Box(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        return {start, end};
+    }
+
+    // A key as the keyboard gives it, through the program's loop, with Ctrl
+    // or Shift held when asked.
+    void PressKey(UINT key, bool control = false, bool shift = false) {
+        SetFocus(Box());
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        BYTE saved[2] = {keys[VK_CONTROL], keys[VK_SHIFT]};
+        keys[VK_CONTROL] = control ? 0x80 : 0;
+        keys[VK_SHIFT] = shift ? 0x80 : 0;
+        SetKeyboardState(keys);
+        PostMessageW(Box(), WM_KEYDOWN, key, 1);
+        PostMessageW(Box(), WM_KEYUP, key, 0xC0000001);
+        PumpMessages();
+        keys[VK_CONTROL] = saved[0];
+        keys[VK_SHIFT] = saved[1];
+        SetKeyboardState(keys);
+    }
+
+    static void PutText(const std::wstring& text, UINT otherFormat = 0, const char* other = "") {
+        ClipboardSession clipboard(nullptr);
+        ASSERT_TRUE(clipboard.IsOpen());
+        EmptyClipboard();
+        auto put = [](UINT format, const void* data, size_t size) {
+            HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+            std::memcpy(GlobalLock(block), data, size);
+            GlobalUnlock(block);
+            SetClipboardData(format, block);
+        };
+        if (!text.empty())
+            put(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+        if (otherFormat)
+            put(otherFormat, other, std::strlen(other) + 1);
+    }
+};
+
+TEST_F(CharactersBox, IsTheNewestRichEditInPlainTextWithoutALimit) {
+    wchar_t name[32] = {};
+    GetClassNameW(Box(), name, 32);
+    EXPECT_EQ(_wcsicmp(name, MSFTEDIT_CLASS), 0) << name;
+    EXPECT_NE(SendMessageW(Box(), EM_GETTEXTMODE, 0, 0) & TM_PLAINTEXT, 0);
+    // The rich edit's default limit would stop at 32K characters.
+    std::wstring many;
+    for (int line = 0; line < 1000; ++line) many += std::wstring(38, L'\u4E2D') + L"\r\n";
+    SendMessageW(Box(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(many.c_str()));
+    PumpMessages();
+    EXPECT_EQ(GetWindowTextLengthW(Box()), 40000);
+    EXPECT_EQ(Main().Characters().size(), 78000u);
+}
+
+TEST_F(CharactersBox, TextAndPositionsCountALineBreakAsTwoUnits) {
+    Click(IDC_TYPE_UNICODE);
+    Click(IDC_RADIX_HEX);
+    SetBoxText(L"ab\r\ncd\r\n\r\nef");
+    EXPECT_EQ(BoxText(), L"ab\r\ncd\r\n\r\nef");
+    EXPECT_EQ(GetWindowTextLengthW(Box()), 12);
+
+    Select(4, 4);  // before c
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{4}, DWORD{4}));
+    TypeText(Box(), "x");
+    PumpMessages();
+    EXPECT_EQ(BoxText(), L"ab\r\nxcd\r\n\r\nef");
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{5}, DWORD{5}));
+
+    CHARRANGE range{11, 13};  // e f, after two more breaks
+    SendMessageW(Box(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    range = {};
+    SendMessageW(Box(), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    EXPECT_EQ(range.cpMin, 11);
+    EXPECT_EQ(range.cpMax, 13);
+    // The codes of e and f are the ones selected.
+    DWORD codesStart = 0;
+    DWORD codesEnd = 0;
+    SendMessageW(Control(IDC_CODES), EM_GETSEL, reinterpret_cast<WPARAM>(&codesStart),
+                 reinterpret_cast<LPARAM>(&codesEnd));
+    std::wstring codes = WindowText(Control(IDC_CODES));
+    EXPECT_EQ(codes.substr(codesStart, codesEnd - codesStart), L"0065 0066");
+
+    SendMessageW(Box(), EM_SETSEL, 0, -1);
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{0}, DWORD{13}));
+}
+
+// A rich edit can hold no lone CR or LF: each is a line break, and the
+// codes say so.
+TEST_F(CharactersBox, ALoneCrOrLfPastedBecomesALineBreak) {
+    Click(IDC_TYPE_UNICODE);
+    Click(IDC_RADIX_HEX);
+    PutText(L"a\nb\rc");
+    Command(ID_PASTE_CHARACTERS);
+    EXPECT_EQ(BoxText(), L"a\r\nb\r\nc");
+    EXPECT_EQ(Text(IDC_CODES), "0061 000D 000A 0062 000D 000A 0063 ");
+}
+
+struct EditCase {
+    const char* name;
+    const wchar_t* before;
+    DWORD start;  // selection before the edit
+    DWORD end;
+    void (*edit)(CharactersBox& test);
+    bool known;  // whether the box reports what it replaced
+};
+
+class Edits : public CharactersBox, public ::testing::WithParamInterface<EditCase> {
+public:
+    using CharactersBox::PressKey;
+    using CharactersBox::PutText;
+    HWND BoxWindow() { return Box(); }
+};
+
+Edits& As(CharactersBox& test) {
+    return static_cast<Edits&>(test);
+}
+
+// The reported edit, applied to the text before it, gives the text after it.
+TEST_P(Edits, AreReportedExactlyOrNotAtAll) {
+    const EditCase& c = GetParam();
+    SetBoxText(c.before);
+    Select(c.start, c.end);
+    c.edit(*this);
+    PumpMessages();
+    std::wstring after = BoxText();
+    ASSERT_NE(after, c.before);
+    std::optional<CCharactersBox::EditHint> hint = Main().m_characters.LastEditHint();
+    ASSERT_EQ(hint.has_value(), c.known);
+    if (!hint)
+        return;
+    std::string text = Narrow(c.before);
+    ASSERT_LE(hint->begin, hint->end);
+    ASSERT_LE(hint->end, text.size());
+    // Every character is one unit, and one or two bytes; the test texts'
+    // characters before the edit are one byte each.
+    text.replace(hint->begin, hint->end - hint->begin, hint->inserted);
+    EXPECT_EQ(text, Narrow(after));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Edits,
+    ::testing::Values(
+        EditCase{"TypedAtTheEnd", L"ab\r\ncd", 6, 6,
+                 [](CharactersBox& t) { TypeText(As(t).BoxWindow(), "\xE4\xB8\xAD"); }, true},
+        EditCase{"TypedOverABreak", L"ab\r\ncd", 1, 5,
+                 [](CharactersBox& t) { TypeText(As(t).BoxWindow(), "x"); }, true},
+        EditCase{"BackspaceJoinsTwoLines", L"ab\r\ncd", 4, 4,
+                 [](CharactersBox& t) { As(t).PressKey(VK_BACK); }, true},
+        EditCase{"DeleteAtALineEnd", L"ab\r\ncd", 2, 2,
+                 [](CharactersBox& t) { As(t).PressKey(VK_DELETE); }, true},
+        EditCase{"ControlEnter", L"abcd", 2, 2,
+                 [](CharactersBox& t) { As(t).PressKey(VK_RETURN, true); }, true},
+        EditCase{"PastedLinesOverASelection", L"ab\r\ncd", 1, 5,
+                 [](CharactersBox& t) {
+                     Edits::PutText(L"x\r\ny\r\n");
+                     As(t).PressKey('V', true);
+                 },
+                 true},
+        EditCase{"CutWithShiftDelete", L"ab\r\ncd", 0, 5,
+                 [](CharactersBox& t) { As(t).PressKey(VK_DELETE, false, true); }, true},
+        EditCase{"InputMethodCharacter", L"ab", 1, 1,
+                 [](CharactersBox& t) {
+                     SendMessageW(As(t).BoxWindow(), WM_IME_CHAR, 0x6C49, 1);
+                     PumpMessages();
+                 },
+                 true},
+        // Undo and redo put back what they like: the window must compare.
+        EditCase{"Redo", L"ab", 2, 2,
+                 [](CharactersBox& t) {
+                     TypeText(As(t).BoxWindow(), "xy");
+                     SendMessageW(As(t).BoxWindow(), EM_UNDO, 0, 0);
+                     SendMessageW(As(t).BoxWindow(), EM_REDO, 0, 0);
+                 },
+                 false}),
+    [](const ::testing::TestParamInfo<EditCase>& info) { return info.param.name; });
+
+TEST_F(CharactersBox, PastesOnlyText) {
+    SetBoxText(L"keep");
+    Select(4, 4);
+    // Formatting that another program offers beside the text stays behind.
+    PutText(L"plain", RegisterClipboardFormatW(L"Rich Text Format"), "{\\rtf1 {\\b bold}}");
+    PressKey('V', true);
+    EXPECT_EQ(BoxText(), L"keepplain");
+    // A clipboard without text pastes nothing, with any key.
+    PutText(L"", RegisterClipboardFormatW(L"Rich Text Format"), "{\\rtf1 {\\b bold}}");
+    PressKey(VK_INSERT, false, true);
+    SendMessageW(Box(), WM_PASTE, 0, 0);
+    PumpMessages();
+    EXPECT_EQ(BoxText(), L"keepplain");
+    EXPECT_EQ(Text(IDC_CODES), Main().Codes());
+}
+
+// Wine's input method support cannot be driven here; what can be is that
+// the composition stays out of the text and the committed characters go in
+// as typed ones, with their codes.
+TEST_F(CharactersBox, InputMethodMessagesLeaveOnlyCommittedCharacters) {
+    Click(IDC_TYPE_GBK);
+    Click(IDC_RADIX_HEX);
+    SetFocus(Box());
+    SendMessageW(Box(), WM_IME_STARTCOMPOSITION, 0, 0);
+    SendMessageW(Box(), WM_IME_COMPOSITION, 0, GCS_COMPSTR);
+    SendMessageW(Box(), WM_IME_ENDCOMPOSITION, 0, 0);
+    PumpMessages();
+    EXPECT_EQ(BoxText(), L"");
+    for (wchar_t c : std::wstring(L"\u4E2D\u6587")) SendMessageW(Box(), WM_IME_CHAR, c, 1);
+    PumpMessages();
+    EXPECT_EQ(BoxText(), L"\u4E2D\u6587");
+    EXPECT_EQ(Text(IDC_CODES), "D6D0 CEC4 ");
+}
+
+TEST_F(CharactersBox, AnswersWithTheFontItWasGivenAndItsMargins) {
+    auto font = reinterpret_cast<HFONT>(SendMessageW(Box(), WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(Main().m_characters.GetMargins(), EditBoxMargins(font));
+    EXPECT_EQ(SendMessageW(Control(IDC_CODES), EM_GETMARGINS, 0, 0),
+              static_cast<LRESULT>(EditBoxMargins(font)));
+}
+
+}  // namespace

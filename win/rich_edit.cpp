@@ -1,0 +1,372 @@
+#include "win/rich_edit.h"
+
+#include <imm.h>
+#include <richedit.h>
+
+#include <algorithm>
+#include <climits>
+#include <cwchar>
+
+namespace {
+
+// From the system folder only, never from beside the program.
+HMODULE LoadSystemLibrary(const wchar_t* name) {
+    wchar_t folder[MAX_PATH];
+    UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return nullptr;
+    return LoadLibraryW((std::wstring(folder, length) + L"\\" + name).c_str());
+}
+
+bool ClassExists(HINSTANCE instance, const wchar_t* name) {
+    WNDCLASSEXW info{};
+    info.cbSize = sizeof(info);
+    return GetClassInfoExW(nullptr, name, &info) || GetClassInfoExW(instance, name, &info);
+}
+
+}  // namespace
+
+bool LoadRichEdit(HINSTANCE instance) {
+    // Loaded once for the program's life; the classes go with the library.
+    static ModuleHandle library;
+    if (library && ClassExists(instance, MSFTEDIT_CLASS))
+        return true;
+    library.reset(LoadSystemLibrary(L"msftedit.dll"));
+    if (library && ClassExists(instance, MSFTEDIT_CLASS))
+        return true;
+    library.reset(LoadSystemLibrary(L"riched20.dll"));
+    WNDCLASSEXW older{};
+    older.cbSize = sizeof(older);
+    if (!library || !GetClassInfoExW(nullptr, RICHEDIT_CLASSW, &older))
+        return false;
+    // The same control under the newer name, so one template serves both.
+    older.lpszClassName = MSFTEDIT_CLASS;
+    older.hInstance = instance;
+    older.style &= ~CS_GLOBALCLASS;
+    return RegisterClassExW(&older) != 0;
+}
+
+DWORD EditBoxMargins(HFONT font) {
+    HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_POPUP | ES_MULTILINE, 0, 0, 100, 40, nullptr,
+                                nullptr, nullptr, nullptr);
+    if (!edit)
+        return 0;
+    SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    auto margins = static_cast<DWORD>(SendMessageW(edit, EM_GETMARGINS, 0, 0));
+    DestroyWindow(edit);
+    return margins;
+}
+
+void CRichEdit::MakePlainTextBox() {
+    // The mode changes only while the box is empty and has nothing to undo.
+    m_settingText = true;
+    CallSuper(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    CallSuper(EM_EMPTYUNDOBUFFER);
+    m_settingText = false;
+    CallSuper(EM_SETTEXTMODE, TM_PLAINTEXT | TM_MULTILEVELUNDO | TM_MULTICODEPAGE);
+    // The default limit is 32K characters; zero would mean that default too.
+    CallSuper(EM_EXLIMITTEXT, 0, INT_MAX - 1);
+    // A null device and width 0: wrap at the window's edge.
+    CallSuper(EM_SETTARGETDEVICE, 0, 0);
+    LRESULT mask = CallSuper(EM_GETEVENTMASK);
+    CallSuper(EM_SETEVENTMASK, 0, mask | ENM_CHANGE | ENM_SELCHANGE | ENM_DROPFILES);
+    m_breaks.Assign(L"");
+}
+
+size_t CRichEdit::TextLength() const {
+    GETTEXTLENGTHEX how{GTL_USECRLF | GTL_PRECISE | GTL_NUMCHARS, 1200};
+    return static_cast<size_t>(CallSuper(EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&how)));
+}
+
+void CRichEdit::SetMargins(DWORD margins) {
+    m_margins = margins;
+    CallSuper(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, static_cast<LPARAM>(margins));
+}
+
+EditState CRichEdit::InnerState() const {
+    CHARRANGE range{0, 0};
+    CallSuper(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    GETTEXTLENGTHEX how{GTL_PRECISE | GTL_NUMCHARS, 1200};
+    auto length =
+        static_cast<size_t>(CallSuper(EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&how)));
+    return {static_cast<size_t>(std::max<LONG>(range.cpMin, 0)),
+            static_cast<size_t>(std::max<LONG>(range.cpMax, 0)), length};
+}
+
+std::wstring CRichEdit::InnerText(size_t begin, size_t end) const {
+    if (end <= begin)
+        return {};
+    std::wstring text(end - begin + 1, L'\0');
+    TEXTRANGEW range{{static_cast<LONG>(begin), static_cast<LONG>(end)}, text.data()};
+    auto got = static_cast<size_t>(CallSuper(EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range)));
+    text.resize(std::min(got, end - begin));
+    return text;
+}
+
+bool CRichEdit::OnMessage(Message& m) {
+    switch (m.message) {
+        case EM_GETSEL:
+        case EM_SETSEL:
+        case EM_EXGETSEL:
+        case EM_EXSETSEL:
+            return OnSelectionMessage(m);
+        case WM_SETTEXT:
+            RunSetText(m);
+            return true;
+        case WM_PASTE:
+        case EM_PASTESPECIAL:
+            Paste();
+            return true;
+        case EM_REPLACESEL:
+            RunEdit(EditKind::Insertion);
+            return true;
+        case WM_IME_CHAR: {
+            // A committed character of an input method is typed as any other.
+            BeginEdit(EditKind::Insertion);
+            m.result = CallSuper(WM_CHAR, m.wParam, m.lParam);
+            EndEdit();
+            return true;
+        }
+        case WM_CUT:
+        case WM_CLEAR:
+            RunEdit(EditKind::Deletion);
+            return true;
+        case WM_CHAR:
+            // Backspace and Ctrl+Backspace come as characters too.
+            RunEdit(m.wParam == VK_BACK || m.wParam == 0x7F ? EditKind::Deletion
+                                                            : EditKind::Insertion);
+            return true;
+        case WM_KEYDOWN: {
+            const bool control = GetKeyState(VK_CONTROL) < 0;
+            const bool shift = GetKeyState(VK_SHIFT) < 0;
+            if ((control && m.wParam == 'V') || (shift && m.wParam == VK_INSERT)) {
+                Paste();
+                return true;
+            }
+            if (m.wParam == VK_BACK || m.wParam == VK_DELETE || (control && m.wParam == 'X'))
+                RunEdit(EditKind::Deletion);
+            else
+                RunEdit(std::nullopt);  // undo, redo, or no edit at all
+            return true;
+        }
+        case WM_UNDO:
+        case EM_UNDO:
+        case EM_REDO:
+            RunEdit(std::nullopt);
+            return true;
+        case WM_IME_STARTCOMPOSITION:
+            PlaceComposition();
+            [[fallthrough]];
+        case WM_IME_COMPOSITION:
+        case WM_IME_ENDCOMPOSITION:
+            // The input method composes in its own window at the caret, as it
+            // does for an edit box, and its result arrives as typed
+            // characters. Wine's rich edit composes inside the text instead,
+            // and loses characters when they come quickly.
+            m.result = DefWindowProcW(m_hWnd, m.message, m.wParam, m.lParam);
+            return true;
+        case WM_SETFONT:
+            // An edit box takes its margins from its font; so does this box.
+            m_font = reinterpret_cast<HFONT>(m.wParam);
+            Default();
+            SetMargins(EditBoxMargins(m_font));
+            return true;
+        case WM_GETFONT:
+            // Wine's rich edit does not say which font it was given.
+            if (!m_font)
+                break;
+            m.result = reinterpret_cast<LRESULT>(m_font);
+            return true;
+        case WM_DROPFILES:
+            // Files are for the parent to open, never text to insert.
+            m.result = ::SendMessageW(::GetParent(m_hWnd), WM_DROPFILES, m.wParam, 0);
+            return true;
+        case Reflected(WM_COMMAND):
+            if (m.NotifyCode() == EN_CHANGE) {
+                OnChange();
+                // A text the program sets raises no change notice, as in an edit box.
+                return m_settingText;
+            }
+            break;
+        case Reflected(WM_NOTIFY):
+            if (m.NotifyCode() == EN_SELCHANGE && m_editDepth > 0) {
+                m_selectionMoved = true;
+                return true;
+            }
+            if (m.NotifyCode() == EN_DROPFILES) {
+                const auto& drop = m.Notification<ENDROPFILES>();
+                ::SendMessageW(::GetParent(m_hWnd), WM_DROPFILES,
+                               reinterpret_cast<WPARAM>(drop.hDrop), 0);
+                m.result = 0;  // the box inserts nothing
+                return true;
+            }
+            break;
+        default:
+            break;
+    }
+    return CEdit::OnMessage(m);
+}
+
+bool CRichEdit::OnSelectionMessage(Message& m) {
+    const size_t innerLength = InnerState().length;
+    auto outer = [&](LONG inner) {
+        return static_cast<LONG>(
+            m_breaks.ToOuter(std::min<size_t>(std::max<LONG>(inner, 0), innerLength)));
+    };
+    auto inner = [&](LONG position) {
+        return position < 0 ? position
+                            : static_cast<LONG>(m_breaks.ToInner(static_cast<size_t>(position)));
+    };
+    switch (m.message) {
+        case EM_GETSEL: {
+            CHARRANGE range{0, 0};
+            CallSuper(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+            LONG start = outer(range.cpMin);
+            LONG end = outer(range.cpMax);
+            if (m.wParam)
+                *reinterpret_cast<DWORD*>(m.wParam) = static_cast<DWORD>(start);
+            if (m.lParam)
+                *reinterpret_cast<DWORD*>(m.lParam) = static_cast<DWORD>(end);
+            m.result = start > 0xFFFF || end > 0xFFFF ? -1 : MAKELRESULT(start, end);
+            return true;
+        }
+        case EM_SETSEL:
+            m.result = CallSuper(EM_SETSEL, static_cast<WPARAM>(inner(static_cast<LONG>(m.wParam))),
+                                 inner(static_cast<LONG>(m.lParam)));
+            return true;
+        case EM_EXGETSEL: {
+            auto* range = reinterpret_cast<CHARRANGE*>(m.lParam);
+            CallSuper(EM_EXGETSEL, 0, m.lParam);
+            if (range) {
+                range->cpMin = outer(range->cpMin);
+                range->cpMax = outer(range->cpMax);
+            }
+            return true;
+        }
+        case EM_EXSETSEL: {
+            const auto* asked = reinterpret_cast<const CHARRANGE*>(m.lParam);
+            if (!asked)
+                return false;
+            CHARRANGE range{inner(asked->cpMin), inner(asked->cpMax)};
+            m.result = outer(
+                static_cast<LONG>(CallSuper(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range))));
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void CRichEdit::BeginEdit(std::optional<EditKind> kind) {
+    if (m_editDepth++ > 0)
+        return;
+    m_editKind = kind;
+    m_before = InnerState();
+    m_selectionMoved = false;
+}
+
+void CRichEdit::EndEdit() {
+    if (--m_editDepth > 0 || !m_hWnd)
+        return;
+    m_editKind.reset();
+    if (!m_selectionMoved)
+        return;
+    m_selectionMoved = false;
+    SELCHANGE notice{};
+    notice.nmhdr.hwndFrom = m_hWnd;
+    notice.nmhdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+    notice.nmhdr.code = EN_SELCHANGE;
+    CallSuper(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&notice.chrg));
+    ::SendMessageW(::GetParent(m_hWnd), WM_NOTIFY, notice.nmhdr.idFrom,
+                   reinterpret_cast<LPARAM>(&notice));
+}
+
+void CRichEdit::PlaceComposition() {
+    HIMC context = ImmGetContext(m_hWnd);
+    if (!context)
+        return;
+    COMPOSITIONFORM form{};
+    form.dwStyle = CFS_POINT;
+    GetCaretPos(&form.ptCurrentPos);
+    ImmSetCompositionWindow(context, &form);
+    LOGFONTW font{};
+    if (m_font && GetObjectW(m_font, sizeof(font), &font))
+        ImmSetCompositionFontW(context, &font);
+    ImmReleaseContext(m_hWnd, context);
+}
+
+void CRichEdit::RunEdit(std::optional<EditKind> kind) {
+    BeginEdit(kind);
+    Default();
+    EndEdit();
+}
+
+void CRichEdit::RunSetText(Message& m) {
+    const auto* text = reinterpret_cast<const wchar_t*>(m.lParam);
+    // Only CR LF breaks go in, so the text comes back out as it was given.
+    std::wstring held = WithCrLfBreaks(text ? text : L"");
+    BeginEdit(std::nullopt);
+    m_settingText = true;
+    m.result = CallSuper(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(held.c_str()));
+    m_settingText = false;
+    m_breaks.AssignCrLf(held);
+    m_lastEdit.reset();
+    EndEdit();
+}
+
+void CRichEdit::Paste() {
+    // Text only, never a picture, an object or formatting; and put in as
+    // EM_REPLACESEL puts it, at the selection: Wine's own paste in plain
+    // text replaces the whole text.
+    std::wstring text;
+    {
+        ClipboardSession clipboard(m_hWnd);
+        if (!clipboard.IsOpen())
+            return;
+        GlobalLockGuard lock(GetClipboardData(CF_UNICODETEXT));
+        if (!lock.data())
+            return;
+        const auto* units = static_cast<const wchar_t*>(lock.data());
+        text.assign(units, wcsnlen(units, lock.size() / sizeof(wchar_t)));
+    }
+    ReplaceSelection(WithCrLfBreaks(text));
+}
+
+void CRichEdit::ReplaceSelection(const std::wstring& text) {
+    BeginEdit(EditKind::Insertion);
+    CallSuper(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+    EndEdit();
+}
+
+void CRichEdit::OnChange() {
+    if (m_settingText)
+        return;
+    m_lastEdit.reset();
+    EditState after = InnerState();
+    std::optional<InnerEdit> edit;
+    if (m_editDepth > 0 && m_editKind)
+        edit = InferEdit(*m_editKind, m_before, after);
+    if (edit) {
+        std::wstring inserted = InnerText(edit->begin, edit->insertedEnd);
+        Edit outer{m_breaks.ToOuter(edit->begin), m_breaks.ToOuter(edit->end),
+                   WithCrLfBreaks(inserted)};
+        m_breaks.Replace(edit->begin, edit->end, inserted);
+        // The box's own count of its breaks, free to ask, confirms the edit.
+        if (inserted.size() == edit->insertedEnd - edit->begin &&
+            after.length + m_breaks.Count() == TextLength())
+            m_lastEdit = std::move(outer);
+    }
+    if (!m_lastEdit) {
+        GETTEXTEX how{};
+        how.flags = GT_DEFAULT;
+        how.codepage = 1200;
+        std::wstring inner(after.length + 1, L'\0');
+        how.cb = static_cast<DWORD>(inner.size() * sizeof(wchar_t));
+        auto got = static_cast<size_t>(CallSuper(EM_GETTEXTEX, reinterpret_cast<WPARAM>(&how),
+                                                 reinterpret_cast<LPARAM>(inner.data())));
+        inner.resize(std::min(got, after.length));
+        m_breaks.Assign(inner);
+    }
+    // A second notice within the same message starts from here.
+    m_before = after;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The platform's rich edit control as a plain-text edit box. It lays out a
+// long paragraph in about linear time where the edit control takes the square
+// of its length, and brings input methods, undo, the clipboard, drag and drop
+// and screen readers with it. To the program it looks like an edit box: the
+// text it gives is CR LF text and every selection message (EM_GETSEL,
+// EM_SETSEL, EM_EXGETSEL, EM_EXSETSEL) counts in the units of that text,
+// although inside it keeps a paragraph break as one CR.
+
+#include <optional>
+#include <string>
+
+#include "win/controls.h"
+// After windows.h, which it needs; gives the parent EN_SELCHANGE and the rest.
+#include <richedit.h>
+
+#include "win/paragraph_breaks.h"
+
+// Makes the class MSFTEDIT_CLASS exist, which dialog templates name: from
+// msftedit.dll, or else as the older rich edit class of riched20.dll under
+// that name for `instance`'s templates. False when the system has neither.
+bool LoadRichEdit(HINSTANCE instance);
+
+// The margins an edit box gives itself for `font`, so that a rich edit in its
+// place starts its text where the edit box did.
+DWORD EditBoxMargins(HFONT font);
+
+class CRichEdit : public CEdit {
+public:
+    // One edit of the box's text: the span [begin, end) of the CR LF text
+    // before it, and the text that took its place, both in UTF-16 units.
+    struct Edit {
+        size_t begin;
+        size_t end;
+        std::wstring inserted;
+    };
+
+    // Plain text, word wrap, no limit, a change notice after every edit and
+    // selection notices (EN_SELCHANGE); call it while the box is empty.
+    void MakePlainTextBox();
+    // The length of the CR LF text, without reading it.
+    size_t TextLength() const;
+    // The left margin in the low word, the right one in the high word.
+    DWORD GetMargins() const { return m_margins; }
+    void SetMargins(DWORD margins);
+
+    // During a change notice: the edit it reports, when the box can know it
+    // surely from the message that made it (typing, Backspace, Delete, a cut
+    // or a paste, EM_REPLACESEL); nothing when it cannot (undo, a drop, an
+    // input method's composition).
+    const std::optional<Edit>& LastEdit() const { return m_lastEdit; }
+
+protected:
+    bool OnMessage(Message& m) override;
+    // An edit of the box's own, such as a key's line break: as EM_REPLACESEL,
+    // undoable, with its change notice and its edit known.
+    void ReplaceSelection(const std::wstring& text);
+
+private:
+    EditState InnerState() const;
+    std::wstring InnerText(size_t begin, size_t end) const;
+    void OnChange();
+    bool OnSelectionMessage(Message& m);
+    // Around an edit of `kind`, or of a kind unknown: the state before it,
+    // and the selection notice held back until it is done.
+    void BeginEdit(std::optional<EditKind> kind);
+    void EndEdit();
+    // Runs the current message as such an edit.
+    void RunEdit(std::optional<EditKind> kind);
+    void RunSetText(Message& m);
+    void Paste();
+    // Puts the input method's composition at the caret, in the box's font.
+    void PlaceComposition();
+
+    ParagraphBreaks m_breaks;
+    std::optional<Edit> m_lastEdit;
+    DWORD m_margins = 0;
+    HFONT m_font = nullptr;
+    // While an edit runs: what it is, and how the box was before it.
+    int m_editDepth = 0;
+    std::optional<EditKind> m_editKind;
+    EditState m_before{0, 0, 0};
+    bool m_settingText = false;
+    // Selection notices wait until the edit's change notice has gone out,
+    // so the parent never sees a caret in a text it has not been told of.
+    bool m_selectionMoved = false;
+};
