@@ -248,38 +248,6 @@ void CCodeDialog::SwitchForm() {
     MirrorSelection(true);
 }
 
-void CCodeDialog::ReplaceCharacters(CharacterText text) {
-    UpdateData(true);
-    WaitCursor wait;
-    std::wstring shown;
-    std::optional<CCodeDocument::Edit> edit;
-    try {
-        // The sizes first, so a text too large is refused before anything
-        // else is built.
-        if (text.size() <= m_maxText && CCodeDocument::CodeSize(text, ButtonForm()) <= m_maxCodes) {
-            // The codes of the text as the box will hold it, as a conversion
-            // after an edit would give them.
-            shown = WithCrLfBreaks(Widen(text));
-            text = Narrow(shown);
-            edit = m_document.Rendered(std::move(text), ButtonForm(), m_maxCodes);
-        }
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
-    }
-    if (!edit || !ShowCodes(*edit)) {
-        RestoreForm();
-        ReportTooLarge();
-        return;
-    }
-    m_document.Apply(std::move(*edit));
-    if (!ShowCharacters(shown)) {
-        Resynchronize();
-        ReportTooLarge();
-        return;
-    }
-    MirrorSelection(true);
-}
-
 void CCodeDialog::AppendCharacter(const CharacterText& character) {
     UpdateData(true);
     std::optional<CCodeDocument::Edit> edit;
