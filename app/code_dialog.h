@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the characters box, the codes box, the code type and radix.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -15,6 +16,7 @@
 
 class CCommonCharsDialog;
 class CDetailsLink;
+class StepProgress;
 
 class CCodeDialog : public WithMessageMap<CCodeDialog, CDialog>, private CPaletteTarget {
 public:
@@ -26,7 +28,9 @@ public:
     static constexpr size_t kMaxText = 64u << 20;
     // The largest code text the window takes: the codes box holds it again
     // in UTF-16, and a new form needs the old codes and the new at once.
-    static constexpr size_t kMaxCodes = 128u << 20;
+    // Measured under Wine: 66 MB of codes show and take keystrokes, while
+    // 126 MB show only when the address space happens to have room.
+    static constexpr size_t kMaxCodes = 64u << 20;
 
     explicit CCodeDialog(CWnd* parent = nullptr);
     ~CCodeDialog() override;
@@ -104,6 +108,14 @@ private:
     // whole, before anything is replaced, when the window cannot hold it or
     // its codes: both boxes and the owner then stay as they were.
     void ReplaceCharacters(CharacterText text);
+    // The same for the text that `read` gives, built on a thread of its own
+    // while the window stays alive: `read` fills the text, reporting the
+    // first `readSteps` steps, and returns false after a failure of its own.
+    // True when the boxes took the text; a cancel leaves all as it was.
+    using TextSource = std::function<bool(CharacterText& text, StepProgress& progress)>;
+    bool ReplaceCharactersFrom(const TextSource& read, int readSteps);
+    // After a cancel while the characters box was taking a new text.
+    void RestoreCharacters();
     void ReportTooLarge();
 
     void PaletteClosed(CCommonCharsDialog* palette) override;
