@@ -85,7 +85,7 @@ bool CCodeDialog::ReplaceCharactersFrom(const TextSource& read, int readSteps) {
         return false;
     }
 
-    CBoxFill fill(m_characters, built.shown);
+    CBoxFill fill(m_characters, built.shown, m_fillPace);
     const int fillStep = readSteps + kBuildSteps;
     CLongWork::Result filled = CLongWork::Result::Cancelled;
     m_changingCharacters = true;
@@ -133,7 +133,7 @@ void CCodeDialog::RestoreCharacters() {
         Resynchronize();
         return;
     }
-    CBoxFill fill(m_characters, shown);
+    CBoxFill fill(m_characters, shown, m_fillPace);
     CLongWork restoring(*this);
     m_changingCharacters = true;
     if (restoring.RunInSteps([&](CWorkProgress&) { return fill.Step(); }) ==
