@@ -7,6 +7,7 @@
 
 #include "about/about_dialog.h"
 #include "app/box_font.h"
+#include "app/details_link.h"
 #include "app/settings.h"
 #include "palette/common_chars_dialog.h"
 #include "res/resource.h"
@@ -34,13 +35,16 @@ MessageMap<CCodeDialog> CCodeDialog::Map() {
         {WM_COMMAND, ID_EXPORT_CODES, 0, &CCodeDialog::OnExportCodes},
         {WM_COMMAND, ID_HELP_BOX, 0, &CCodeDialog::OnHelpBox},
         {WM_COMMAND, ID_COMMON_CHARACTERS, 0, &CCodeDialog::OnCommonCharacters},
+        {WM_COMMAND, ID_CHARACTER_DETAILS, 0, &CCodeDialog::OnCharacterDetails},
         {WM_COMMAND, ID_APP_ABOUT_BOX, 0, &CCodeDialog::OnAboutBox},
     };
     return rows;
 }
 
 CCodeDialog::CCodeDialog(CWnd* parent)
-    : WithMessageMap(IDD_MAIN, parent), m_document(ButtonForm()) {
+    : WithMessageMap(IDD_MAIN, parent),
+      m_details(std::make_unique<CDetailsLink>(*this)),
+      m_document(ButtonForm()) {
     Settings settings{m_codeType, m_radix};
     LoadSettings(settings);
     m_codeType = settings.codeType;
@@ -233,55 +237,14 @@ void CCodeDialog::SwitchForm() {
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
-    // The buttons say what the codes are in, while the message shows too.
-    if (!edit) {
-        RestoreForm();
-        ReportTooLarge();
-        return;
-    }
-    if (!ShowCodes(*edit)) {
-        RestoreForm();
-        ReportTooLarge();
-        return;
-    }
-    m_document.Apply(std::move(*edit));
-    MirrorSelection(true);
-}
-
-void CCodeDialog::ReplaceCharacters(CharacterText text) {
-    UpdateData(true);
-    WaitCursor wait;
-    std::wstring shown;
-    std::optional<CCodeDocument::Edit> edit;
-    try {
-        // The sizes first, so a text too large is refused before anything
-        // else is built.
-        if (text.size() <= m_maxText && CCodeDocument::CodeSize(text, ButtonForm()) <= m_maxCodes) {
-            // The codes of the text as the box will hold it, as a conversion
-            // after an edit would give them.
-            shown = WithCrLfBreaks(Widen(text));
-            text = Narrow(shown);
-            edit = m_document.Rendered(std::move(text), ButtonForm(), m_maxCodes);
-        }
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
-    }
-    if (!edit) {
-        RestoreForm();
-        ReportTooLarge();
-        return;
-    }
-    if (!ShowCodes(*edit)) {
+    // Refused, the codes box keeps its codes whole, and the buttons say what
+    // they are in while the message shows.
+    if (!edit || !ShowCodes(*edit)) {
         RestoreForm();
         ReportTooLarge();
         return;
     }
     m_document.Apply(std::move(*edit));
-    if (!ShowCharacters(shown)) {
-        Resynchronize();
-        ReportTooLarge();
-        return;
-    }
     MirrorSelection(true);
 }
 
@@ -295,17 +258,10 @@ void CCodeDialog::AppendCharacter(const CharacterText& character) {
         else
             edit.emplace(m_document.Replaced(m_document.CharacterCount(),
                                              m_document.CharacterCount(), character));
-        if (edit && !Fits(*edit))
-            edit.reset();
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
-    if (!edit) {
-        RestoreForm();
-        ReportTooLarge();
-        return;
-    }
-    if (!ShowCodes(*edit)) {
+    if (!edit || !Fits(*edit) || !ShowCodes(*edit)) {
         RestoreForm();
         ReportTooLarge();
         return;

@@ -1,6 +1,8 @@
 #pragma once
 // The main window: the characters box, the codes box, the code type and radix.
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -13,6 +15,8 @@
 #include "win/dialog.h"
 
 class CCommonCharsDialog;
+class CDetailsLink;
+class StepProgress;
 
 class CCodeDialog : public WithMessageMap<CCodeDialog, CDialog>, private CPaletteTarget {
 public:
@@ -25,12 +29,15 @@ public:
     static constexpr size_t kMaxText = 4u << 20;
     // The largest code text the window takes: the codes box holds it again
     // in UTF-16, and a new form needs the old codes and the new at once.
-    static constexpr size_t kMaxCodes = 128u << 20;
+    // Measured under Wine: 66 MB of codes show and take keystrokes, while
+    // 126 MB show only when the address space happens to have room.
+    static constexpr size_t kMaxCodes = 64u << 20;
 
     explicit CCodeDialog(CWnd* parent = nullptr);
     ~CCodeDialog() override;
 
     CCommonCharsDialog* m_palette = nullptr;
+    std::unique_ptr<CDetailsLink> m_details;
     // The checked buttons of the two radio groups, -1 when none is.
     int m_codeType = static_cast<int>(zentab::CodeType::QuWei);
     int m_radix = static_cast<int>(zentab::Radix::Decimal);
@@ -45,6 +52,8 @@ public:
     // What the two boxes show; the window is their one owner.
     const CharacterText& Characters() const { return m_document.Characters(); }
     const CodeText& Codes() const { return m_document.Codes(); }
+    // The owner itself, to read: where its characters stand.
+    const CCodeDocument& Document() const { return m_document; }
     // Appends a character and its codes, in the form the buttons show, as
     // the palette does.
     void AppendCharacter(const CharacterText& character) override;
@@ -84,6 +93,9 @@ public:
     void OnExportCodes();
     void OnHelpBox();
     void OnCommonCharacters();
+    void OnCharacterDetails();
+    // The details window follows the caret, the texts and the form.
+    void FollowDetails();
     void OnAboutBox();
 
     static MessageMap<CCodeDialog> Map();
@@ -97,6 +109,14 @@ private:
     // whole, before anything is replaced, when the window cannot hold it or
     // its codes: both boxes and the owner then stay as they were.
     void ReplaceCharacters(CharacterText text);
+    // The same for the text that `read` gives, built on a thread of its own
+    // while the window stays alive: `read` fills the text, reporting the
+    // first `readSteps` steps, and returns false after a failure of its own.
+    // True when the boxes took the text; a cancel leaves all as it was.
+    using TextSource = std::function<bool(CharacterText& text, StepProgress& progress)>;
+    bool ReplaceCharactersFrom(const TextSource& read, int readSteps);
+    // After a cancel while the characters box was taking a new text.
+    void RestoreCharacters();
     void ReportTooLarge();
 
     void PaletteClosed(CCommonCharsDialog* palette) override;

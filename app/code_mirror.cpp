@@ -11,6 +11,7 @@ void CCodeDialog::OnCharactersSelection() {
 
 // `always` after new codes; otherwise only when the characters' selection moved.
 void CCodeDialog::MirrorSelection(bool always) {
+    FollowDetails();
     DWORD start = 0;
     DWORD end = 0;
     m_characters.GetSel(start, end);

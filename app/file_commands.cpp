@@ -5,6 +5,7 @@
 
 #include "app/code_dialog.h"
 #include "app/export_name.h"
+#include "app/prepared_text.h"
 #include "app/text_import.h"
 #include "res/resource.h"
 #include "win/app.h"
@@ -15,26 +16,10 @@
 namespace {
 
 constexpr DWORD kFileDialogOptions = CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt;
-constexpr DWORD kReadChunk = 1u << 20;
 
 void ReportFileError(UINT textId, const std::wstring& path, DWORD error) {
     AfxMessageBox(FormatText(textId, path) + L"\n" + DescribeSystemError(error),
                   MB_OK | MB_ICONSTOP);
-}
-
-// Reads the whole file as lines of text; false after a read error.
-bool ReadTextLines(CFile& file, unsigned long long length, CharacterText& text) {
-    text.reserve(static_cast<size_t>(length + length / 16 + 2));
-    TextModeLines lines(text);
-    std::vector<char> buffer(kReadChunk);
-    DWORD read = 0;
-    do {
-        if (!file.Read(buffer.data(), kReadChunk, read))
-            return false;
-        lines.Add(std::string_view(buffer.data(), read));
-    } while (read > 0 && !lines.Ended());
-    lines.Finish();
-    return true;
 }
 
 }  // namespace
@@ -59,24 +44,17 @@ void CCodeDialog::ImportFile(const std::wstring& path) {
         ReportTooLarge();
         return;
     }
-    // Built aside, so a failed read leaves the box and the field as they were.
-    CharacterText text;
-    try {
-        if (!ReadTextLines(file, length, text)) {
-            ReportFileError(IDS_READ_ERROR, path, file.Error());
-            return;
-        }
-    } catch (const std::bad_alloc&) {
-        ReportTooLarge();
-        return;
-    }
-    file.Close();
-    // Line ends may have grown it.
-    if (text.size() > m_maxText) {
-        ReportTooLarge();
-        return;
-    }
-    ReplaceCharacters(std::move(text));
+    // Read on the work's thread along with the rest, so a large file keeps
+    // the window alive from the first byte.
+    bool readError = false;
+    ReplaceCharactersFrom(
+        [&](CharacterText& text, StepProgress& progress) {
+            readError = !ReadTextLines(file, length, text, progress, 0);
+            return !readError;
+        },
+        1);
+    if (readError)
+        ReportFileError(IDS_READ_ERROR, path, file.Error());
 }
 
 void CCodeDialog::OnDropFiles() {

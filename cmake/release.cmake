@@ -39,6 +39,10 @@ if(WIN32)
   configure_file(${PROJECT_SOURCE_DIR}/docs/README-windows.txt
     ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE WIN32)
   install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
+  # The character data's licence asks for its notice beside every copy.
+  configure_file(${PROJECT_SOURCE_DIR}/docs/unicode-license.txt.in
+    ${PROJECT_BINARY_DIR}/UNICODE-LICENSE.txt @ONLY NEWLINE_STYLE WIN32)
+  install(FILES ${PROJECT_BINARY_DIR}/UNICODE-LICENSE.txt DESTINATION .)
 
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_NAME zentab)
@@ -50,7 +54,9 @@ else()
   install(TARGETS zentab-codes RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   configure_file(${PROJECT_SOURCE_DIR}/docs/zentab-codes.1.in ${PROJECT_BINARY_DIR}/zentab-codes.1 @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/zentab-codes.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES ${PROJECT_SOURCE_DIR}/docs/copyright
+  configure_file(${PROJECT_SOURCE_DIR}/docs/unicode-license.txt.in
+    ${PROJECT_BINARY_DIR}/unicode-license.txt @ONLY)
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/copyright ${PROJECT_BINARY_DIR}/unicode-license.txt
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/zentab-codes)
 
   set(CPACK_GENERATOR DEB TGZ)

@@ -230,7 +230,7 @@ CharacterDetails DescribeCharacter(const char* bytes, std::size_t size) {
     return details;
 }
 
-std::vector<DetailLine> FurtherLines(const CharacterDetails& details) {
+std::vector<DetailLine> AllFurtherLines(const CharacterDetails& details) {
     static const std::vector<std::string> labels =
         Labels({u"拼音", u"笔画", u"部首", u"释义", u"C 字符串", u"UTF-16 转义", u"HTML 十六进制",
                 u"HTML 十进制", u"URL 编码"});
@@ -239,8 +239,16 @@ std::vector<DetailLine> FurtherLines(const CharacterDetails& details) {
                                    &details.htmlHex,    &details.htmlDecimal, &details.url};
     std::vector<DetailLine> lines;
     for (std::size_t i = 0; i < labels.size(); ++i) {
-        if (!values[i]->empty()) {
-            lines.push_back({labels[i], *values[i]});
+        lines.push_back({labels[i], *values[i]});
+    }
+    return lines;
+}
+
+std::vector<DetailLine> FurtherLines(const CharacterDetails& details) {
+    std::vector<DetailLine> lines;
+    for (DetailLine& line : AllFurtherLines(details)) {
+        if (!line.value.empty()) {
+            lines.push_back(std::move(line));
         }
     }
     return lines;

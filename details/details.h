@@ -43,6 +43,10 @@ struct DetailLine {
     std::string value;
 };
 std::vector<DetailLine> FurtherLines(const CharacterDetails& details);
+// All of them, empty ones too: first the four of a Han character (reading,
+// strokes, radical, definition), then the five forms programmers paste.
+std::vector<DetailLine> AllFurtherLines(const CharacterDetails& details);
+constexpr std::size_t kHanLineCount = 4;
 
 // The panel as tab-separated lines, each ending in CR LF: the character, its
 // Unicode line, the grid under a header of radix labels, then each further

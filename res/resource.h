@@ -7,6 +7,7 @@
 #define IDI_APP 128
 #define IDR_COMMAND_MENU 130
 #define IDD_COMMON_CHARS 131
+#define IDD_CHARACTER_DETAILS 132
 
 // Strings.
 #define IDS_ABOUT_ITEM 18
@@ -57,6 +58,24 @@
 #define IDC_PALETTE_BOX_DRAWING 1022
 #define IDC_PALETTE_GREEK 1024
 
+// Character details controls. The grid holds a line per code type, its
+// cells one per radix, separated by tabs.
+#define IDC_DETAIL_CODE 1102
+#define IDC_DETAIL_INSERT 1103
+#define IDC_DETAIL_COPY 1104
+#define IDC_DETAIL_GLYPH 1105
+#define IDC_DETAIL_UNICODE 1106
+// The further values, a line each: of a Han character, and the forms
+// programmers paste. Their labels stand beside them, a line each too.
+#define IDC_DETAIL_HAN 1107
+#define IDC_DETAIL_FORMS 1108
+#define IDC_DETAIL_HAN_LABELS 1109
+#define IDC_DETAIL_FORM_LABELS 1110
+#define IDC_DETAIL_FORM 1116
+#define IDC_DETAIL_RESULT 1117
+#define IDC_DETAIL_ROW_LABELS 1118
+#define IDC_DETAIL_GRID 1120
+
 // Command menu items.
 #define ID_COPY_CODES 32771
 #define ID_PASTE_CHARACTERS 32772
@@ -65,6 +84,7 @@
 #define ID_IMPORT_TEXT 32776
 #define ID_EXPORT_CODES 32777
 #define ID_COMMON_CHARACTERS 32778
+#define ID_CHARACTER_DETAILS 32779
 #define ID_HELP_BOX 57670
 
 // System menu items added by the main window (multiples of 16, below SC_*).

@@ -66,7 +66,25 @@ zentab_prepare_prefix() {
 # writes as the programs run.
 zentab_copy_prefix() {
     rm -rf "$2"
-    cp -al "$1" "$2"
+    # Tests that run beside this one make and remove folders in the users'
+    # Temp while the copy is made, so those are left out: the copy gets empty
+    # ones of its own.
+    (
+        shopt -s dotglob nullglob
+        mkdir -p "$2/drive_c/users"
+        for entry in "$1"/*; do
+            [ "${entry##*/}" = drive_c ] || cp -al "$entry" "$2/"
+        done
+        for entry in "$1"/drive_c/*; do
+            [ "${entry##*/}" = users ] || cp -al "$entry" "$2/drive_c/"
+        done
+        for user in "$1"/drive_c/users/*; do
+            mkdir -p "$2/drive_c/users/${user##*/}/Temp"
+            for entry in "$user"/*; do
+                [ "${entry##*/}" = Temp ] || cp -al "$entry" "$2/drive_c/users/${user##*/}/"
+            done
+        done
+    ) || return 1
     local reg
     for reg in system.reg user.reg userdef.reg; do
         rm -f "$2/$reg"

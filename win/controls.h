@@ -29,6 +29,10 @@ public:
         SendMessage(EM_SETSEL, start, static_cast<LPARAM>(end));
     }
     void ScrollCaret() { SendMessage(EM_SCROLLCARET); }
+    // Tab stops of a multi-line box, in dialog units from its left edge.
+    void SetTabStops(const std::vector<int>& stops) {
+        SendMessage(EM_SETTABSTOPS, stops.size(), reinterpret_cast<LPARAM>(stops.data()));
+    }
     // Replaces the selection as typing would, undoably.
     void ReplaceSel(const std::wstring& text) {
         SendMessage(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "win/app.h"
+#include "win/long_work.h"
 #include "win/prompts.h"
 #include "win/strings.h"
 #include "win/text.h"
@@ -321,6 +322,9 @@ void ReportException(UINT textId) {
 }  // namespace
 
 bool CWnd::HandleMessage(Message& m) {
+    // While a long work runs, it holds off what could change the window's texts.
+    if (CLongWork::Intercepts(m_hWnd, m))
+        return true;
     Message* outer = m_current;
     m_current = &m;
     ++m_handlerDepth;

@@ -125,6 +125,8 @@ public:
     void SetIcon(HICON icon);  // both sizes
     void Invalidate(const RECT* rect = nullptr);
     void SetFocus() { ::SetFocus(m_hWnd); }
+    bool HasFocus() const { return m_hWnd && ::GetFocus() == m_hWnd; }
+    void Enable(bool enable) { ::EnableWindow(m_hWnd, enable); }
     // Sends the parent a WM_COMMAND from this control with notification `code`.
     void NotifyParent(WORD code);
     DWORD GetStyle() const { return static_cast<DWORD>(GetWindowLongW(m_hWnd, GWL_STYLE)); }
@@ -231,4 +233,9 @@ inline CPaintDC::CPaintDC(const CWnd& window) : CPaintDC(window.m_hWnd) {}
 
 inline bool IsKeyDown(const MSG& message, UINT key) {
     return message.message == WM_KEYDOWN && message.wParam == key;
+}
+// The key together with Ctrl alone, such as Ctrl+C.
+inline bool IsCtrlKeyDown(const MSG& message, UINT key) {
+    return IsKeyDown(message, key) && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0 &&
+           GetKeyState(VK_SHIFT) >= 0;
 }

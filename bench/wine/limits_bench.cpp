@@ -74,27 +74,26 @@ int wmain(int argc, wchar_t** argv) {
     PaintNow(main.m_hWnd);
     Report("paste, GBK hex", main, prompts, start);
 
-    const std::pair<const char*, zentab::Radix> radices[] = {{"GBK binary", zentab::Radix::Binary}};
-    for (const auto& [name, radix] : radices) {
+    HWND box = main.GetDlgItem(IDC_CHARACTERS);
+    auto keystroke = [&](const char* name) {
+        LRESULT end = GetWindowTextLengthW(box);
+        SendMessageW(box, EM_SETSEL, end, end);
+        double started = Now();
+        SendMessageW(box, WM_CHAR, L'\u4E2D', 1);
+        PaintNow(main.m_hWnd);
+        Report(name, main, prompts, started);
+    };
+    keystroke("  a keystroke at the end");
+    const std::pair<const char*, zentab::Form> forms[] = {
+        {"GBK binary", {zentab::CodeType::Gbk, zentab::Radix::Binary}},
+        {"UTF-8 binary", {zentab::CodeType::Utf8, zentab::Radix::Binary}}};
+    for (const auto& [name, form] : forms) {
         start = Now();
-        SendDlgItemMessageW(main.m_hWnd, IDC_RADIX_BINARY + static_cast<int>(radix), BM_CLICK, 0,
-                            0);
+        ChooseForm(main, form);
         PaintNow(main.m_hWnd);
         Report(name, main, prompts, start);
+        keystroke("  a keystroke at the end");
     }
-    start = Now();
-    SendDlgItemMessageW(main.m_hWnd, IDC_TYPE_ASCII + static_cast<int>(zentab::CodeType::Utf8),
-                        BM_CLICK, 0, 0);
-    PaintNow(main.m_hWnd);
-    Report("UTF-8 binary", main, prompts, start);
-
-    HWND box = main.GetDlgItem(IDC_CHARACTERS);
-    LRESULT end = GetWindowTextLengthW(box);
-    SendMessageW(box, EM_SETSEL, end, end);
-    start = Now();
-    SendMessageW(box, WM_CHAR, L'\u4E2D', 1);
-    PaintNow(main.m_hWnd);
-    Report("a keystroke at the end", main, prompts, start);
 
     StopMainWindow();
     SetPrompts(nullptr);

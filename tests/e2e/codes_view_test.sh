@@ -35,8 +35,13 @@ e2e_start_app
 e2e_click_control "$title" $IDC_TYPE_GBK  # GBK 内码
 e2e_click_control "$title" $IDC_RADIX_HEX  # 十六进制
 e2e_click_control "$title" $IDC_CHARACTERS 20 10
-xdotool type --delay 80 'A中b汉字'
-e2e_wait_for 'A D6D0 b BABA D7D6 ' text "$title" $codes || fail "typing rendered no codes"
+# One character at a time, each once the window has taken the one before: a
+# Chinese character is typed through a key that xdotool binds for it a moment,
+# which a busy window can miss.
+for step in 'A|A' '中|A D6D0 ' 'b|A D6D0 b' '汉|A D6D0 b BABA ' '字|A D6D0 b BABA D7D6 '; do
+  xdotool type --delay 150 "${step%%|*}"
+  e2e_wait_for "${step#*|}" text "$title" $codes || fail "typing ${step%%|*} rendered no codes"
+done
 selected '' || fail "a caret at the end selected codes"
 
 # Shift+arrows in the characters box select the codes of those characters.

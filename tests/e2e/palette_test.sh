@@ -14,7 +14,8 @@ center_of() {  # left top right bottom
 
 # Opens the command menu with a click on its button and clicks the palette's
 # item. The menu belongs to another process, so its item rows are found on
-# the screen: the palette's item lies between the second and third separator.
+# the screen: the palette's item is the first of the two between the second
+# and third separator.
 open_palette_from_menu() {
   e2e_click_control "$main" $IDC_MENU_BUTTON
   local menu=""
@@ -41,7 +42,7 @@ open_palette_from_menu() {
         }
       }'))
   [ "${#separators[@]}" -eq 4 ] || fail "found ${#separators[@]} separators in the menu, not 4"
-  xdotool mousemove $((menu[0] + 30)) $((menu[1] + (separators[1] + separators[2]) / 2)) click 1
+  xdotool mousemove $((menu[0] + 30)) $((menu[1] + separators[1] + (separators[2] - separators[1]) / 4)) click 1
 }
 
 double_click_item() {  # INDEX

@@ -210,6 +210,8 @@ int wmain(int argc, wchar_t** argv) {
         PrintUtf8(WindowText(control));
     } else if (command == L"checked") {
         printf("%d\n", SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
+    } else if (command == L"enabled") {
+        printf("%d\n", IsWindowEnabled(control) ? 1 : 0);
     } else if (command == L"rect") {
         PrintRect(control);
     } else if (command == L"click") {

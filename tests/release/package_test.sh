@@ -24,12 +24,13 @@ check_runs() {  # what, program
   expect_eq "$1 --version" "$("$2" --version | head -n 1)" "zentab-codes $version"
 }
 
-# The Windows zip: both programs and the README, at the top.
+# The Windows zip: both programs, the README and the Unicode data's licence,
+# at the top.
 zip=$dir/zentab-$version-win32.zip
 if [ -f "$zip" ]; then
   expect_eq "zip contents" "$(python3 -c 'import sys, zipfile
 for name in zipfile.ZipFile(sys.argv[1]).namelist(): print(name)' "$zip" | sorted)" \
-    "README.txt zentab-codes.exe zentab.exe"
+    "README.txt UNICODE-LICENSE.txt zentab-codes.exe zentab.exe"
   (cd "$work" && mkdir win && cd win && cmake -E tar xf "$zip")
   for exe in zentab.exe zentab-codes.exe; do
     expect_eq "$exe is a Windows program" "$(head -c 2 "$work/win/$exe")" "MZ"
@@ -38,6 +39,8 @@ for name in zipfile.ZipFile(sys.argv[1]).namelist(): print(name)' "$zip" | sorte
   grep -q "$version" "$readme" || fail "README.txt does not name version $version"
   [ "$(grep -c $'\r$' "$readme")" -eq "$(wc -l <"$readme")" ] ||
     fail "README.txt has lines without CR LF"
+  grep -q "LICENSE AGREEMENT" "$work/win/UNICODE-LICENSE.txt" ||
+    fail "UNICODE-LICENSE.txt holds no licence"
   # Unpacked alone, away from the build, the command line needs nothing beside it.
   expect_eq "zentab-codes.exe from the zip renders" \
     "$(printf 'A' | "$root/tools/wine-run" "$work/win/zentab-codes.exe" --type ascii --radix hex)" "41 "
@@ -50,7 +53,7 @@ tgz=$dir/zentab-codes-$version-linux-$(uname -m).tar.gz
 top=zentab-codes-$version-linux-$(uname -m)
 if [ -f "$tgz" ]; then
   expect_eq "tar.gz contents" "$(tar tzf "$tgz" | grep -v '/$' | sorted)" \
-    "$top/bin/zentab-codes $top/share/doc/zentab-codes/copyright $top/share/man/man1/zentab-codes.1"
+    "$top/bin/zentab-codes $top/share/doc/zentab-codes/copyright $top/share/doc/zentab-codes/unicode-license.txt $top/share/man/man1/zentab-codes.1"
   tar xzf "$tgz" -C "$work"
   check_runs "zentab-codes from the tar.gz" "$work/$top/bin/zentab-codes"
 else
@@ -65,7 +68,7 @@ if [ -f "$deb" ]; then
   expect_eq "deb Architecture" "$(dpkg-deb -f "$deb" Architecture)" "$arch"
   dpkg-deb -f "$deb" Depends | grep -q 'libicu' || fail "deb does not depend on ICU"
   expect_eq "deb contents" "$(dpkg-deb -c "$deb" | awk '{print $NF}' | grep -v '/$' | sorted)" \
-    "./usr/bin/zentab-codes ./usr/share/doc/zentab-codes/copyright ./usr/share/man/man1/zentab-codes.1"
+    "./usr/bin/zentab-codes ./usr/share/doc/zentab-codes/copyright ./usr/share/doc/zentab-codes/unicode-license.txt ./usr/share/man/man1/zentab-codes.1"
   # A root of its own with an empty package database; its libraries are the
   # host's, so dpkg is told not to look for them there.
   target=$work/root

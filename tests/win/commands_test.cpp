@@ -18,6 +18,7 @@ TEST(CommandMenu, HasTheItemsInOrder) {
         {ID_EXPORT_CODES, L"导出编码(&E)", false},
         {0, L"", false},
         {ID_COMMON_CHARACTERS, L"常用字符(&S)...", false},
+        {ID_CHARACTER_DETAILS, L"字符详情(&D)...", false},
         {0, L"", false},
         {ID_HELP_BOX, L"帮助(&H)...", false},
         {ID_APP_ABOUT_BOX, L"关于(&A)...", false},

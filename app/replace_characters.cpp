@@ -1,0 +1,147 @@
+// A new character text as a whole (a paste, an import, a drop, a start
+// argument). Its codes are built on a thread of their own; the characters box
+// then takes the text a piece at a time, and only then do the owner and the
+// codes box take theirs. The window answers throughout, and a cancel at any
+// point leaves both boxes and the owner as they were.
+#include <new>
+#include <optional>
+#include <stdexcept>
+
+#include "app/code_dialog.h"
+#include "app/prepared_text.h"
+#include "win/box_fill.h"
+#include "win/handles.h"
+#include "win/long_work.h"
+#include "win/paragraph_breaks.h"
+#include "win/text.h"
+
+namespace {
+
+// The text as the box holds it, and its codes.
+constexpr int kBuildSteps = 2;
+
+// What the work builds for the window to take.
+struct NewTexts {
+    std::wstring shown;
+    std::optional<CCodeDocument::Edit> edit;
+};
+
+}  // namespace
+
+void CCodeDialog::ReplaceCharacters(CharacterText text) {
+    ReplaceCharactersFrom(
+        [&text](CharacterText& read, StepProgress&) {
+            read = std::move(text);
+            return true;
+        },
+        0);
+}
+
+bool CCodeDialog::ReplaceCharactersFrom(const TextSource& read, int readSteps) {
+    UpdateData(true);
+    const std::optional<zentab::Form> form = ButtonForm();
+    const size_t maxText = m_maxText;
+    const size_t maxCodes = m_maxCodes;
+    bool readFailed = false;
+    bool tooLarge = false;
+    NewTexts built;
+    CLongWork work(*this);
+    // Filling the characters box is the last step.
+    StepProgress steps(work.Progress(), readSteps + kBuildSteps + 1);
+    try {
+        CLongWork::Result result = work.Run([&](CWorkProgress&) {
+            CharacterText text;
+            if (!read(text, steps)) {
+                readFailed = true;
+                return;
+            }
+            if (steps.Cancelled())
+                return;
+            // The sizes first, so a text too large is refused before anything
+            // else is built; line ends may have made an imported text grow.
+            if (text.size() > maxText || CCodeDocument::CodeSize(text, form) > maxCodes) {
+                tooLarge = true;
+                return;
+            }
+            CharacterText characters;
+            if (!BoxText(std::move(text), built.shown, characters, steps, readSteps))
+                return;
+            // The codes of the text as the box will hold it, as a conversion
+            // after an edit would give them. The owner only reads meanwhile:
+            // the window takes no input and no command while this runs.
+            built.edit = m_document.Rendered(std::move(characters), form, maxCodes);
+            steps.Report(readSteps + 1, 1, 1);
+        });
+        if (result == CLongWork::Result::Cancelled || readFailed)
+            return false;
+    } catch (const std::bad_alloc&) {
+        tooLarge = true;
+    } catch (const std::length_error&) {
+        tooLarge = true;
+    }
+    if (tooLarge || !built.edit) {
+        RestoreForm();
+        ReportTooLarge();
+        return false;
+    }
+
+    CBoxFill fill(m_characters, built.shown);
+    const int fillStep = readSteps + kBuildSteps;
+    CLongWork::Result filled = CLongWork::Result::Cancelled;
+    m_changingCharacters = true;
+    try {
+        filled = work.RunInSteps([&](CWorkProgress&) {
+            bool done = fill.Step();
+            steps.Report(fillStep, fill.Done(), fill.Total());
+            return done;
+        });
+    } catch (const std::bad_alloc&) {
+        tooLarge = true;
+    }
+    m_changingCharacters = false;
+    if (!tooLarge && filled == CLongWork::Result::Cancelled) {
+        if (!work.Closing())
+            RestoreCharacters();
+        return false;
+    }
+
+    WaitCursor wait;
+    if (tooLarge || m_characters.GetTextLength() != built.shown.size()) {
+        Resynchronize();
+        ReportTooLarge();
+        return false;
+    }
+    if (!ShowCodes(*built.edit)) {
+        RestoreForm();
+        Resynchronize();
+        ReportTooLarge();
+        return false;
+    }
+    m_document.Apply(std::move(*built.edit));
+    MirrorSelection(true);
+    return true;
+}
+
+// Only the characters box has changed: it gets the owner's text back, a
+// piece at a time too, as that may be long. A second cancel cannot leave it
+// half filled.
+void CCodeDialog::RestoreCharacters() {
+    std::wstring shown;
+    try {
+        shown = WithCrLfBreaks(Widen(Characters()));
+    } catch (const std::bad_alloc&) {
+        Resynchronize();
+        return;
+    }
+    CBoxFill fill(m_characters, shown);
+    CLongWork restoring(*this);
+    m_changingCharacters = true;
+    if (restoring.RunInSteps([&](CWorkProgress&) { return fill.Step(); }) ==
+        CLongWork::Result::Cancelled) {
+        WaitCursor wait;
+        while (!fill.Step()) {
+        }
+    }
+    m_changingCharacters = false;
+    MirrorSelection(true);
+}

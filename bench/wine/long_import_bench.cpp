@@ -1,0 +1,180 @@
+// Whether the main window stays alive while it imports a large file, under
+// Wine. Another thread asks the window for an answer (WM_NULL) every 10 ms
+// throughout the real Import command; the longest wait for an answer is the
+// longest stretch in which the window was frozen.
+//   wine long_import_bench.exe [COLUMNS [MIB ...]]      (default: 0 16 32)
+// COLUMNS 0 keeps the generator's lines of several hundred bytes; 80 breaks
+// them as most text files are.
+// For each size it imports into empty boxes, presses Escape after a second
+// and prints how soon the command gave up and whether both boxes stayed
+// empty; then it imports the whole file and prints the command's time and
+// the longest stretch.
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/code_app.h"
+#include "app/code_dialog.h"
+#include "bench/mixed_text.h"
+#include "bench/wine/window_bench.h"
+#include "res/resource.h"
+#include "win/file_dialog.h"
+#include "win/prompts.h"
+
+namespace {
+
+class ChosenFile : public CPrompts {
+public:
+    explicit ChosenFile(std::wstring path) : m_path(std::move(path)) {}
+    INT_PTR RunFileDialog(CFileDialog& dialog) override {
+        dialog.SetPathName(m_path);
+        return IDOK;
+    }
+    int MessageBox(HWND, const std::wstring& text, const std::wstring&, UINT) override {
+        std::fprintf(stderr, "message box: %ls\n", text.c_str());
+        return IDOK;
+    }
+
+private:
+    std::wstring m_path;
+};
+
+// Pings the window until stopped; keeps the longest round trip and when it began.
+class Watcher {
+public:
+    explicit Watcher(HWND window) : m_window(window), m_thread([this] { Watch(); }) {}
+    ~Watcher() { Stop(); }
+    // Answers the last ping meanwhile: the watcher may be waiting for it.
+    void Stop() {
+        m_stop = true;
+        while (!m_finished) Pump();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    double Longest() const { return m_longest; }
+    double LongestStart() const { return m_longestStart; }
+    // Posts Escape to the window's focus once `seconds` have passed.
+    void EscapeAfter(double seconds, HWND box) {
+        m_escapeBox = box;
+        m_escapeAt = Now() + seconds;
+    }
+    double EscapeTime() const { return m_escapedAt; }
+
+private:
+    void Watch() {
+        while (!m_stop) {
+            double start = Now();
+            DWORD_PTR reply = 0;
+            SendMessageTimeoutW(m_window, WM_NULL, 0, 0, SMTO_NORMAL, 600000, &reply);
+            double took = Now() - start;
+            if (took > m_longest) {
+                m_longest = took;
+                m_longestStart = start;
+            }
+            if (m_escapeBox && Now() >= m_escapeAt) {
+                PostMessageW(m_escapeBox, WM_KEYDOWN, VK_ESCAPE, 0);
+                m_escapedAt = Now();
+                m_escapeBox = nullptr;
+            }
+            Sleep(10);
+        }
+        m_finished = true;
+    }
+
+    HWND m_window;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_finished{false};
+    double m_longest = 0;
+    double m_longestStart = 0;
+    std::atomic<HWND> m_escapeBox{nullptr};
+    double m_escapeAt = 0;
+    double m_escapedAt = 0;
+    std::thread m_thread;
+};
+
+void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
+    HANDLE out = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(out);
+}
+
+size_t TextLength(HWND main, int id) {
+    return static_cast<size_t>(GetWindowTextLengthW(GetDlgItem(main, id)));
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    size_t columns = argc > 1 ? std::wcstoul(argv[1], nullptr, 10) : 0;
+    std::vector<size_t> sizes;
+    for (int i = 2; i < argc; ++i) sizes.push_back(std::wcstoul(argv[i], nullptr, 10));
+    if (sizes.empty())
+        sizes = {16, 32};
+
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    std::wstring path = std::wstring(folder) + L"zentab-long-import-bench.txt";
+    ChosenFile prompts(path);
+    SetPrompts(&prompts);
+    IsolatedUserRegistry registry;
+    CCodeDialog* main = StartMainWindow();
+    if (!main)
+        return 1;
+    HWND window = main->m_hWnd;
+    HWND box = main->GetDlgItem(IDC_CHARACTERS);
+    ChooseForm(*main, zentab::Form{zentab::CodeType::QuWei, zentab::Radix::Decimal});
+
+    std::printf("import of mixed text, %s, quwei/dec; times in seconds\n",
+                columns ? "short lines" : "the generator's lines");
+    // "frozen": the longest wait for an answer, "at": when it began after the
+    // command's start; "escape": when Escape was pressed, "gave up": how long
+    // the command took after it.
+    std::printf("%6s %9s %9s %9s | %9s %9s %s\n", "MiB", "command", "frozen", "at", "escape",
+                "gave up", "boxes kept");
+    for (size_t mib : sizes) {
+        WriteFileBytes(path,
+                       Reflow(MixedText(mib << 20), columns ? static_cast<int>(columns) : -1));
+        SendMessageW(window, WM_COMMAND, ID_CLEAR_CHARACTERS, 0);
+        Pump();
+
+        // Cancelled after a second, from empty boxes, which must stay empty:
+        // putting a long old text back would take as long as its import.
+        Watcher canceller(window);
+        canceller.EscapeAfter(1.0, box);
+        double start = Now();
+        SendMessageW(window, WM_COMMAND, ID_IMPORT_TEXT, 0);
+        double end = Now();
+        canceller.Stop();
+        Pump();
+        double escaped = canceller.EscapeTime();
+        bool kept = TextLength(window, IDC_CHARACTERS) == 0 && TextLength(window, IDC_CODES) == 0;
+
+        double first = Now();
+        Watcher watcher(window);
+        SendMessageW(window, WM_COMMAND, ID_IMPORT_TEXT, 0);
+        PaintNow(window);
+        double command = Now() - first;
+        watcher.Stop();
+        if (TextLength(window, IDC_CODES) == 0) {
+            std::fprintf(stderr, "no codes shown\n");
+            return 1;
+        }
+
+        std::printf("%6zu %9.3f %9.3f %9.3f | %9.3f %9.3f %s\n", mib, command, watcher.Longest(),
+                    watcher.LongestStart() - first, escaped ? escaped - start : 0.0,
+                    escaped ? end - escaped : end - start, kept ? "yes" : "NO");
+        std::fflush(stdout);
+    }
+
+    StopMainWindow();
+    SetPrompts(nullptr);
+    DeleteFileW(path.c_str());
+    return 0;
+}

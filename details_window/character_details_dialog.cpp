@@ -1,0 +1,257 @@
+#include "details_window/character_details_dialog.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "details/code_field.h"
+#include "render/lead_byte.h"
+#include "res/resource.h"
+#include "win/clipboard.h"
+
+namespace {
+
+// Where the window stood when it last closed, for as long as the program runs.
+std::optional<RECT> g_lastPlace;
+
+}  // namespace
+
+MessageMap<CCharacterDetailsDialog> CCharacterDetailsDialog::Map() {
+    static const MessageMapEntry<CCharacterDetailsDialog> rows[] = {
+        {WM_CLOSE, 0, 0, &CCharacterDetailsDialog::OnClose},
+        {WM_DESTROY, 0, 0, &CCharacterDetailsDialog::OnDestroy},
+        {WM_COMMAND, IDC_DETAIL_INSERT, BN_CLICKED, &CCharacterDetailsDialog::OnInsert},
+        {WM_COMMAND, IDC_DETAIL_COPY, BN_CLICKED, &CCharacterDetailsDialog::OnCopy},
+        {WM_COMMAND, IDC_DETAIL_CODE, EN_CHANGE, &CCharacterDetailsDialog::OnCodeChange},
+    };
+    return rows;
+}
+
+CCharacterDetailsDialog::CCharacterDetailsDialog(CDetailsSubject& subject)
+    : WithMessageMap(IDD_CHARACTER_DETAILS, nullptr), m_subject(subject) {}
+
+void CCharacterDetailsDialog::DoDataExchange(CDataExchange& dx) {
+    DDX_Control(dx, IDC_DETAIL_GLYPH, m_glyph);
+    DDX_Control(dx, IDC_DETAIL_CODE, m_code);
+    DDX_Control(dx, IDC_DETAIL_INSERT, m_insert);
+    DDX_Control(dx, IDC_DETAIL_UNICODE, m_unicode);
+    DDX_Control(dx, IDC_DETAIL_HAN_LABELS, m_hanLabels);
+    DDX_Control(dx, IDC_DETAIL_HAN, m_han);
+    DDX_Control(dx, IDC_DETAIL_ROW_LABELS, m_rowLabels);
+    DDX_Control(dx, IDC_DETAIL_GRID, m_grid);
+    DDX_Control(dx, IDC_DETAIL_FORM_LABELS, m_formLabels);
+    DDX_Control(dx, IDC_DETAIL_FORMS, m_forms);
+}
+
+namespace {
+
+// Lines for a multi-line box, or a static's lines.
+std::string Lines(const std::vector<std::string>& values, const char* lineBreak) {
+    std::string text;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        text += (i ? lineBreak : "") + values[i];
+    }
+    return text;
+}
+
+}  // namespace
+
+BOOL CCharacterDetailsDialog::OnInitDialog() {
+    CDialog::OnInitDialog();
+    std::vector<std::string> rows, han, forms;
+    for (int type = 0; type < 8; ++type) {
+        rows.push_back(CodeTypeLabel(type));
+    }
+    for (const DetailLine& line : AllFurtherLines(CharacterDetails())) {
+        (han.size() < kHanLineCount ? han : forms).push_back(line.label);
+    }
+    m_rowLabels.SetWindowText(Lines(rows, "\n"));
+    m_hanLabels.SetWindowText(Lines(han, "\n"));
+    m_formLabels.SetWindowText(Lines(forms, "\n"));
+    // Level with the radix labels above the grid.
+    m_grid.SetTabStops({124, 184, 244});
+    OnDpiChanged();
+    if (g_lastPlace) {
+        MoveWindow(*g_lastPlace);
+    } else {
+        // Beside the main window, the text stays in view while the panel is read.
+        PlaceBesideOwner();
+    }
+    m_code.SetLimit(4096);
+    Follow();
+    OnCodeChange();
+    // Ready for a code to be typed.
+    m_code.SetFocus();
+    return FALSE;
+}
+
+void CCharacterDetailsDialog::OnDpiChanged() {
+    // At least 48 pixels at 96 DPI; the face has every character of the code page.
+    m_glyphFont = PointFontForDpi(360, L"宋体", Dpi());
+    m_escapeFont = PointFontForDpi(150, L"宋体", Dpi());
+    m_glyph.SetFont(m_escapedFont ? m_escapeFont : m_glyphFont);
+}
+
+void CCharacterDetailsDialog::Follow() {
+    std::size_t start = 0, end = 0;
+    m_subject.DetailsSelection(start, end);
+    Show(DetailsCharacterIndex(m_subject.DetailsCharacterCount(), start, end));
+    ShowForm();
+}
+
+void CCharacterDetailsDialog::Show(long index) {
+    const CharacterText& text = m_subject.DetailsText();
+    if (index < 0) {
+        if (m_shown || !m_hintShown) {
+            m_shown = false;
+            m_hintShown = true;
+            m_details = CharacterDetails();
+            Fill();
+        }
+        return;
+    }
+    const std::size_t at = m_subject.DetailsByteOfCharacter(static_cast<std::size_t>(index));
+    const std::size_t size = CharacterLength(text.data(), text.size(), at);
+    // Setting some forty boxes costs more than a caret move that stays on
+    // the same character is worth.
+    if (m_shown && text.compare(at, size, m_details.character) == 0) {
+        return;
+    }
+    m_details = DescribeCharacter(text.data() + at, size);
+    m_shown = true;
+    m_hintShown = false;
+    Fill();
+}
+
+namespace {
+
+// Setting a box's text lays it out again, which the platform does slowly;
+// most boxes keep their text from one character to the next.
+void SetIfChanged(CWnd& box, const std::string& text) {
+    if (box.GetWindowText() != text) {
+        box.SetWindowText(text);
+    }
+}
+
+}  // namespace
+
+void CCharacterDetailsDialog::Fill() {
+    const CharacterDetails& d = m_details;
+    if (d.escaped != m_escapedFont) {
+        m_escapedFont = d.escaped;
+        m_glyph.SetFont(d.escaped ? m_escapeFont : m_glyphFont);
+    }
+    SetIfChanged(m_glyph, d.shown);
+    SetIfChanged(m_unicode,
+                 m_shown ? d.unicode : Cp936(u"在字符框中输入或选择字符，这里显示它的详情"));
+    std::vector<std::string> han, forms;
+    for (const DetailLine& line : AllFurtherLines(d)) {
+        (han.size() < kHanLineCount ? han : forms).push_back(line.value);
+    }
+    // Only a Han character has these lines; others leave no empty labels.
+    const bool isHan = !Lines(han, "").empty();
+    if (isHan != m_hanRows) {
+        m_hanRows = isHan;
+        m_hanLabels.ShowWindow(isHan ? SW_SHOW : SW_HIDE);
+        m_han.ShowWindow(isHan ? SW_SHOW : SW_HIDE);
+    }
+    SetIfChanged(m_han, Lines(han, "\r\n"));
+    SetIfChanged(m_forms, Lines(forms, "\r\n"));
+    std::vector<std::string> rows;
+    for (const auto& cells : d.codes) {
+        rows.push_back(Lines({std::begin(cells), std::end(cells)}, "\t"));
+    }
+    SetIfChanged(m_grid, Lines(rows, "\r\n"));
+}
+
+void CCharacterDetailsDialog::ShowForm() {
+    const int codeType = m_subject.DetailsCodeType();
+    const int radix = m_subject.DetailsRadix();
+    if (codeType == m_codeType && radix == m_radix) {
+        return;
+    }
+    m_codeType = codeType;
+    m_radix = radix;
+    const bool known = zentab::MakeForm(codeType, radix).has_value();
+    SetDlgItemText(IDC_DETAIL_FORM,
+                   known ? CodeTypeLabel(codeType) + Cp936(u"，") + RadixLabel(radix) : "");
+    // The same groups mean other characters in another form.
+    OnCodeChange();
+}
+
+void CCharacterDetailsDialog::OnCodeChange() {
+    const std::string field = m_code.GetWindowText();
+    const CodeFieldResult result = DecodeCodeField(field, m_codeType, m_radix);
+    std::string shown;
+    if (result.ok && !result.characters.empty()) {
+        shown = Cp936(u"字符: ");
+        const CharacterText& text = result.characters;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t size = CharacterLength(text.data(), text.size(), at);
+            shown += DescribeCharacter(text.data() + at, size).shown;
+            at += size;
+        }
+    } else if (!result.ok && !field.empty()) {
+        shown = result.error;
+    }
+    SetDlgItemText(IDC_DETAIL_RESULT, shown);
+    m_insert.Enable(result.ok && !result.characters.empty());
+}
+
+void CCharacterDetailsDialog::OnInsert() {
+    const CodeFieldResult result = DecodeCodeField(m_code.GetWindowText(), m_codeType, m_radix);
+    if (!result.ok || result.characters.empty()) {
+        return;
+    }
+    std::size_t start = 0, end = 0;
+    m_subject.DetailsSelection(start, end);
+    m_subject.InsertAtCaret(result.characters);
+    // The inserted characters, not the one after them.
+    Show(static_cast<long>(start < end ? start : end));
+}
+
+CEdit* CCharacterDetailsDialog::FocusedValue() {
+    for (CEdit* box : {&m_unicode, &m_han, &m_grid, &m_forms, &m_code}) {
+        if (box->HasFocus()) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+BOOL CCharacterDetailsDialog::PreTranslateMessage(MSG* message) {
+    if (IsCtrlKeyDown(*message, 'C')) {
+        DWORD start = 0, end = 0;
+        CEdit* box = FocusedValue();
+        if (box) {
+            box->GetSel(start, end);
+        }
+        // A value the user selected is copied by its box.
+        if (start == end) {
+            OnCopy();
+            return TRUE;
+        }
+    }
+    return CDialog::PreTranslateMessage(message);
+}
+
+void CCharacterDetailsDialog::OnCopy() {
+    if (m_shown) {
+        CClipboard(*this).WriteText(DetailsText(m_details));
+    }
+}
+
+void CCharacterDetailsDialog::OnClose() {
+    DestroyWindow();
+}
+
+void CCharacterDetailsDialog::OnDestroy() {
+    // Also when the window goes with the main window.
+    g_lastPlace = GetWindowRect();
+    Default();
+}
+
+void CCharacterDetailsDialog::PostNcDestroy() {
+    m_subject.DetailsClosed();
+    delete this;
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The character details window: every code of the character at the main
+// window's caret, live, and a code field that turns codes back into
+// characters. Modeless, one at a time, beside the main window.
+
+#include <cstddef>
+#include <vector>
+
+#include "details/details.h"
+#include "win/controls.h"
+#include "win/dialog.h"
+#include "win/dpi.h"
+
+// What the window needs of the main window, and no more.
+class CDetailsSubject {
+public:
+    // The character text, code page 936, as the characters box holds it.
+    virtual const CharacterText& DetailsText() const = 0;
+    // How many characters it holds, and where one starts, quickly at any
+    // length: the caret moves through long texts.
+    virtual std::size_t DetailsCharacterCount() const = 0;
+    virtual std::size_t DetailsByteOfCharacter(std::size_t index) const = 0;
+    // The characters box's selection, in characters; the caret is at `end`.
+    virtual void DetailsSelection(std::size_t& start, std::size_t& end) const = 0;
+    // The code type and radix of the radio buttons, -1 where none is checked.
+    virtual int DetailsCodeType() const = 0;
+    virtual int DetailsRadix() const = 0;
+    // Puts `characters` into the characters box at its caret, replacing its
+    // selection, as typing them would.
+    virtual void InsertAtCaret(const CharacterText& characters) = 0;
+    // The window has gone; the subject forgets it.
+    virtual void DetailsClosed() = 0;
+
+protected:
+    ~CDetailsSubject() = default;
+};
+
+class CCharacterDetailsDialog : public WithMessageMap<CCharacterDetailsDialog, CDialog> {
+public:
+    explicit CCharacterDetailsDialog(CDetailsSubject& subject);
+
+    // The subject's selection, text or form may have changed.
+    void Follow();
+
+    void DoDataExchange(CDataExchange& dx) override;
+    BOOL OnInitDialog() override;
+    // Enter inserts the field's characters; Escape closes the window.
+    void OnOK() override { OnInsert(); }
+    void OnCancel() override { OnClose(); }
+    // Ctrl+C copies one value when one is selected, else the whole panel.
+    BOOL PreTranslateMessage(MSG* message) override;
+
+    void OnInsert();
+    void OnCopy();
+    void OnCodeChange();
+    void OnClose();
+    void OnDestroy();
+    void OnDpiChanged() override;
+
+    static MessageMap<CCharacterDetailsDialog> Map();
+
+protected:
+    // The object lives exactly as long as its window.
+    void PostNcDestroy() override;
+
+private:
+    // Shows the character at `index` of the subject's text; -1 for none.
+    void Show(long index);
+    void Fill();
+    void ShowForm();
+    CEdit* FocusedValue();
+
+    CDetailsSubject& m_subject;
+    // Shared fonts for the window's DPI; an escape is several letters wide.
+    CFontRef m_glyphFont;
+    CFontRef m_escapeFont;
+    CStatic m_glyph;
+    CEdit m_code;
+    CWnd m_insert;
+    // Each box holds several values, a line each, since setting a box's text
+    // is what following the caret costs: the Unicode line, the lines of a Han
+    // character, the grid, and the forms.
+    CEdit m_unicode;
+    CStatic m_hanLabels;
+    CEdit m_han;
+    CStatic m_rowLabels;
+    CEdit m_grid;
+    CStatic m_formLabels;
+    CEdit m_forms;
+    CharacterDetails m_details;
+    bool m_shown = false;               // m_details describes a character
+    bool m_hintShown = false;           // the empty text's hint is up
+    bool m_escapedFont = false;         // the glyph box has the escape's font
+    bool m_hanRows = true;              // the lines of a Han character are shown
+    int m_codeType = -2, m_radix = -2;  // the form the field decodes in
+};
