@@ -112,8 +112,6 @@ private:
     // True when the boxes took the text; a cancel leaves all as it was.
     using TextSource = std::function<bool(CharacterText& text, StepProgress& progress)>;
     bool ReplaceCharactersFrom(const TextSource& read, int readSteps);
-    // After a cancel while the characters box was taking a new text.
-    void RestoreCharacters();
     void ReportTooLarge();
 
     void PaletteClosed(CCommonCharsDialog* palette) override;
