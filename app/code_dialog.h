@@ -50,8 +50,9 @@ public:
     size_t m_maxText = kMaxText;
     size_t m_maxCodes = kMaxCodes;
     // How a new whole text goes into the characters box: at once, which Wine's
-    // rich edit takes several times faster; in pieces in the tests that cancel
-    // while the box fills.
+    // rich edit takes several times faster than in pieces, though the window
+    // then does not answer while the box lays the text out; in pieces in the
+    // tests that watch the box fill.
     CBoxFill::Pace m_fillPace = CBoxFill::Pace::Whole;
 
     // What the two boxes show; the window is their one owner.
@@ -120,8 +121,6 @@ private:
     // True when the boxes took the text; a cancel leaves all as it was.
     using TextSource = std::function<bool(CharacterText& text, StepProgress& progress)>;
     bool ReplaceCharactersFrom(const TextSource& read, int readSteps);
-    // After a cancel while the characters box was taking a new text.
-    void RestoreCharacters();
     void ReportTooLarge();
 
     void PaletteClosed(CCommonCharsDialog* palette) override;

@@ -1,8 +1,8 @@
 // A new character text as a whole (a paste, an import, a drop, a start
 // argument). Its codes are built on a thread of their own; the characters box
 // then takes the text a piece at a time, and only then do the owner and the
-// codes box take theirs. The window answers throughout, and a cancel at any
-// point leaves both boxes and the owner as they were.
+// codes box take theirs. The window answers throughout; a cancel before the
+// box begins to take the text leaves both boxes and the owner as they were.
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -12,8 +12,6 @@
 #include "win/box_fill.h"
 #include "win/handles.h"
 #include "win/long_work.h"
-#include "win/paragraph_breaks.h"
-#include "win/text.h"
 
 namespace {
 
@@ -85,6 +83,11 @@ bool CCodeDialog::ReplaceCharactersFrom(const TextSource& read, int readSteps) {
         return false;
     }
 
+    // Once the box has begun to take the text, Escape no longer cancels:
+    // taking a long text out of a rich edit again takes Wine's far longer
+    // than putting the rest in (17 s for half a million characters). Closing
+    // the window still stops it; the window goes, and its texts with it.
+    work.SetEscapeCancels(false);
     CBoxFill fill(m_characters, built.shown, m_fillPace);
     const int fillStep = readSteps + kBuildSteps;
     CLongWork::Result filled = CLongWork::Result::Cancelled;
@@ -99,11 +102,8 @@ bool CCodeDialog::ReplaceCharactersFrom(const TextSource& read, int readSteps) {
         tooLarge = true;
     }
     m_changingCharacters = false;
-    if (!tooLarge && filled == CLongWork::Result::Cancelled) {
-        if (!work.Closing())
-            RestoreCharacters();
+    if (!tooLarge && filled == CLongWork::Result::Cancelled)
         return false;
-    }
 
     WaitCursor wait;
     if (tooLarge || m_characters.GetTextLength() != built.shown.size()) {
@@ -120,28 +120,4 @@ bool CCodeDialog::ReplaceCharactersFrom(const TextSource& read, int readSteps) {
     m_document.Apply(std::move(*built.edit));
     MirrorSelection(true);
     return true;
-}
-
-// Only the characters box has changed: it gets the owner's text back, a
-// piece at a time too, as that may be long. A second cancel cannot leave it
-// half filled.
-void CCodeDialog::RestoreCharacters() {
-    std::wstring shown;
-    try {
-        shown = WithCrLfBreaks(Widen(Characters()));
-    } catch (const std::bad_alloc&) {
-        Resynchronize();
-        return;
-    }
-    CBoxFill fill(m_characters, shown, m_fillPace);
-    CLongWork restoring(*this);
-    m_changingCharacters = true;
-    if (restoring.RunInSteps([&](CWorkProgress&) { return fill.Step(); }) ==
-        CLongWork::Result::Cancelled) {
-        WaitCursor wait;
-        while (!fill.Step()) {
-        }
-    }
-    m_changingCharacters = false;
-    MirrorSelection(true);
 }

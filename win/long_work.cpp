@@ -230,7 +230,8 @@ void CLongWork::RequestCancel() {
 
 bool CLongWork::Filter(const MSG& message) {
     if (IsKeyDown(message, VK_ESCAPE)) {
-        RequestCancel();
+        if (m_escapeCancels)
+            RequestCancel();
         return true;
     }
     // Alt+F4 closes the window, which cancels.

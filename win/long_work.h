@@ -81,6 +81,10 @@ public:
     // milliseconds at most.
     Result RunInSteps(const std::function<bool(CWorkProgress&)>& step);
 
+    // Whether Escape cancels the runs from now on; closing always does. For a
+    // last step that cannot be undone in less time than it takes to finish.
+    void SetEscapeCancels(bool cancels) { m_escapeCancels = cancels; }
+
     // One progress for all the runs of this object, so its steps can share
     // the bar; the taskbar shows it once the first run has taken a while.
     CWorkProgress& Progress() { return m_progress; }
@@ -111,6 +115,7 @@ private:
 
     CWnd& m_window;
     CWorkProgress m_progress;
+    bool m_escapeCancels = true;
     bool m_closeRequested = false;
     bool m_quitRequested = false;
     int m_quitCode = 0;

@@ -1,7 +1,7 @@
 // An import or a paste of a new whole text keeps the main window alive: it
 // answers while the text is read, rendered and put into the box, shows its
-// progress, and a cancel at any point leaves both boxes and the fields as
-// they were.
+// progress, and a cancel before the box takes the text leaves both boxes and
+// the owner as they were.
 #include <algorithm>
 #include <atomic>
 #include <string>
@@ -54,7 +54,7 @@ class LongImport : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        // Escape and the taskbar are seen between the pieces of the box's fill.
+        // Escape and the taskbar are watched between the pieces of the box's fill.
         Main().m_fillPace = CBoxFill::Pace::InPieces;
         Click(IDC_TYPE_GBK);
         Click(IDC_RADIX_HEX);
@@ -103,7 +103,8 @@ TEST_F(LongImport, EscapeBeforeTheTextIsBuiltChangesNothing) {
     ExpectAsBefore();
 }
 
-TEST_F(LongImport, EscapeWhileTheBoxFillsPutsItsTextBack) {
+// Once the box takes the text, finishing is quicker than taking it out again.
+TEST_F(LongImport, EscapeWhileTheBoxFillsNoLongerCancels) {
     RecordedProgress taskbar;
     // Three of the import's four steps build the text; the fourth fills the box.
     taskbar.escapeBox = Control(IDC_CHARACTERS);
@@ -112,7 +113,10 @@ TEST_F(LongImport, EscapeWhileTheBoxFillsPutsItsTextBack) {
     Command(ID_IMPORT_TEXT);
 
     EXPECT_EQ(taskbar.escapeBox, nullptr) << "the box was filled in one piece";
-    ExpectAsBefore();
+    EXPECT_EQ(Main().Characters(), Text(IDC_CHARACTERS));
+    EXPECT_EQ(Main().Codes(), Text(IDC_CODES));
+    EXPECT_NE(Text(IDC_CHARACTERS), m_characters);
+    EXPECT_TRUE(m_prompts.boxes.empty());
 }
 
 TEST_F(LongImport, ClosingCancelsAndThenCloses) {
