@@ -234,10 +234,20 @@ bool CRichEdit::OnSelectionMessage(Message& m) {
             m.result = start > 0xFFFF || end > 0xFFFF ? -1 : MAKELRESULT(start, end);
             return true;
         }
-        case EM_SETSEL:
-            m.result = CallSuper(EM_SETSEL, static_cast<WPARAM>(inner(static_cast<LONG>(m.wParam))),
-                                 inner(static_cast<LONG>(m.lParam)));
+        case EM_SETSEL: {
+            // An end of -1 or past the text stops at the text's end: Wine's rich
+            // edit would take in its closing paragraph mark and draw it as a
+            // selected block, even in an empty box as the dialog focuses it.
+            LONG start = static_cast<LONG>(m.wParam);
+            LONG end = static_cast<LONG>(m.lParam);
+            auto clamped = [&](LONG position) {
+                return position < 0 ? static_cast<LONG>(innerLength)
+                                    : std::min(inner(position), static_cast<LONG>(innerLength));
+            };
+            m.result = CallSuper(EM_SETSEL, static_cast<WPARAM>(start < 0 ? start : clamped(start)),
+                                 clamped(end));
             return true;
+        }
         case EM_EXGETSEL: {
             auto* range = reinterpret_cast<CHARRANGE*>(m.lParam);
             CallSuper(EM_EXGETSEL, 0, m.lParam);

@@ -145,6 +145,32 @@ TEST_F(CharactersBox, TextAndPositionsCountALineBreakAsTwoUnits) {
     EXPECT_EQ(Selection(), std::make_pair(DWORD{0}, DWORD{13}));
 }
 
+// Selecting all, or past the end, stops at the text's end: the rich edit's
+// closing paragraph mark is never selected, which Wine would draw as a block,
+// even in the empty box that the dialog selects as it gives it the focus.
+TEST_F(CharactersBox, ASelectionStopsAtTheTextsEnd) {
+    const struct {
+        const wchar_t* text;
+        LPARAM end;
+        DWORD selectedEnd;
+    } cases[] = {
+        {L"", -1, 0}, {L"", 5, 0}, {L"ab", -1, 2}, {L"ab", 99, 2}, {L"a\r\nb", -1, 4},
+    };
+    for (const auto& c : cases) {
+        SetBoxText(c.text);
+        SendMessageW(Box(), EM_SETSEL, 0, c.end);
+        EXPECT_EQ(Selection(), std::make_pair(DWORD{0}, c.selectedEnd)) << c.end;
+        // What the control itself holds selected, past the layer's mapping.
+        auto control = reinterpret_cast<WNDPROC>(GetClassLongPtrW(Box(), GCLP_WNDPROC));
+        CHARRANGE range{};
+        CallWindowProcW(control, Box(), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+        GETTEXTLENGTHEX how{GTL_PRECISE | GTL_NUMCHARS, 1200};
+        LRESULT length =
+            CallWindowProcW(control, Box(), EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&how), 0);
+        EXPECT_EQ(range.cpMax, length) << c.end;
+    }
+}
+
 // A rich edit can hold no lone CR or LF: each is a line break, and the
 // codes say so.
 TEST_F(CharactersBox, ALoneCrOrLfPastedBecomesALineBreak) {
