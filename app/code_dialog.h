@@ -23,11 +23,12 @@ class CCodeDialog : public WithMessageMap<CCodeDialog, CDialog>, private CPalett
 public:
     // Bytes of characters beyond which a conversion shows the hourglass.
     static constexpr size_t kLargeText = 100000;
-    // The largest character text an import or a paste takes, in bytes. The
-    // characters box, a rich edit, takes about 120 bytes a character under
-    // Wine: 4 MiB of short lines fill a quarter of a 32-bit program's memory
-    // and still take keys at once, 8 MiB took minutes, 16 MiB ran it out.
-    static constexpr size_t kMaxText = 4u << 20;
+    // The largest character text an import or a paste takes, in bytes: a
+    // novel of 4 MiB with room to spare. The characters box, a rich edit,
+    // takes about 120 bytes a character under Wine: 5 MiB of short lines fill
+    // a third of a 32-bit program's memory and still take keys at once,
+    // 8 MiB took minutes, 16 MiB ran it out.
+    static constexpr size_t kMaxText = 5u << 20;
     // The largest code text the window takes: the codes box holds it again
     // in UTF-16, and a new form needs the old codes and the new at once.
     // Measured under Wine: 66 MB of codes show and take keystrokes, while

@@ -55,7 +55,8 @@ void Report(const char* step, CCodeDialog& main, CountedPrompts& prompts, double
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    std::size_t mib = argc > 1 ? static_cast<std::size_t>(_wtoi(argv[1])) : 16;
+    // MiB of mixed text before its line breaks go in; a fraction is taken.
+    double mib = argc > 1 ? _wtof(argv[1]) : 16;
     setvbuf(stdout, nullptr, _IONBF, 0);
     IsolatedUserRegistry registry;
     CountedPrompts prompts;
@@ -68,7 +69,7 @@ int wmain(int argc, wchar_t** argv) {
     Pump();
     std::printf("before: %.0f MiB of address space in use\n", UsedMiB());
 
-    CClipboard(main).WriteText(Reflow(MixedText(mib << 20), 80));
+    CClipboard(main).WriteText(Reflow(MixedText(static_cast<std::size_t>(mib * (1u << 20))), 80));
     double start = Now();
     main.OnPasteCharacters();
     PaintNow(main.m_hWnd);
