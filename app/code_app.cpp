@@ -3,9 +3,9 @@
 #include "app/code_dialog.h"
 #include "app/command_line.h"
 #include "res/resource.h"
+#include "textview/text_view.h"
 #include "win/rich_edit.h"
 #include "win/strings.h"
-#include "textview/text_view.h"
 
 BOOL CCodeApp::InitInstance() {
     Enable3dControls();

@@ -237,13 +237,9 @@ void CCodeDialog::SwitchForm() {
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
-    // The buttons say what the codes are in, while the message shows too.
-    if (!edit) {
-        RestoreForm();
-        ReportTooLarge();
-        return;
-    }
-    if (!ShowCodes(*edit)) {
+    // Refused, the codes box keeps its codes whole, and the buttons say what
+    // they are in while the message shows.
+    if (!edit || !ShowCodes(*edit)) {
         RestoreForm();
         ReportTooLarge();
         return;
@@ -262,17 +258,10 @@ void CCodeDialog::AppendCharacter(const CharacterText& character) {
         else
             edit.emplace(m_document.Replaced(m_document.CharacterCount(),
                                              m_document.CharacterCount(), character));
-        if (edit && !Fits(*edit))
-            edit.reset();
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
-    if (!edit) {
-        RestoreForm();
-        ReportTooLarge();
-        return;
-    }
-    if (!ShowCodes(*edit)) {
+    if (!edit || !Fits(*edit) || !ShowCodes(*edit)) {
         RestoreForm();
         ReportTooLarge();
         return;

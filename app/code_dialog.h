@@ -11,6 +11,7 @@
 #include "palette/palette_target.h"
 #include "render/codes.h"
 #include "textview/codes_box.h"
+#include "win/box_fill.h"
 #include "win/controls.h"
 #include "win/dialog.h"
 
@@ -22,13 +23,17 @@ class CCodeDialog : public WithMessageMap<CCodeDialog, CDialog>, private CPalett
 public:
     // Bytes of characters beyond which a conversion shows the hourglass.
     static constexpr size_t kLargeText = 100000;
-    // The largest character text an import or a paste takes, in bytes. Its
-    // codes, and both texts in the boxes, take many times as much: a larger
-    // one would not fit in the memory of a 32-bit program.
-    static constexpr size_t kMaxText = 64u << 20;
+    // The largest character text an import or a paste takes, in bytes: a
+    // novel of 4 MiB with room to spare. The characters box, a rich edit,
+    // takes about 120 bytes a character under Wine: 5 MiB of short lines fill
+    // a third of a 32-bit program's memory and still take keys at once,
+    // 8 MiB took minutes, 16 MiB ran it out.
+    static constexpr size_t kMaxText = 5u << 20;
     // The largest code text the window takes: the codes box holds it again
     // in UTF-16, and a new form needs the old codes and the new at once.
-    static constexpr size_t kMaxCodes = 128u << 20;
+    // Measured under Wine: 66 MB of codes show and take keystrokes, while
+    // 126 MB show only when the address space happens to have room.
+    static constexpr size_t kMaxCodes = 64u << 20;
 
     explicit CCodeDialog(CWnd* parent = nullptr);
     ~CCodeDialog() override;
@@ -45,6 +50,11 @@ public:
     // kMaxText and kMaxCodes, lowered by tests.
     size_t m_maxText = kMaxText;
     size_t m_maxCodes = kMaxCodes;
+    // How a new whole text goes into the characters box: at once, which Wine's
+    // rich edit takes several times faster than in pieces, though the window
+    // then does not answer while the box lays the text out; in pieces in the
+    // tests that watch the box fill.
+    CBoxFill::Pace m_fillPace = CBoxFill::Pace::Whole;
 
     // What the two boxes show; the window is their one owner.
     const CharacterText& Characters() const { return m_document.Characters(); }

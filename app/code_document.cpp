@@ -37,20 +37,8 @@ CCodeDocument::CCodeDocument(std::optional<zentab::Form> form, std::size_t spaci
     m_checkpoints.push_back({0, 0, 0});
 }
 
-std::size_t CCodeDocument::CodeSize(std::string_view text, std::optional<zentab::Form> form) {
-    constexpr std::size_t kStep = 4096;
-    if (!form)
-        return 0;
-    CodeStream stream(*form);
-    std::vector<char> buffer(stream.Room(kStep));
-    std::size_t size = 0;
-    for (std::size_t at = 0; at < text.size(); at += kStep) {
-        std::size_t count = std::min(kStep, text.size() - at);
-        size += static_cast<std::size_t>(stream.Write(text.data() + at, count, buffer.data()) -
-                                         buffer.data());
-    }
-    size += static_cast<std::size_t>(stream.Finish(buffer.data()) - buffer.data());
-    return size;
+std::uint64_t CCodeDocument::CodeSize(std::string_view text, std::optional<zentab::Form> form) {
+    return form ? CodeTextSize(text.data(), text.size(), *form) : 0;
 }
 
 namespace {
@@ -66,10 +54,6 @@ struct Marks {
     std::size_t bytes[2];
     std::size_t codes[2];
 };
-
-}  // namespace
-
-namespace {
 
 // Renders `text` as the continuation of `stretch.before`, appending the codes
 // to `codes`, a checkpoint about every kSpacing bytes (none at the end) and
@@ -122,14 +106,14 @@ std::size_t Render(const Stretch& stretch, std::string_view text, const Checkpoi
 std::optional<CCodeDocument::Edit> CCodeDocument::Rendered(CharacterText text,
                                                            std::optional<zentab::Form> form,
                                                            std::size_t maxCodes) const {
-    std::size_t size = CodeSize(text, form);
+    std::uint64_t size = CodeSize(text, form);
     if (size > maxCodes)
         return std::nullopt;
     Edit edit;
     edit.m_whole = true;
     edit.m_form = form;
     edit.m_codeEnd = m_codes.size();
-    edit.m_codes.reserve(size);
+    edit.m_codes.reserve(static_cast<std::size_t>(size));
     edit.m_checkpoints.push_back({0, 0, 0});
     edit.m_characterCount = Render(Stretch{form, {}}, text, Checkpoint{0, 0, 0}, edit.m_codes,
                                    edit.m_checkpoints, static_cast<Marks*>(nullptr), m_spacing);
@@ -141,7 +125,7 @@ std::optional<CCodeDocument::Edit> CCodeDocument::Rendered(CharacterText text,
 
 std::optional<CCodeDocument::Edit> CCodeDocument::Reformed(std::optional<zentab::Form> form,
                                                            std::size_t maxCodes) const {
-    std::size_t size = CodeSize(m_characters, form);
+    std::uint64_t size = CodeSize(m_characters, form);
     if (size > maxCodes)
         return std::nullopt;
     Edit edit;
@@ -149,7 +133,7 @@ std::optional<CCodeDocument::Edit> CCodeDocument::Reformed(std::optional<zentab:
     edit.m_keepsCharacters = true;
     edit.m_form = form;
     edit.m_codeEnd = m_codes.size();
-    edit.m_codes.reserve(size);
+    edit.m_codes.reserve(static_cast<std::size_t>(size));
     edit.m_checkpoints.push_back({0, 0, 0});
     edit.m_characterCount =
         Render(Stretch{form, {}}, m_characters, Checkpoint{0, 0, 0}, edit.m_codes,

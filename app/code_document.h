@@ -137,8 +137,8 @@ public:
     // pieces, the one before it.
     std::size_t CharacterAt(std::size_t codeByte) const;
 
-    // The exact length of the codes of `text` in a form, without keeping them.
-    static std::size_t CodeSize(std::string_view text, std::optional<zentab::Form> form);
+    // The exact length of the codes of `text` in a form, without writing them.
+    static std::uint64_t CodeSize(std::string_view text, std::optional<zentab::Form> form);
 
 private:
     using Checkpoint = Edit::Checkpoint;

@@ -7,8 +7,8 @@
 namespace {
 
 // The radio button of each category, indexed by PaletteCategory.
-const UINT kCategoryButtons[kPaletteCategoryCount] = {IDC_PALETTE_PUNCTUATION, IDC_PALETTE_NUMBER_FORMS,
-                                 IDC_PALETTE_BOX_DRAWING, IDC_PALETTE_GREEK};
+const UINT kCategoryButtons[kPaletteCategoryCount] = {
+    IDC_PALETTE_PUNCTUATION, IDC_PALETTE_NUMBER_FORMS, IDC_PALETTE_BOX_DRAWING, IDC_PALETTE_GREEK};
 
 }  // namespace
 

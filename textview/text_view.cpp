@@ -26,7 +26,7 @@ constexpr UINT kDragScrollMilliseconds = 50;
 // of megabytes shows at once and the window keeps answering meanwhile.
 constexpr UINT_PTR kLayoutTimer = 2;
 constexpr UINT kLayoutMilliseconds = 10;
-constexpr double kLayoutSliceSeconds = 0.015;
+constexpr double kLayoutSliceSeconds = 0.008;  // a key waits at most this long
 constexpr std::size_t kLayoutStepBytes = 16 * 1024;
 // What a screen reader is given as the value: an edit box hands out its whole
 // text, but a code text runs to megabytes, and every query would copy it all.

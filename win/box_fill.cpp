@@ -25,7 +25,13 @@ bool CBoxFill::Step() {
     DWORD start = GetTickCount();
     if (!m_started) {
         m_started = true;
-        m_box.SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+        if (m_pace == Pace::Whole) {
+            m_piece.assign(m_text);
+            m_box.SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(m_piece.c_str()));
+            m_done = m_text.size();
+        } else {
+            m_box.SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+        }
     }
     if (m_done < m_text.size()) {
         std::size_t end = PieceEnd();

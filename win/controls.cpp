@@ -1,7 +1,7 @@
 #include "win/controls.h"
 
-#include "win/app.h"
 #include "textview/edit_diff.h"
+#include "win/app.h"
 #include "win/text.h"
 
 void CEdit::SetText(const std::wstring& text) {

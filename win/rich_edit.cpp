@@ -177,6 +177,10 @@ bool CRichEdit::OnMessage(Message& m) {
                 break;
             m.result = reinterpret_cast<LRESULT>(m_font);
             return true;
+        case WM_CONTEXTMENU:
+            ShowContextMenu(static_cast<short>(LOWORD(m.lParam)),
+                            static_cast<short>(HIWORD(m.lParam)));
+            return true;
         case WM_DROPFILES:
             // Files are for the parent to open, never text to insert.
             m.result = ::SendMessageW(::GetParent(m_hWnd), WM_DROPFILES, m.wParam, 0);
@@ -230,10 +234,20 @@ bool CRichEdit::OnSelectionMessage(Message& m) {
             m.result = start > 0xFFFF || end > 0xFFFF ? -1 : MAKELRESULT(start, end);
             return true;
         }
-        case EM_SETSEL:
-            m.result = CallSuper(EM_SETSEL, static_cast<WPARAM>(inner(static_cast<LONG>(m.wParam))),
-                                 inner(static_cast<LONG>(m.lParam)));
+        case EM_SETSEL: {
+            // An end of -1 or past the text stops at the text's end: Wine's rich
+            // edit would take in its closing paragraph mark and draw it as a
+            // selected block, even in an empty box as the dialog focuses it.
+            LONG start = static_cast<LONG>(m.wParam);
+            LONG end = static_cast<LONG>(m.lParam);
+            auto clamped = [&](LONG position) {
+                return position < 0 ? static_cast<LONG>(innerLength)
+                                    : std::min(inner(position), static_cast<LONG>(innerLength));
+            };
+            m.result = CallSuper(EM_SETSEL, static_cast<WPARAM>(start < 0 ? start : clamped(start)),
+                                 clamped(end));
             return true;
+        }
         case EM_EXGETSEL: {
             auto* range = reinterpret_cast<CHARRANGE*>(m.lParam);
             CallSuper(EM_EXGETSEL, 0, m.lParam);
@@ -281,6 +295,65 @@ void CRichEdit::EndEdit() {
                    reinterpret_cast<LPARAM>(&notice));
 }
 
+void CRichEdit::ShowContextMenu(int x, int y) {
+    // The system's own menu of an edit box, in the system's language; a rich
+    // edit has none of its own.
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    MenuHandle menu(LoadMenuW(user32, L"EDITMENU"));
+    if (!menu)
+        menu.reset(LoadMenuW(user32, MAKEINTRESOURCEW(1)));
+    HMENU popup = menu ? GetSubMenu(menu.get(), 0) : nullptr;
+    if (!popup)
+        return;
+    if (::GetFocus() != m_hWnd)
+        ::SetFocus(m_hWnd);
+    CHARRANGE range{0, 0};
+    CallSuper(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    const bool selected = range.cpMin != range.cpMax;
+    const size_t length = InnerState().length;
+    const bool all = range.cpMin == 0 && static_cast<size_t>(range.cpMax) >= length;
+    for (int i = 0, count = GetMenuItemCount(popup); i < count; ++i) {
+        bool enabled = false;
+        switch (GetMenuItemID(popup, i)) {
+            case WM_UNDO:
+                enabled = CallSuper(EM_CANUNDO) != FALSE;
+                break;
+            case WM_CUT:
+            case WM_COPY:
+            case WM_CLEAR:
+                enabled = selected;
+                break;
+            case WM_PASTE:
+                enabled = IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
+                break;
+            case EM_SETSEL:
+                enabled = length > 0 && !all;
+                break;
+            default:
+                break;  // an input method's or a reading order's items
+        }
+        EnableMenuItem(popup, static_cast<UINT>(i),
+                       MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
+    }
+    if (x == -1 && y == -1) {
+        // From the keyboard: below the caret.
+        POINT caret{};
+        GetCaretPos(&caret);
+        caret.y += 16;
+        ClientToScreen(m_hWnd, &caret);
+        x = caret.x;
+        y = caret.y;
+    }
+    auto chosen = static_cast<UINT>(
+        TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, x, y,
+                       0, m_hWnd, nullptr));
+    if (chosen == EM_SETSEL)
+        SendMessage(EM_SETSEL, 0, -1);
+    else if (chosen == WM_UNDO || chosen == WM_CUT || chosen == WM_COPY || chosen == WM_PASTE ||
+             chosen == WM_CLEAR)
+        SendMessage(chosen);
+}
+
 void CRichEdit::PlaceComposition() {
     HIMC context = ImmGetContext(m_hWnd);
     if (!context)
@@ -306,12 +379,43 @@ void CRichEdit::RunSetText(Message& m) {
     // Only CR LF breaks go in, so the text comes back out as it was given.
     std::wstring held = WithCrLfBreaks(text ? text : L"");
     BeginEdit(std::nullopt);
+    if (InnerState().length > kLongText)
+        Recreate();
     m_settingText = true;
     m.result = CallSuper(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(held.c_str()));
     m_settingText = false;
     m_breaks.AssignCrLf(held);
     m_lastEdit.reset();
     EndEdit();
+}
+
+bool CRichEdit::Recreate() {
+    HWND old = m_hWnd;
+    wchar_t className[64] = {};
+    GetClassNameW(old, className, 64);
+    RECT rect = GetWindowRectInParent();
+    HWND fresh = CreateWindowExW(
+        static_cast<DWORD>(GetWindowLongW(old, GWL_EXSTYLE)), className, L"", GetStyle(), rect.left,
+        rect.top, rect.right - rect.left, rect.bottom - rect.top, ::GetParent(old),
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(GetDlgCtrlID())),
+        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(old, GWLP_HINSTANCE)), nullptr);
+    if (!fresh)
+        return false;
+    // Its place in the tab order is the old one's.
+    SetWindowPos(fresh, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    const bool focused = ::GetFocus() == old;
+    HFONT font = m_font;
+    ::DestroyWindow(old);  // lets go of this object
+    if (!SubclassWindow(fresh)) {
+        ::DestroyWindow(fresh);
+        return false;
+    }
+    MakePlainTextBox();
+    if (font)
+        SetFont(font);
+    if (focused)
+        ::SetFocus(m_hWnd);
+    return true;
 }
 
 void CRichEdit::Paste() {

@@ -69,6 +69,14 @@ private:
     void RunEdit(std::optional<EditKind> kind);
     void RunSetText(Message& m);
     void Paste();
+    // Wine's rich edit takes time that grows with the square of a long text
+    // to delete it (minutes for a megabyte), where a new control starts empty
+    // in milliseconds: a long text gives way to a new text in a new control,
+    // with the old one's id, place, styles, tab order, font and focus.
+    static constexpr size_t kLongText = 32768;
+    bool Recreate();
+    // At (x, y) on the screen, or at the caret when both are -1.
+    void ShowContextMenu(int x, int y);
     // Puts the input method's composition at the caret, in the box's font.
     void PlaceComposition();
 

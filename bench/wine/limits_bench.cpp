@@ -55,7 +55,8 @@ void Report(const char* step, CCodeDialog& main, CountedPrompts& prompts, double
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    std::size_t mib = argc > 1 ? static_cast<std::size_t>(_wtoi(argv[1])) : 16;
+    // MiB of mixed text before its line breaks go in; a fraction is taken.
+    double mib = argc > 1 ? _wtof(argv[1]) : 16;
     setvbuf(stdout, nullptr, _IONBF, 0);
     IsolatedUserRegistry registry;
     CountedPrompts prompts;
@@ -68,33 +69,32 @@ int wmain(int argc, wchar_t** argv) {
     Pump();
     std::printf("before: %.0f MiB of address space in use\n", UsedMiB());
 
-    CClipboard(main).WriteText(Reflow(MixedText(mib << 20), 80));
+    CClipboard(main).WriteText(Reflow(MixedText(static_cast<std::size_t>(mib * (1u << 20))), 80));
     double start = Now();
     main.OnPasteCharacters();
     PaintNow(main.m_hWnd);
     Report("paste, GBK hex", main, prompts, start);
 
-    const std::pair<const char*, zentab::Radix> radices[] = {{"GBK binary", zentab::Radix::Binary}};
-    for (const auto& [name, radix] : radices) {
+    HWND box = main.GetDlgItem(IDC_CHARACTERS);
+    auto keystroke = [&](const char* name) {
+        LRESULT end = GetWindowTextLengthW(box);
+        SendMessageW(box, EM_SETSEL, end, end);
+        double started = Now();
+        SendMessageW(box, WM_CHAR, L'\u4E2D', 1);
+        PaintNow(main.m_hWnd);
+        Report(name, main, prompts, started);
+    };
+    keystroke("  a keystroke at the end");
+    const std::pair<const char*, zentab::Form> forms[] = {
+        {"GBK binary", {zentab::CodeType::Gbk, zentab::Radix::Binary}},
+        {"UTF-8 binary", {zentab::CodeType::Utf8, zentab::Radix::Binary}}};
+    for (const auto& [name, form] : forms) {
         start = Now();
-        SendDlgItemMessageW(main.m_hWnd, IDC_RADIX_BINARY + static_cast<int>(radix), BM_CLICK, 0,
-                            0);
+        ChooseForm(main, form);
         PaintNow(main.m_hWnd);
         Report(name, main, prompts, start);
+        keystroke("  a keystroke at the end");
     }
-    start = Now();
-    SendDlgItemMessageW(main.m_hWnd, IDC_TYPE_ASCII + static_cast<int>(zentab::CodeType::Utf8),
-                        BM_CLICK, 0, 0);
-    PaintNow(main.m_hWnd);
-    Report("UTF-8 binary", main, prompts, start);
-
-    HWND box = main.GetDlgItem(IDC_CHARACTERS);
-    LRESULT end = GetWindowTextLengthW(box);
-    SendMessageW(box, EM_SETSEL, end, end);
-    start = Now();
-    SendMessageW(box, WM_CHAR, L'\u4E2D', 1);
-    PaintNow(main.m_hWnd);
-    Report("a keystroke at the end", main, prompts, start);
 
     StopMainWindow();
     SetPrompts(nullptr);

@@ -114,13 +114,14 @@ int wmain(int argc, wchar_t** argv) {
         Editor editor(main->m_hWnd, place);
         editor.Paste("paragraph, one 128 KB paragraph, no punctuation",
                      UnpunctuatedParagraph(128 * 1024), 1500, repeats);
-        editor.Keystrokes("paragraph", 0, 100, repeats * 4);
-        editor.Keystrokes("paragraph", -1, 30, repeats * 4);
+        editor.Keystrokes("paragraph, at its start", 0, 100, repeats * 4);
+        editor.Keystrokes("paragraph, at its end", -1, 30, repeats * 4);
         for (size_t mebibytes : {1, 4}) {
             std::string text = ChineseProse(mebibytes << 20, 2048);
             editor.Paste(mebibytes == 1 ? "1 MiB, 2 KB paragraphs" : "4 MiB, 2 KB paragraphs", text,
                          mebibytes == 1 ? 2000 : 8000, repeats);
-            editor.Keystrokes(mebibytes == 1 ? "1 MiB" : "4 MiB", -1, 30, repeats * 4);
+            editor.Keystrokes(mebibytes == 1 ? "1 MiB, at its end" : "4 MiB, at its end", -1, 30,
+                              repeats * 4);
         }
         editor.CaretMoves("4 MiB", 20, repeats * 4);
     }

@@ -2,7 +2,7 @@
 # standard streams would turn CR LF into LF on input, LF into CR LF on output,
 # and stop reading at Ctrl-Z. Its table and decode modes must write the same
 # bytes as the native build, and so must its describe mode.
-#   cmake -DEXE=zentab-codes.exe -DRUN=tools/wine-run -DWORK=dir -DVERSION=1.1.0
+#   cmake -DEXE=zentab-codes.exe -DRUN=tools/wine-run -DWORK=dir -DVERSION=1.2.0
 #         -DUNICODE_VERSION=15.0.0 -DFIXTURES=tests/render/fixtures -P cli_binary_mode.cmake
 string(ASCII 13 cr)
 string(ASCII 26 ctrl_z)

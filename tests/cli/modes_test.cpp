@@ -256,7 +256,9 @@ TEST(Decode, ErrorsGiveLineColumnAndGroup) {
          "input: line 1, column 4: \"A\\x00B\\x01\" is not an ascii code in hex\n"},
         {std::string("\x81\0", 2), CodeType::Gbk, Radix::Hex, false,
          "input: line 1, column 1: \"\\x81\\x00\" is not a gbk code in hex\n"},
-        {"\xEF\xBB\xBF" "A\x7F\xC2\xB0", CodeType::Utf8, Radix::Hex, true,
+        {"\xEF\xBB\xBF"
+         "A\x7F\xC2\xB0",
+         CodeType::Utf8, Radix::Hex, true,
          "input: line 1, column 1: \"A\\x7F\xC2\xB0\" is not a utf8 code in hex\n"},
     };
     for (const auto& c : cases) {

@@ -81,7 +81,9 @@ open_menu $(( (button[0] + button[2]) / 2 )) $(( (button[1] + button[3]) / 2 )) 
   fail "the command menu did not open"
 xdotool key a
 e2e_wait_window "$about" || fail "the command menu's About item did not open the box"
-e2e_wait_for "Zentab 编码 V 1.1" text "$about" $IDC_ABOUT_TITLE || fail "the title line is wrong"
+# The title names the major and minor version set in CMake.
+version=$(sed -n 's/^project(zentab VERSION \([0-9]*\.[0-9]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
+e2e_wait_for "Zentab 编码 V $version" text "$about" $IDC_ABOUT_TITLE || fail "the title line is wrong"
 e2e_wait_for "联系作者" text "$about" $IDC_CONTACT_LINK || fail "the link's text is wrong"
 
 # The screenshot shows the title line in orange-red and the link in its colour.

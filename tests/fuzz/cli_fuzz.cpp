@@ -51,7 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Options options;
     const unsigned mode = data[0] % 8;
-    options.mode = mode < 6 ? Mode::Decode : mode == 6 ? Mode::Table : Mode::Render;
+    options.mode = mode < 5    ? Mode::Decode
+                   : mode == 5 ? Mode::Describe
+                   : mode == 6 ? Mode::Table
+                               : Mode::Render;
     options.utf8 = (data[0] & 0x80) != 0;
     options.form = {static_cast<zentab::CodeType>(data[1] % zentab::kCodeTypeCount),
                     static_cast<zentab::Radix>(data[1] / 8 % zentab::kRadixCount)};

@@ -3,7 +3,9 @@
 // its size) and that the code text splits into one piece per character: a code
 // group of the form's shape or the character's own bytes, with a separator
 // space exactly where one belongs; and that the same text rendered as a
-// stream in two pieces, with the index, agrees with it.
+// stream in two pieces, with the index, agrees with it, as do its measured
+// length, its continuation from a character boundary and each character's
+// group alone.
 
 #include <cstddef>
 #include <cstdint>
@@ -173,6 +175,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     stream.Write(text.get() + cut, length - cut, streamed, &index);
     stream.Finish(streamed, &index);
     Check(streamed == codes);
+    // Measured without rendering, the same length.
+    Check(CodeTextSize(text.get(), length, form) == codes.size());
+
+    // Rendered from a character boundary on, continuing the codes before it,
+    // the same code text.
+    std::size_t boundary = 0;
+    while (boundary < cut) {
+        boundary += CharacterLength(text.get(), length, boundary);
+    }
+    CodeText continued;
+    RenderCodes(text.get(), boundary, continued, form);
+    CodeStream rest(form, continued);
+    rest.Write(text.get() + boundary, length - boundary, continued);
+    rest.Finish(continued);
+    Check(continued == codes);
 
     Parser p{codes, 0, form.radix};
     std::size_t characters = 0;
@@ -180,6 +197,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t begin = p.at;
         ++characters;
         Check(index.size() >= characters);
+        // Each character's group alone is the piece the index names, or the
+        // character itself where it is copied.
+        const std::size_t count = CharacterLength(text.get(), length, i);
+        const std::string_view group = CodeGroupOf(text.get() + i, count, form);
+        Check(index.size() >= characters &&
+              codes.compare(index[characters - 1].begin,
+                            index[characters - 1].end - index[characters - 1].begin,
+                            group.empty() ? std::string_view(text.get() + i, count) : group) == 0);
         if (!IsLeadByte(bytes[i])) {
             CheckSingle(p, form.type, bytes[i]);
             Check(index[characters - 1].begin == begin && index[characters - 1].end <= p.at);
@@ -190,7 +215,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (p.at > 0 && codes[p.at - 1] != ' ') {
             Check(p.Byte(' '));
         }
-        std::size_t count = i + 1 < length ? 2 : 1;
         const std::size_t start = p.at;
         CheckDouble(p, form.type, bytes + i, count);
         Check(index[characters - 1].begin == start && index[characters - 1].end <= p.at);

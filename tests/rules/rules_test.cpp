@@ -197,8 +197,7 @@ TEST(PaletteCategories, PunctuationHoldsTheUnassignedPairButNotItsNeighbours) {
 }
 
 TEST(PaletteCategories, OnlyTheButtonsIndicesAreCategories) {
-    for (int index : {-1, 4, 1 << 30})
-        EXPECT_FALSE(MakePaletteCategory(index)) << index;
+    for (int index : {-1, 4, 1 << 30}) EXPECT_FALSE(MakePaletteCategory(index)) << index;
     for (int index = 0; index < kPaletteCategoryCount; ++index)
         EXPECT_EQ(static_cast<int>(*MakePaletteCategory(index)), index);
 }

@@ -2,7 +2,9 @@
 // box's (CR LF, two units a break), it reports the edits it can know, pastes
 // only text, hands a drop of files to the window, and takes what an input
 // method commits as typed characters.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "harness.h"
 #include "res/resource.h"
@@ -82,6 +84,35 @@ TEST_F(CharactersBox, IsTheNewestRichEditInPlainTextWithoutALimit) {
     EXPECT_EQ(Main().Characters().size(), 78000u);
 }
 
+// A long text gives way to a new one in a new control (Wine's rich edit
+// takes minutes to delete a megabyte): the box keeps its place, tab order,
+// font, focus and ways.
+TEST_F(CharactersBox, ALongTextGivesWayAsInAnEditBox) {
+    std::wstring many;
+    for (int line = 0; line < 1000; ++line) many += std::wstring(38, L'\u6587') + L"\r\n";
+    SetBoxText(many.c_str());
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(Box(), WM_GETFONT, 0, 0));
+    RECT before{};
+    GetWindowRect(Box(), &before);
+    SetFocus(Box());
+    Command(ID_CLEAR_CHARACTERS);
+    EXPECT_EQ(BoxText(), L"");
+    EXPECT_EQ(Text(IDC_CODES), "");
+    EXPECT_EQ(GetFocus(), Box());
+    EXPECT_EQ(GetNextDlgTabItem(Main().m_hWnd, Box(), FALSE), Control(IDC_CODES));
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(Box(), WM_GETFONT, 0, 0)), font);
+    EXPECT_NE(SendMessageW(Box(), EM_GETTEXTMODE, 0, 0) & TM_PLAINTEXT, 0);
+    RECT after{};
+    GetWindowRect(Box(), &after);
+    EXPECT_TRUE(EqualRect(&before, &after));
+    Click(IDC_TYPE_GBK);
+    Click(IDC_RADIX_HEX);
+    TypeText(Box(), "\xE4\xB8\xAD");
+    PumpMessages();
+    EXPECT_EQ(Text(IDC_CODES), "D6D0 ");
+    EXPECT_EQ(Main().m_characters.LastEditHint().has_value(), true);
+}
+
 TEST_F(CharactersBox, TextAndPositionsCountALineBreakAsTwoUnits) {
     Click(IDC_TYPE_UNICODE);
     Click(IDC_RADIX_HEX);
@@ -112,6 +143,32 @@ TEST_F(CharactersBox, TextAndPositionsCountALineBreakAsTwoUnits) {
 
     SendMessageW(Box(), EM_SETSEL, 0, -1);
     EXPECT_EQ(Selection(), std::make_pair(DWORD{0}, DWORD{13}));
+}
+
+// Selecting all, or past the end, stops at the text's end: the rich edit's
+// closing paragraph mark is never selected, which Wine would draw as a block,
+// even in the empty box that the dialog selects as it gives it the focus.
+TEST_F(CharactersBox, ASelectionStopsAtTheTextsEnd) {
+    const struct {
+        const wchar_t* text;
+        LPARAM end;
+        DWORD selectedEnd;
+    } cases[] = {
+        {L"", -1, 0}, {L"", 5, 0}, {L"ab", -1, 2}, {L"ab", 99, 2}, {L"a\r\nb", -1, 4},
+    };
+    for (const auto& c : cases) {
+        SetBoxText(c.text);
+        SendMessageW(Box(), EM_SETSEL, 0, c.end);
+        EXPECT_EQ(Selection(), std::make_pair(DWORD{0}, c.selectedEnd)) << c.end;
+        // What the control itself holds selected, past the layer's mapping.
+        auto control = reinterpret_cast<WNDPROC>(GetClassLongPtrW(Box(), GCLP_WNDPROC));
+        CHARRANGE range{};
+        CallWindowProcW(control, Box(), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+        GETTEXTLENGTHEX how{GTL_PRECISE | GTL_NUMCHARS, 1200};
+        LRESULT length =
+            CallWindowProcW(control, Box(), EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&how), 0);
+        EXPECT_EQ(range.cpMax, length) << c.end;
+    }
 }
 
 // A rich edit can hold no lone CR or LF: each is a line break, and the
@@ -236,6 +293,58 @@ TEST_F(CharactersBox, InputMethodMessagesLeaveOnlyCommittedCharacters) {
     PumpMessages();
     EXPECT_EQ(BoxText(), L"\u4E2D\u6587");
     EXPECT_EQ(Text(IDC_CODES), "D6D0 CEC4 ");
+}
+
+// The system's menu of an edit box, read while it is open, then closed.
+std::vector<std::pair<UINT, bool>> g_menuItems;  // id and whether enabled
+
+void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND menuWindow = FindWindowW(L"#32768", nullptr);
+    if (!menuWindow)
+        return;
+    KillTimer(nullptr, timer);
+    auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+    for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+        UINT id = GetMenuItemID(menu, i);
+        UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+        if (id != 0)
+            g_menuItems.push_back({id, (state & (MF_GRAYED | MF_DISABLED)) == 0});
+    }
+    EndMenu();
+}
+
+TEST_F(CharactersBox, HasTheSystemsContextMenuOfAnEditBox) {
+    struct Case {
+        const char* name;
+        DWORD start, end;
+        bool clipboardText;
+        std::vector<UINT> enabled;
+    } cases[] = {
+        {"NothingSelected", 2, 2, false, {WM_UNDO, EM_SETSEL}},
+        {"PartSelected", 1, 2, true, {WM_UNDO, WM_CUT, WM_COPY, WM_PASTE, WM_CLEAR, EM_SETSEL}},
+        {"AllSelected", 0, 3, false, {WM_UNDO, WM_CUT, WM_COPY, WM_CLEAR}},
+    };
+    TypeText(Box(), "abc");
+    PumpMessages();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.clipboardText) {
+            PutText(L"x");
+        } else {
+            ClipboardSession clipboard(nullptr);
+            EmptyClipboard();
+        }
+        Select(c.start, c.end);
+        g_menuItems.clear();
+        SetTimer(nullptr, 0, 100, &ReadOpenMenu);
+        SendMessageW(Box(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Box()), MAKELPARAM(-1, -1));
+        ASSERT_FALSE(g_menuItems.empty());
+        for (auto [id, on] : g_menuItems) {
+            bool expected = std::find(c.enabled.begin(), c.enabled.end(), id) != c.enabled.end();
+            EXPECT_EQ(on, expected) << "item " << id;
+        }
+    }
+    EXPECT_EQ(BoxText(), L"abc");
 }
 
 TEST_F(CharactersBox, AnswersWithTheFontItWasGivenAndItsMargins) {

@@ -6,9 +6,9 @@
 
 #include "harness.h"
 #include "res/resource.h"
+#include "textview/text_view.h"
 #include "win/controls.h"
 #include "win/text.h"
-#include "textview/text_view.h"
 
 namespace {
 

@@ -528,4 +528,27 @@ TEST_F(CommandLine, UnreadableFileSaysSoAndTheProgramRunsEmpty) {
     EXPECT_EQ(Text(IDC_CODES), "");
 }
 
+// The window's own limit, not a lowered one: refused before the text reaches
+// either box, so the program starts empty with one message.
+TEST_F(CommandLine, AFileWhoseCodesAreTooLargeIsRefusedAtTheStart) {
+    const DWORD utf8 = static_cast<DWORD>(zentab::CodeType::Utf8);
+    const DWORD binary = static_cast<DWORD>(zentab::Radix::Binary);
+    WriteSetting(L"type", REG_DWORD, &utf8, sizeof(utf8));
+    WriteSetting(L"sys", REG_DWORD, &binary, sizeof(binary));
+    // 2.5 million Chinese characters of 28 bytes of codes each: 70 MB.
+    std::string text;
+    for (int i = 0; i < 2500000; ++i) text += "\xD6\xD0";
+    ASSERT_GT(text.size() / 2 * 28, CCodeDialog::kMaxCodes);
+    std::wstring path = m_folder.Path(L"large.txt");
+    TempFolder::Write(path, text);
+    StartWith(L"\"" + path + L"\"");
+    ASSERT_EQ(m_prompts.boxes.size(), 1u);
+    EXPECT_EQ(m_prompts.boxes[0].text, LoadStringResource(IDS_TEXT_TOO_LARGE));
+    EXPECT_TRUE(IsWindow(Main().m_hWnd));
+    EXPECT_EQ(Text(IDC_CHARACTERS), "");
+    EXPECT_EQ(Text(IDC_CODES), "");
+    EXPECT_EQ(Main().Characters(), "");
+    EXPECT_TRUE(IsChecked(IDC_TYPE_UTF8));
+}
+
 }  // namespace

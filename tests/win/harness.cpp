@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include "textview/text_view.h"
 #include "win/file_dialog.h"
 #include "win/handles.h"
 #include "win/rich_edit.h"
 #include "win/text.h"
-#include "textview/text_view.h"
 
 namespace {
 
