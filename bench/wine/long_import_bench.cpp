@@ -5,10 +5,9 @@
 //   wine long_import_bench.exe [COLUMNS [MIB ...]]      (default: 0 16 32)
 // COLUMNS 0 keeps the generator's lines of several hundred bytes; 80 breaks
 // them as most text files are.
-// For each size it imports into empty boxes, presses Escape after a second
-// and prints how soon the command gave up and whether both boxes stayed
-// empty; then it imports the whole file and prints the command's time and
-// the longest stretch.
+// For each size it imports into empty boxes with Escape pressed at once and
+// prints how soon the command gave up and whether both boxes stayed empty; then it imports the
+// whole file and prints the command's time and the longest stretch.
 #include <windows.h>
 
 #include <algorithm>
@@ -59,12 +58,6 @@ public:
     }
     double Longest() const { return m_longest; }
     double LongestStart() const { return m_longestStart; }
-    // Posts Escape to the window's focus once `seconds` have passed.
-    void EscapeAfter(double seconds, HWND box) {
-        m_escapeBox = box;
-        m_escapeAt = Now() + seconds;
-    }
-    double EscapeTime() const { return m_escapedAt; }
 
 private:
     void Watch() {
@@ -77,11 +70,6 @@ private:
                 m_longest = took;
                 m_longestStart = start;
             }
-            if (m_escapeBox && Now() >= m_escapeAt) {
-                PostMessageW(m_escapeBox, WM_KEYDOWN, VK_ESCAPE, 0);
-                m_escapedAt = Now();
-                m_escapeBox = nullptr;
-            }
             Sleep(10);
         }
         m_finished = true;
@@ -92,9 +80,6 @@ private:
     std::atomic<bool> m_finished{false};
     double m_longest = 0;
     double m_longestStart = 0;
-    std::atomic<HWND> m_escapeBox{nullptr};
-    double m_escapeAt = 0;
-    double m_escapedAt = 0;
     std::thread m_thread;
 };
 
@@ -134,26 +119,25 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("import of mixed text, %s, quwei/dec; times in seconds\n",
                 columns ? "short lines" : "the generator's lines");
     // "frozen": the longest wait for an answer, "at": when it began after the
-    // command's start; "escape": when Escape was pressed, "gave up": how long
-    // the command took after it.
-    std::printf("%6s %9s %9s %9s | %9s %9s %s\n", "MiB", "command", "frozen", "at", "escape",
-                "gave up", "boxes kept");
+    // command's start; "gave up": how long the command took with Escape
+    // pressed as it began.
+    std::printf("%6s %9s %9s %9s | %9s %s\n", "MiB", "command", "frozen", "at", "gave up",
+                "boxes kept");
     for (size_t mib : sizes) {
         WriteFileBytes(path,
                        Reflow(MixedText(mib << 20), columns ? static_cast<int>(columns) : -1));
         SendMessageW(window, WM_COMMAND, ID_CLEAR_CHARACTERS, 0);
         Pump();
 
-        // Cancelled after a second, from empty boxes, which must stay empty:
-        // putting a long old text back would take as long as its import.
+        // Cancelled at once, from empty boxes, which must stay empty: a
+        // rich edit under Wine takes minutes to give up megabytes again.
         Watcher canceller(window);
-        canceller.EscapeAfter(1.0, box);
+        PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0);
         double start = Now();
         SendMessageW(window, WM_COMMAND, ID_IMPORT_TEXT, 0);
         double end = Now();
         canceller.Stop();
         Pump();
-        double escaped = canceller.EscapeTime();
         bool kept = TextLength(window, IDC_CHARACTERS) == 0 && TextLength(window, IDC_CODES) == 0;
 
         double first = Now();
@@ -167,9 +151,8 @@ int wmain(int argc, wchar_t** argv) {
             return 1;
         }
 
-        std::printf("%6zu %9.3f %9.3f %9.3f | %9.3f %9.3f %s\n", mib, command, watcher.Longest(),
-                    watcher.LongestStart() - first, escaped ? escaped - start : 0.0,
-                    escaped ? end - escaped : end - start, kept ? "yes" : "NO");
+        std::printf("%6zu %9.3f %9.3f %9.3f | %9.3f %s\n", mib, command, watcher.Longest(),
+                    watcher.LongestStart() - first, end - start, kept ? "yes" : "NO");
         std::fflush(stdout);
     }
 
