@@ -11,7 +11,6 @@
 #include "palette/palette_target.h"
 #include "render/codes.h"
 #include "textview/codes_box.h"
-#include "win/box_fill.h"
 #include "win/controls.h"
 #include "win/dialog.h"
 
@@ -50,11 +49,6 @@ public:
     // kMaxText and kMaxCodes, lowered by tests.
     size_t m_maxText = kMaxText;
     size_t m_maxCodes = kMaxCodes;
-    // How a new whole text goes into the characters box: at once, which Wine's
-    // rich edit takes several times faster than in pieces, though the window
-    // then does not answer while the box lays the text out; in pieces in the
-    // tests that watch the box fill.
-    CBoxFill::Pace m_fillPace = CBoxFill::Pace::Whole;
 
     // What the two boxes show; the window is their one owner.
     const CharacterText& Characters() const { return m_document.Characters(); }

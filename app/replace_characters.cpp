@@ -88,7 +88,7 @@ bool CCodeDialog::ReplaceCharactersFrom(const TextSource& read, int readSteps) {
     // than putting the rest in (17 s for half a million characters). Closing
     // the window still stops it; the window goes, and its texts with it.
     work.SetEscapeCancels(false);
-    CBoxFill fill(m_characters, built.shown, m_fillPace);
+    CBoxFill fill(m_characters, built.shown);
     const int fillStep = readSteps + kBuildSteps;
     CLongWork::Result filled = CLongWork::Result::Cancelled;
     m_changingCharacters = true;

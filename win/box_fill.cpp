@@ -13,6 +13,19 @@ constexpr std::size_t kShareOfText = 32;
 
 std::size_t CBoxFill::PieceEnd() const {
     std::size_t end = std::min(m_text.size(), m_done + m_pieceSize);
+    // A piece ends after a line break where it holds one: a rich edit lays out
+    // again the whole paragraph that a piece adds to, so a paragraph cut
+    // between pieces would be laid out once for each of them.
+    if (end < m_text.size()) {
+        std::size_t lineEnd = m_text.rfind(L'\n', end - 1);
+        if (lineEnd != std::wstring_view::npos && lineEnd >= m_done)
+            return lineEnd + 1;
+        // A paragraph longer than the piece goes in whole, up to the longest
+        // piece, rather than laid out again for each of its parts.
+        lineEnd = m_text.find(L'\n', end);
+        if (lineEnd != std::wstring_view::npos && lineEnd - m_done < kLargestPiece)
+            return lineEnd + 1;
+    }
     // A line end or a surrogate pair stays whole, so the box sees it as one.
     while (
         end < m_text.size() && end > m_done + 1 &&
@@ -25,13 +38,7 @@ bool CBoxFill::Step() {
     DWORD start = GetTickCount();
     if (!m_started) {
         m_started = true;
-        if (m_pace == Pace::Whole) {
-            m_piece.assign(m_text);
-            m_box.SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(m_piece.c_str()));
-            m_done = m_text.size();
-        } else {
-            m_box.SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
-        }
+        m_box.SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
     }
     if (m_done < m_text.size()) {
         std::size_t end = PieceEnd();

@@ -14,15 +14,8 @@ public:
     // Each piece takes about this long, whatever the box's speed.
     static constexpr unsigned kStepMilliseconds = 100;
 
-    // Whole: the text goes in with the first step. Wine's rich edit takes a
-    // text set at once several times faster than the same text in pieces
-    // (1 MiB of prose: 2.0 s whole, 14.7 s in pieces, measured), so there the
-    // window's answering gives way to the fill's speed.
-    enum class Pace { InPieces, Whole };
-
     // `text` must outlive the fill.
-    CBoxFill(CWnd& box, std::wstring_view text, Pace pace = Pace::InPieces)
-        : m_box(box), m_text(text), m_pace(pace) {}
+    CBoxFill(CWnd& box, std::wstring_view text) : m_box(box), m_text(text) {}
 
     // Puts in the next piece, the first replacing the box's whole text;
     // true once all of it is in, with the caret and the view at the start as
@@ -36,7 +29,6 @@ private:
 
     CWnd& m_box;
     std::wstring_view m_text;
-    Pace m_pace;
     std::size_t m_done = 0;
     std::size_t m_pieceSize = 4096;
     bool m_started = false;

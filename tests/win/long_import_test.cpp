@@ -54,8 +54,6 @@ class LongImport : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        // Escape and the taskbar are watched between the pieces of the box's fill.
-        Main().m_fillPace = CBoxFill::Pace::InPieces;
         Click(IDC_TYPE_GBK);
         Click(IDC_RADIX_HEX);
         TypeText(Control(IDC_CHARACTERS), "old");
