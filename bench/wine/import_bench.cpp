@@ -26,23 +26,6 @@
 
 namespace {
 
-// Answers the Open dialog with the benchmark's file.
-class ChosenFile : public CPrompts {
-public:
-    explicit ChosenFile(std::wstring path) : m_path(std::move(path)) {}
-    INT_PTR RunFileDialog(CFileDialog& dialog) override {
-        dialog.SetPathName(m_path);
-        return IDOK;
-    }
-    int MessageBox(HWND, const std::wstring& text, const std::wstring&, UINT) override {
-        std::fprintf(stderr, "unexpected message box: %ls\n", text.c_str());
-        return IDOK;
-    }
-
-private:
-    std::wstring m_path;
-};
-
 // Line feeds alone, as most text files written today have them; with
 // `columns`, the lines are broken again after about that many bytes.
 std::string WithLineFeeds(const std::string& text, size_t columns) {
@@ -89,7 +72,7 @@ int wmain(int argc, wchar_t** argv) {
         WriteFile(out, file.data(), static_cast<DWORD>(file.size()), &written, nullptr);
         CloseHandle(out);
     }
-    ChosenFile prompts(path);
+    BenchChosenFile prompts(path);
     SetPrompts(&prompts);
 
     IsolatedUserRegistry registry;

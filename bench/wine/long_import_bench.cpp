@@ -28,22 +28,6 @@
 
 namespace {
 
-class ChosenFile : public CPrompts {
-public:
-    explicit ChosenFile(std::wstring path) : m_path(std::move(path)) {}
-    INT_PTR RunFileDialog(CFileDialog& dialog) override {
-        dialog.SetPathName(m_path);
-        return IDOK;
-    }
-    int MessageBox(HWND, const std::wstring& text, const std::wstring&, UINT) override {
-        std::fprintf(stderr, "message box: %ls\n", text.c_str());
-        return IDOK;
-    }
-
-private:
-    std::wstring m_path;
-};
-
 // Pings the window until stopped; keeps the longest round trip and when it began.
 class Watcher {
 public:
@@ -106,7 +90,7 @@ int wmain(int argc, wchar_t** argv) {
     wchar_t folder[MAX_PATH];
     GetTempPathW(MAX_PATH, folder);
     std::wstring path = std::wstring(folder) + L"zentab-long-import-bench.txt";
-    ChosenFile prompts(path);
+    BenchChosenFile prompts(path);
     SetPrompts(&prompts);
     IsolatedUserRegistry registry;
     CCodeDialog* main = StartMainWindow();

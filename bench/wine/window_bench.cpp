@@ -126,3 +126,8 @@ std::string Reflow(const std::string& text, int lineBytes) {
     }
     return out;
 }
+
+int BenchChosenFile::MessageBox(HWND, const std::wstring& text, const std::wstring&, UINT) {
+    std::fprintf(stderr, "message box: %ls\n", text.c_str());
+    return IDOK;
+}

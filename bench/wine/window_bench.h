@@ -8,6 +8,8 @@
 
 #include "app/code_app.h"
 #include "render/form.h"
+#include "win/file_dialog.h"
+#include "win/prompts.h"
 
 // The benchmark's application object.
 CCodeApp& BenchApp();
@@ -57,3 +59,18 @@ std::vector<double> TimeKeystrokes(HWND box, HWND window, int count);
 // with its breaks taken out and one put in after about `lineBytes` bytes,
 // between characters.
 std::string Reflow(const std::string& text, int lineBytes);
+
+// Answers the Open dialog with the benchmark's file; a message box is not
+// expected, and is said on standard error.
+class BenchChosenFile : public CPrompts {
+public:
+    explicit BenchChosenFile(std::wstring path) : m_path(std::move(path)) {}
+    INT_PTR RunFileDialog(CFileDialog& dialog) override {
+        dialog.SetPathName(m_path);
+        return IDOK;
+    }
+    int MessageBox(HWND, const std::wstring& text, const std::wstring&, UINT) override;
+
+private:
+    std::wstring m_path;
+};
