@@ -103,9 +103,9 @@ std::size_t Render(const Stretch& stretch, std::string_view text, const Checkpoi
 
 }  // namespace
 
-std::optional<CCodeDocument::Edit> CCodeDocument::Rendered(CharacterText text,
-                                                           std::optional<zentab::Form> form,
-                                                           std::size_t maxCodes) const {
+std::optional<CCodeDocument::Edit> CCodeDocument::WholeEdit(const CharacterText& text,
+                                                            std::optional<zentab::Form> form,
+                                                            std::size_t maxCodes) const {
     std::uint64_t size = CodeSize(text, form);
     if (size > maxCodes)
         return std::nullopt;
@@ -117,29 +117,25 @@ std::optional<CCodeDocument::Edit> CCodeDocument::Rendered(CharacterText text,
     edit.m_checkpoints.push_back({0, 0, 0});
     edit.m_characterCount = Render(Stretch{form, {}}, text, Checkpoint{0, 0, 0}, edit.m_codes,
                                    edit.m_checkpoints, static_cast<Marks*>(nullptr), m_spacing);
-    edit.m_characters = std::move(text);
-    edit.m_textSize = edit.m_characters.size();
+    edit.m_textSize = text.size();
     edit.m_codeSize = edit.m_codes.size();
+    return edit;
+}
+
+std::optional<CCodeDocument::Edit> CCodeDocument::Rendered(CharacterText text,
+                                                           std::optional<zentab::Form> form,
+                                                           std::size_t maxCodes) const {
+    std::optional<Edit> edit = WholeEdit(text, form, maxCodes);
+    if (edit)
+        edit->m_characters = std::move(text);
     return edit;
 }
 
 std::optional<CCodeDocument::Edit> CCodeDocument::Reformed(std::optional<zentab::Form> form,
                                                            std::size_t maxCodes) const {
-    std::uint64_t size = CodeSize(m_characters, form);
-    if (size > maxCodes)
-        return std::nullopt;
-    Edit edit;
-    edit.m_whole = true;
-    edit.m_keepsCharacters = true;
-    edit.m_form = form;
-    edit.m_codeEnd = m_codes.size();
-    edit.m_codes.reserve(static_cast<std::size_t>(size));
-    edit.m_checkpoints.push_back({0, 0, 0});
-    edit.m_characterCount =
-        Render(Stretch{form, {}}, m_characters, Checkpoint{0, 0, 0}, edit.m_codes,
-               edit.m_checkpoints, static_cast<Marks*>(nullptr), m_spacing);
-    edit.m_textSize = m_characters.size();
-    edit.m_codeSize = edit.m_codes.size();
+    std::optional<Edit> edit = WholeEdit(m_characters, form, maxCodes);
+    if (edit)
+        edit->m_keepsCharacters = true;
     return edit;
 }
 

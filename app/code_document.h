@@ -141,6 +141,10 @@ public:
     static std::uint64_t CodeSize(std::string_view text, std::optional<zentab::Form> form);
 
 private:
+    // The codes of the whole of `text` in `form`, as an edit that the two
+    // whole renderings above complete.
+    std::optional<Edit> WholeEdit(const CharacterText& text, std::optional<zentab::Form> form,
+                                  std::size_t maxCodes) const;
     using Checkpoint = Edit::Checkpoint;
 
     // The last checkpoint at or before `character`.
