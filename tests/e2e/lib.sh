@@ -97,8 +97,9 @@ e2e_choose_file() {  # DIALOG_TITLE WINDOWS_PATH
     sleep 0.5
     xdotool key ctrl+a
     xdotool type --delay 40 "$2"
+    # A busy dialog may still be taking the last keys in.
+    e2e_wait_for "$2" text "$1" 1148 && { typed=$2; break; }
     typed=$(probe text "$1" 1148 2>/dev/null || true)
-    [ "$typed" = "$2" ] && break
   done
   [ "$typed" = "$2" ] || fail "the '$1' dialog's name box holds '$typed'"
   xdotool key Return
