@@ -160,7 +160,7 @@ void CLinkLabel::LoadLinkCursor() {
     if (length > 0 && length < MAX_PATH) {
         std::wstring path = std::wstring(directory, length) + L"\\winhlp32.exe";
         // Only its resources are wanted, so none of its code is mapped to run.
-        ModuleHandle viewer(LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+        OwnedModule viewer(LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
         if (viewer) {
             if (HCURSOR cursor = LoadCursorW(viewer.get(), MAKEINTRESOURCEW(kHelpViewerLinkCursor)))
                 m_linkCursor.reset(CopyIcon(cursor));

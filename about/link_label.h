@@ -55,7 +55,7 @@ public:
     CFontRef m_fontUnderlined;
     CFontRef m_fontPlain;
     HFONT m_originalFont = nullptr;  // the control's, given back when the label goes first
-    IconHandle m_linkCursor;         // a private copy, so it outlives the module it came from
+    OwnedIcon m_linkCursor;          // a private copy, so it outlives the module it came from
     CToolTipCtrl m_tip;
     UINT m_hoverTimerId = 100;
     // The control's font when attached, and the DPI it was made for: the

@@ -60,8 +60,8 @@ int RunCommandLine(const std::string& commandLine, int showCommand) {
         DWORD error = GetLastError();
         return error < 32 ? static_cast<int>(error) : ERROR_BAD_FORMAT;
     }
-    KernelHandle thread(process.hThread);
-    KernelHandle started(process.hProcess);
+    OwnedKernelObject thread(process.hThread);
+    OwnedKernelObject started(process.hProcess);
     return 33;
 }
 
@@ -93,7 +93,7 @@ LONG CLinkLabel::ReadRegistryDefault(HKEY root, const std::string& subKey, std::
     LONG status = RegOpenKeyExW(root, Widen(subKey).c_str(), 0, KEY_QUERY_VALUE, &opened);
     if (status != ERROR_SUCCESS)
         return status;
-    RegistryKey key(opened);
+    OwnedRegistryKey key(opened);
 
     DWORD type = 0;
     DWORD size = 0;

@@ -67,7 +67,7 @@ void CCodeDialog::DoDataExchange(CDataExchange& dx) {
 BOOL CCodeDialog::OnInitDialog() {
     CDialog::OnInitDialog();
 
-    if (CMenuHandle menu = GetSystemMenu(*this)) {
+    if (CMenuRef menu = GetSystemMenu(*this)) {
         menu.DeleteItem(SC_MAXIMIZE);
         menu.DeleteItem(SC_SIZE);
         menu.AppendSeparator();

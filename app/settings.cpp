@@ -10,7 +10,7 @@ const wchar_t kKeyPath[] = L"Software\\Quendar\\Zentab";
 constexpr REGSAM kAccess = KEY_READ | KEY_WRITE;
 
 // Opens the settings key, creating it when missing; returns whether it existed.
-bool OpenSettingsKey(RegistryKey& key) {
+bool OpenSettingsKey(OwnedRegistryKey& key) {
     HKEY handle = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, kKeyPath, 0, kAccess, &handle) == ERROR_SUCCESS) {
         key.reset(handle);
@@ -19,7 +19,7 @@ bool OpenSettingsKey(RegistryKey& key) {
     HKEY software = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software", 0, kAccess, &software) != ERROR_SUCCESS)
         return false;
-    RegistryKey softwareKey(software);
+    OwnedRegistryKey softwareKey(software);
     if (RegCreateKeyExW(software, L"Quendar\\Zentab", 0, nullptr, REG_OPTION_NON_VOLATILE, kAccess,
                         nullptr, &handle, nullptr) == ERROR_SUCCESS)
         key.reset(handle);
@@ -44,7 +44,7 @@ void WriteValue(HKEY key, const wchar_t* name, int field) {
 }  // namespace
 
 void LoadSettings(Settings& settings) {
-    RegistryKey key;
+    OwnedRegistryKey key;
     if (!OpenSettingsKey(key))
         return;
     ReadValue(key.get(), L"type", settings.codeType);
@@ -52,7 +52,7 @@ void LoadSettings(Settings& settings) {
 }
 
 void SaveSettings(const Settings& settings) {
-    RegistryKey key;
+    OwnedRegistryKey key;
     OpenSettingsKey(key);
     if (!key)
         return;

@@ -15,6 +15,8 @@
 #include "textview/text_layout.h"
 #include "textview/text_view_accessible.h"
 #include "win/clipboard.h"
+#include "win/dpi.h"
+#include "win/edit_menu.h"
 #include "win/handles.h"
 #include "win/text.h"
 
@@ -66,22 +68,6 @@ double Seconds() {
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
     return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-// The window's DPI: Windows 10 knows it per window; before, the system's.
-UINT WindowDpi(HWND window) {
-    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
-    static const auto getDpiForWindow =
-        reinterpret_cast<GetDpiForWindowFunction>(reinterpret_cast<void*>(
-            GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-    if (getDpiForWindow) {
-        UINT dpi = getDpiForWindow(window);
-        if (dpi)
-            return dpi;
-    }
-    ClientDC screen(nullptr);
-    int dpi = GetDeviceCaps(screen.get(), LOGPIXELSX);
-    return dpi > 0 ? static_cast<UINT>(dpi) : 96;
 }
 
 // Code page 936 to UTF-16 one character at a time, so that every character
@@ -174,7 +160,7 @@ private:
     void OnLButtonDblClk(int x, int y);
     void OnDragScrollTimer();
     void EndDrag();
-    void OnContextMenu(int x, int y);
+    void OnContextMenu(LPARAM lParam);
     void Copy();
 
     // Painting.
@@ -192,7 +178,7 @@ private:
 
     HWND m_window;
     // Declared before the layout, whose measuring reads them.
-    MemoryDC m_measure{CreateCompatibleDC(nullptr)};
+    OwnedMemoryDC m_measure{CreateCompatibleDC(nullptr)};
     HFONT m_font = nullptr;
     TextLayout m_layout;
     UINT m_dpi = 96;
@@ -216,8 +202,8 @@ private:
 
     // Drawn off screen first, so scrolling and dragging do not flicker; kept
     // for the window's size.
-    MemoryDC m_backDc;
-    BitmapHandle m_backBitmap;
+    OwnedMemoryDC m_backDc;
+    OwnedBitmap m_backBitmap;
     SIZE m_backSize{};
 
     bool m_focused = false;
@@ -778,49 +764,30 @@ void TextView::Copy() {
     CClipboard(m_window).WriteText(selected);
 }
 
-// An edit box's own context menu, in the system's language, with only what a
-// read-only box can do enabled: Copy and Select All.
-void TextView::OnContextMenu(int x, int y) {
-    if (GetFocus() != m_window)
-        SetFocus(m_window);
-    HMODULE user32 = GetModuleHandleW(L"user32.dll");
-    MenuHandle menu(LoadMenuW(user32, L"EDITMENU"));
-    if (!menu)
-        menu.reset(LoadMenuW(user32, MAKEINTRESOURCEW(1)));
-    HMENU popup = menu ? GetSubMenu(menu.get(), 0) : nullptr;
-    MenuHandle own;
-    if (!popup) {
-        own.reset(CreatePopupMenu());
-        AppendMenuW(own.get(), MF_STRING, WM_COPY, L"&Copy");
-        AppendMenuW(own.get(), MF_SEPARATOR, 0, nullptr);
-        AppendMenuW(own.get(), MF_STRING, EM_SETSEL, L"Select &All");
-        popup = own.get();
+// An edit box's own context menu, with only what a read-only box can do
+// enabled: Copy and Select All.
+void TextView::OnContextMenu(LPARAM lParam) {
+    EditMenuState state;
+    state.copy = m_anchor != m_caret;
+    state.selectAll = SelectionEnd() - SelectionStart() < Size();
+    // From the keyboard: below the caret's line, or at the top when it is off the screen.
+    POINT caret{XOf(CaretLine(), m_caret), m_format.top};
+    int lineHeight = 0;
+    long long row = static_cast<long long>(CaretLine()) - static_cast<long long>(m_topLine);
+    if (row >= 0 && row < VisibleLines()) {
+        caret.y += static_cast<int>(row) * m_lineHeight;
+        lineHeight = m_lineHeight;
     }
-    int count = GetMenuItemCount(popup);
-    for (int i = 0; i < count; ++i) {
-        UINT id = GetMenuItemID(popup, i);
-        bool enabled = (id == WM_COPY && m_anchor != m_caret) ||
-                       (id == EM_SETSEL && SelectionEnd() - SelectionStart() < Size());
-        EnableMenuItem(popup, static_cast<UINT>(i),
-                       MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
+    switch (TrackEditMenu(m_window, ContextMenuPoint(m_window, lParam, caret, lineHeight), state)) {
+        case EditCommand::Copy:
+            Copy();
+            break;
+        case EditCommand::SelectAll:
+            Select(0, Size());
+            break;
+        default:
+            break;
     }
-    if (x == -1 && y == -1) {
-        // From the keyboard: at the caret.
-        POINT caret{XOf(CaretLine(), m_caret), m_format.top};
-        long long row = static_cast<long long>(CaretLine()) - static_cast<long long>(m_topLine);
-        if (row >= 0 && row < VisibleLines())
-            caret.y += static_cast<int>(row) * m_lineHeight + m_lineHeight;
-        ClientToScreen(m_window, &caret);
-        x = caret.x;
-        y = caret.y;
-    }
-    UINT chosen = static_cast<UINT>(
-        TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, x, y,
-                       0, m_window, nullptr));
-    if (chosen == WM_COPY)
-        Copy();
-    else if (chosen == EM_SETSEL)
-        Select(0, Size());
 }
 
 void TextView::Notify(WORD code) {
@@ -1136,7 +1103,7 @@ LRESULT TextView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             OnVScroll(LOWORD(wParam));
             return 0;
         case WM_CONTEXTMENU:
-            OnContextMenu(PointX(lParam), PointY(lParam));
+            OnContextMenu(lParam);
             return 0;
         case WM_COPY:
             Copy();

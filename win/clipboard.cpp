@@ -57,13 +57,13 @@ CClipboard::ReadResult CClipboard::ReadText(std::string& text, size_t maxBytes) 
 namespace {
 
 // A movable block holding `size` bytes from `data`; null when it cannot be had.
-GlobalMemory BlockOf(const void* data, size_t size) {
-    GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, size));
+OwnedGlobalMemory BlockOf(const void* data, size_t size) {
+    OwnedGlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, size));
     if (!block)
         return block;
     GlobalLockGuard lock(block.get());
     if (!lock.data())
-        return GlobalMemory();
+        return OwnedGlobalMemory();
     std::memcpy(lock.data(), data, size);
     return block;
 }
@@ -79,9 +79,9 @@ bool CClipboard::WriteText(std::string_view cp936) const {
     std::wstring text = Widen(cp936);
     std::string bytes(cp936);
     LCID locale = kChineseLocale;
-    GlobalMemory unicode = BlockOf(text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    GlobalMemory ansi = BlockOf(bytes.c_str(), bytes.size() + 1);
-    GlobalMemory language = BlockOf(&locale, sizeof locale);
+    OwnedGlobalMemory unicode = BlockOf(text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    OwnedGlobalMemory ansi = BlockOf(bytes.c_str(), bytes.size() + 1);
+    OwnedGlobalMemory language = BlockOf(&locale, sizeof locale);
     if (!unicode || !ansi || !language)
         return false;
     ClipboardSession clipboard(m_owner);

@@ -95,29 +95,15 @@ bool CFont::CreateFontIndirect(const LOGFONTW& font) {
     return static_cast<bool>(m_font);
 }
 
-bool CFont::CreatePointFont(int pointSize, const wchar_t* face) {
-    LOGFONTW font{};
-    font.lfCharSet = DEFAULT_CHARSET;
-    lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
-    // Tenths of a point to logical units at the screen's resolution.
-    ClientDC screen(nullptr);
-    POINT size{0, MulDiv(pointSize, GetDeviceCaps(screen.get(), LOGPIXELSY), 720)};
-    POINT origin{0, 0};
-    DPtoLP(screen.get(), &size, 1);
-    DPtoLP(screen.get(), &origin, 1);
-    font.lfHeight = -abs(size.y - origin.y);
-    return CreateFontIndirect(font);
-}
-
-void CMenuHandle::AppendItem(UINT id, const std::string& text) {
+void CMenuRef::AppendItem(UINT id, const std::string& text) {
     AppendMenuW(m_menu, MF_STRING, id, Widen(text).c_str());
 }
 
-void CMenuHandle::CheckItem(UINT id, bool checked) {
+void CMenuRef::CheckItem(UINT id, bool checked) {
     CheckMenuItem(m_menu, id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
-void CMenuHandle::TrackPopup(POINT at, const CWnd& owner) const {
+void CMenuRef::TrackPopup(POINT at, const CWnd& owner) const {
     TrackPopupMenu(m_menu, TPM_RIGHTBUTTON, at.x, at.y, 0, owner.m_hWnd, nullptr);
 }
 
@@ -126,8 +112,8 @@ bool CMenu::LoadMenu(UINT id) {
     return static_cast<bool>(m_menu);
 }
 
-CMenuHandle GetSystemMenu(const CWnd& window) {
-    return CMenuHandle(::GetSystemMenu(window.m_hWnd, FALSE));
+CMenuRef GetSystemMenu(const CWnd& window) {
+    return CMenuRef(::GetSystemMenu(window.m_hWnd, FALSE));
 }
 
 POINT CursorPosition() {

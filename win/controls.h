@@ -77,19 +77,17 @@ public:
     HFONT get() const { return m_font.get(); }
     operator HFONT() const { return m_font.get(); }
     bool CreateFontIndirect(const LOGFONTW& font);
-    // `pointSize` in tenths of a point, at the screen's resolution.
-    bool CreatePointFont(int pointSize, const wchar_t* face);
     void DeleteObject() { m_font.reset(); }
 
 private:
-    FontHandle m_font;
+    OwnedFont m_font;
 };
 
 // A menu that another owns, such as a window's system menu or a popup of a
 // loaded menu. Items are named by their command ids.
-class CMenuHandle {
+class CMenuRef {
 public:
-    explicit CMenuHandle(HMENU menu = nullptr) : m_menu(menu) {}
+    explicit CMenuRef(HMENU menu = nullptr) : m_menu(menu) {}
     HMENU get() const { return m_menu; }
     explicit operator bool() const { return m_menu != nullptr; }
 
@@ -108,16 +106,16 @@ private:
 class CMenu {
 public:
     bool LoadMenu(UINT id);
-    CMenuHandle GetSubMenu(int position) const {
-        return CMenuHandle(::GetSubMenu(m_menu.get(), position));
+    CMenuRef GetSubMenu(int position) const {
+        return CMenuRef(::GetSubMenu(m_menu.get(), position));
     }
     HMENU get() const { return m_menu.get(); }
 
 private:
-    MenuHandle m_menu;
+    OwnedMenu m_menu;
 };
 
 // The window's system menu, which the window owns.
-CMenuHandle GetSystemMenu(const CWnd& window);
+CMenuRef GetSystemMenu(const CWnd& window);
 // Where the mouse pointer is, in screen coordinates.
 POINT CursorPosition();

@@ -41,13 +41,6 @@ void DDX_Radio(CDataExchange& dx, int firstId, int& value) {
     }
 }
 
-void DDX_Text(CDataExchange& dx, int id, std::string& text) {
-    if (dx.m_saveAndValidate)
-        text = dx.m_dialog->GetDlgItemText(id);
-    else
-        dx.m_dialog->SetDlgItemText(id, text);
-}
-
 void DDX_Control(CDataExchange& dx, int id, CWnd& control) {
     if (!control.m_hWnd)
         control.SubclassDlgItem(id, dx.m_dialog);

@@ -15,8 +15,6 @@ struct CDataExchange {
 // The index of the checked radio button of the group that starts at `firstId`,
 // -1 when none is checked. The group runs to the next control that starts a group.
 void DDX_Radio(CDataExchange& dx, int firstId, int& value);
-// The whole text of a control, in code page 936.
-void DDX_Text(CDataExchange& dx, int id, std::string& text);
 // Attaches `control` to the dialog's control on the first exchange.
 void DDX_Control(CDataExchange& dx, int id, CWnd& control);
 

@@ -129,8 +129,8 @@ HICON IconForDpi(HINSTANCE module, UINT id, IconSize size, UINT dpi) {
     const bool large = size == IconSize::Large;
     const int width = SystemMetricForDpi(large ? SM_CXICON : SM_CXSMICON, dpi);
     const int height = SystemMetricForDpi(large ? SM_CYICON : SM_CYSMICON, dpi);
-    static std::map<std::tuple<HINSTANCE, UINT, int, int>, IconHandle> icons;
-    IconHandle& icon = icons[{module, id, width, height}];
+    static std::map<std::tuple<HINSTANCE, UINT, int, int>, OwnedIcon> icons;
+    OwnedIcon& icon = icons[{module, id, width, height}];
     if (!icon) {
         HICON loaded = nullptr;
         if (Functions().loadIconWithScaleDown &&

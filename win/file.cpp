@@ -28,7 +28,6 @@ std::wstring SystemPath(const std::wstring& path) {
 
 bool CFile::Open(const std::wstring& path, UINT flags) {
     Close();
-    m_path = path;
     bool write = (flags & modeWrite) != 0;
     // Other programs may go on reading the file meanwhile.
     m_handle =
@@ -72,10 +71,9 @@ unsigned long long CFile::GetLength() const {
     return static_cast<unsigned long long>(size.QuadPart);
 }
 
-void CFile::Attach(HANDLE handle, const std::wstring& path) {
+void CFile::Attach(HANDLE handle) {
     Close();
     m_handle = handle;
-    m_path = path;
     m_error = ERROR_SUCCESS;
 }
 
@@ -120,7 +118,7 @@ bool CReplacingFile::Open(const std::wstring& path) {
                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
             m_temporaryPath = candidate;
-            m_file.Attach(handle, candidate);
+            m_file.Attach(handle);
             m_error = ERROR_SUCCESS;
             return true;
         }

@@ -27,13 +27,12 @@ public:
     bool Write(const void* data, size_t size);
     // Writes the system's buffers of the file through to the disk.
     bool Flush();
-    // Takes ownership of an open handle to `path`.
-    void Attach(HANDLE handle, const std::wstring& path);
+    // Takes ownership of an open handle.
+    void Attach(HANDLE handle);
     // The file's size in bytes, 0 when unknown.
     unsigned long long GetLength() const;
     bool Close();
 
-    const std::wstring& GetFilePath() const { return m_path; }
     // The system error of the last failed operation.
     DWORD Error() const { return m_error; }
 
@@ -41,7 +40,6 @@ private:
     bool Fail();
 
     HANDLE m_handle = INVALID_HANDLE_VALUE;
-    std::wstring m_path;
     DWORD m_error = ERROR_SUCCESS;
 };
 
@@ -67,7 +65,6 @@ public:
     // Replaces the target (or creates it) with the flushed file.
     bool Commit();
 
-    const std::wstring& GetFilePath() const { return m_path; }
     DWORD Error() const { return m_error; }
 
 private:

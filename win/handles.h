@@ -1,5 +1,7 @@
 #pragma once
 // Owners for the handles the program opens, so every early return releases them.
+// An Owned... type closes its handle; a ...Ref (CMenuRef, CFontRef) only names
+// a handle that something else owns.
 
 #include <windows.h>
 
@@ -57,17 +59,17 @@ struct ModuleTraits {
     static void Close(HMODULE handle) { FreeLibrary(handle); }
 };
 
-using FontHandle = UniqueHandle<HFONT, GdiObjectTraits>;
-using BitmapHandle = UniqueHandle<HBITMAP, GdiObjectTraits>;
+using OwnedFont = UniqueHandle<HFONT, GdiObjectTraits>;
+using OwnedBitmap = UniqueHandle<HBITMAP, GdiObjectTraits>;
 // A device context of our own making (CreateCompatibleDC), not a window's.
-using MemoryDC = UniqueHandle<HDC, DcTraits>;
-using MenuHandle = UniqueHandle<HMENU, MenuTraits>;
-using IconHandle = UniqueHandle<HICON, IconTraits>;  // icons and cursor copies alike
-using RegistryKey = UniqueHandle<HKEY, RegistryKeyTraits>;
-using GlobalMemory = UniqueHandle<HGLOBAL, GlobalMemoryTraits>;
-using ModuleHandle = UniqueHandle<HMODULE, ModuleTraits>;
+using OwnedMemoryDC = UniqueHandle<HDC, DcTraits>;
+using OwnedMenu = UniqueHandle<HMENU, MenuTraits>;
+using OwnedIcon = UniqueHandle<HICON, IconTraits>;  // icons and cursor copies alike
+using OwnedRegistryKey = UniqueHandle<HKEY, RegistryKeyTraits>;
+using OwnedGlobalMemory = UniqueHandle<HGLOBAL, GlobalMemoryTraits>;
+using OwnedModule = UniqueHandle<HMODULE, ModuleTraits>;
 // Processes, threads and the like; not files, whose invalid value is not null.
-using KernelHandle = UniqueHandle<HANDLE, KernelObjectTraits>;
+using OwnedKernelObject = UniqueHandle<HANDLE, KernelObjectTraits>;
 
 // The clipboard, open for as long as this object lives.
 class ClipboardSession {

@@ -155,7 +155,7 @@ void CLongWork::PumpWaiting(HANDLE endedEvent) {
 }
 
 CLongWork::Result CLongWork::Run(const std::function<void(CWorkProgress&)>& work) {
-    KernelHandle ended(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    OwnedKernelObject ended(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     std::exception_ptr error;
     std::thread worker;
     if (ended && !s_running && !m_progress.Cancelled()) {

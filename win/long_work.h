@@ -96,8 +96,6 @@ public:
     // hands a close or quit request that came meanwhile back to the window.
     ~CLongWork();
 
-    // Whether a work is running on this thread.
-    static bool IsRunning() { return s_running != nullptr; }
     // The layer asks this for each message a window of its own gets while a
     // work runs; true when the message has been dealt with here.
     static bool Intercepts(HWND window, Message& m);

@@ -7,6 +7,8 @@
 #include <climits>
 #include <cwchar>
 
+#include "win/edit_menu.h"
+
 namespace {
 
 // From the system folder only, never from beside the program.
@@ -28,7 +30,7 @@ bool ClassExists(HINSTANCE instance, const wchar_t* name) {
 
 bool LoadRichEdit(HINSTANCE instance) {
     // Loaded once for the program's life; the classes go with the library.
-    static ModuleHandle library;
+    static OwnedModule library;
     if (library && ClassExists(instance, MSFTEDIT_CLASS))
         return true;
     library.reset(LoadSystemLibrary(L"msftedit.dll"));
@@ -178,8 +180,7 @@ bool CRichEdit::OnMessage(Message& m) {
             m.result = reinterpret_cast<LRESULT>(m_font);
             return true;
         case WM_CONTEXTMENU:
-            ShowContextMenu(static_cast<short>(LOWORD(m.lParam)),
-                            static_cast<short>(HIWORD(m.lParam)));
+            ShowContextMenu(m.lParam);
             return true;
         case WM_DROPFILES:
             // Files are for the parent to open, never text to insert.
@@ -295,63 +296,55 @@ void CRichEdit::EndEdit() {
                    reinterpret_cast<LPARAM>(&notice));
 }
 
-void CRichEdit::ShowContextMenu(int x, int y) {
-    // The system's own menu of an edit box, in the system's language; a rich
-    // edit has none of its own.
-    HMODULE user32 = GetModuleHandleW(L"user32.dll");
-    MenuHandle menu(LoadMenuW(user32, L"EDITMENU"));
-    if (!menu)
-        menu.reset(LoadMenuW(user32, MAKEINTRESOURCEW(1)));
-    HMENU popup = menu ? GetSubMenu(menu.get(), 0) : nullptr;
-    if (!popup)
-        return;
-    if (::GetFocus() != m_hWnd)
+void CRichEdit::ShowContextMenu(LPARAM lParam) {
+    // A rich edit has no menu of its own; it gets the edit box's.
+    if (::GetFocus() != m_hWnd) {
         ::SetFocus(m_hWnd);
+    }
     CHARRANGE range{0, 0};
     CallSuper(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
     const bool selected = range.cpMin != range.cpMax;
     const size_t length = InnerState().length;
     const bool all = range.cpMin == 0 && static_cast<size_t>(range.cpMax) >= length;
-    for (int i = 0, count = GetMenuItemCount(popup); i < count; ++i) {
-        bool enabled = false;
-        switch (GetMenuItemID(popup, i)) {
-            case WM_UNDO:
-                enabled = CallSuper(EM_CANUNDO) != FALSE;
-                break;
-            case WM_CUT:
-            case WM_COPY:
-            case WM_CLEAR:
-                enabled = selected;
-                break;
-            case WM_PASTE:
-                enabled = IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
-                break;
-            case EM_SETSEL:
-                enabled = length > 0 && !all;
-                break;
-            default:
-                break;  // an input method's or a reading order's items
-        }
-        EnableMenuItem(popup, static_cast<UINT>(i),
-                       MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
+    EditMenuState state;
+    state.undo = CallSuper(EM_CANUNDO) != FALSE;
+    state.cut = state.copy = state.clear = selected;
+    state.paste = IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
+    state.selectAll = length > 0 && !all;
+    POINT caret{};
+    GetCaretPos(&caret);
+    const POINT at = ContextMenuPoint(m_hWnd, lParam, caret, CaretLineHeight());
+    switch (TrackEditMenu(m_hWnd, at, state)) {
+        case EditCommand::Undo:
+            SendMessage(WM_UNDO);
+            break;
+        case EditCommand::Cut:
+            SendMessage(WM_CUT);
+            break;
+        case EditCommand::Copy:
+            SendMessage(WM_COPY);
+            break;
+        case EditCommand::Paste:
+            SendMessage(WM_PASTE);
+            break;
+        case EditCommand::Delete:
+            SendMessage(WM_CLEAR);
+            break;
+        case EditCommand::SelectAll:
+            SendMessage(EM_SETSEL, 0, -1);
+            break;
+        case EditCommand::None:
+            break;
     }
-    if (x == -1 && y == -1) {
-        // From the keyboard: below the caret.
-        POINT caret{};
-        GetCaretPos(&caret);
-        caret.y += 16;
-        ClientToScreen(m_hWnd, &caret);
-        x = caret.x;
-        y = caret.y;
-    }
-    auto chosen = static_cast<UINT>(
-        TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, x, y,
-                       0, m_hWnd, nullptr));
-    if (chosen == EM_SETSEL)
-        SendMessage(EM_SETSEL, 0, -1);
-    else if (chosen == WM_UNDO || chosen == WM_CUT || chosen == WM_COPY || chosen == WM_PASTE ||
-             chosen == WM_CLEAR)
-        SendMessage(chosen);
+}
+
+int CRichEdit::CaretLineHeight() const {
+    // A plain text in one font has lines of that font's height; the box's
+    // font is made for its DPI.
+    ClientDC dc(m_hWnd);
+    SelectedObject font(dc.get(), m_font);
+    TEXTMETRICW metrics{};
+    return GetTextMetricsW(dc.get(), &metrics) ? metrics.tmHeight : 0;
 }
 
 void CRichEdit::PlaceComposition() {

@@ -75,8 +75,10 @@ private:
     // with the old one's id, place, styles, tab order, font and focus.
     static constexpr size_t kLongText = 32768;
     bool Recreate();
-    // At (x, y) on the screen, or at the caret when both are -1.
-    void ShowContextMenu(int x, int y);
+    // At the point of WM_CONTEXTMENU's `lParam`, or below the caret when
+    // opened from the keyboard.
+    void ShowContextMenu(LPARAM lParam);
+    int CaretLineHeight() const;
     // Puts the input method's composition at the caret, in the box's font.
     void PlaceComposition();
 

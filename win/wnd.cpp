@@ -251,12 +251,6 @@ void CWnd::Invalidate(const RECT* rect) {
     InvalidateRect(m_hWnd, rect, TRUE);
 }
 
-void CWnd::NotifyParent(WORD code) {
-    ::SendMessageW(::GetParent(m_hWnd), WM_COMMAND,
-                   MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID()), code),
-                   reinterpret_cast<LPARAM>(m_hWnd));
-}
-
 void CWnd::AddStyle(DWORD style) {
     SetWindowLongW(m_hWnd, GWL_STYLE, static_cast<LONG>(GetStyle() | style));
 }

@@ -127,8 +127,6 @@ public:
     void SetFocus() { ::SetFocus(m_hWnd); }
     bool HasFocus() const { return m_hWnd && ::GetFocus() == m_hWnd; }
     void Enable(bool enable) { ::EnableWindow(m_hWnd, enable); }
-    // Sends the parent a WM_COMMAND from this control with notification `code`.
-    void NotifyParent(WORD code);
     DWORD GetStyle() const { return static_cast<DWORD>(GetWindowLongW(m_hWnd, GWL_STYLE)); }
     void AddStyle(DWORD style);
     void SetTimer(UINT_PTR id, UINT milliseconds) { ::SetTimer(m_hWnd, id, milliseconds, nullptr); }

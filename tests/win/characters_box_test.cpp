@@ -295,22 +295,9 @@ TEST_F(CharactersBox, InputMethodMessagesLeaveOnlyCommittedCharacters) {
     EXPECT_EQ(Text(IDC_CODES), "D6D0 CEC4 ");
 }
 
-// The system's menu of an edit box, read while it is open, then closed.
-std::vector<std::pair<UINT, bool>> g_menuItems;  // id and whether enabled
-
-void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND menuWindow = FindWindowW(L"#32768", nullptr);
-    if (!menuWindow)
-        return;
-    KillTimer(nullptr, timer);
-    auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
-    for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
-        UINT id = GetMenuItemID(menu, i);
-        UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-        if (id != 0)
-            g_menuItems.push_back({id, (state & (MF_GRAYED | MF_DISABLED)) == 0});
-    }
-    EndMenu();
+// The system's menu names Undo by EM_UNDO under Wine and by WM_UNDO on Windows.
+UINT UndoId(const OpenMenu& menu) {
+    return menu.Has(EM_UNDO) ? EM_UNDO : WM_UNDO;
 }
 
 TEST_F(CharactersBox, HasTheSystemsContextMenuOfAnEditBox) {
@@ -318,7 +305,7 @@ TEST_F(CharactersBox, HasTheSystemsContextMenuOfAnEditBox) {
         const char* name;
         DWORD start, end;
         bool clipboardText;
-        std::vector<UINT> enabled;
+        std::vector<UINT> enabled;  // WM_UNDO for Undo, whichever id it has
     } cases[] = {
         {"NothingSelected", 2, 2, false, {WM_UNDO, EM_SETSEL}},
         {"PartSelected", 1, 2, true, {WM_UNDO, WM_CUT, WM_COPY, WM_PASTE, WM_CLEAR, EM_SETSEL}},
@@ -326,6 +313,7 @@ TEST_F(CharactersBox, HasTheSystemsContextMenuOfAnEditBox) {
     };
     TypeText(Box(), "abc");
     PumpMessages();
+    ASSERT_NE(SendMessageW(Box(), EM_CANUNDO, 0, 0), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.clipboardText) {
@@ -335,16 +323,44 @@ TEST_F(CharactersBox, HasTheSystemsContextMenuOfAnEditBox) {
             EmptyClipboard();
         }
         Select(c.start, c.end);
-        g_menuItems.clear();
-        SetTimer(nullptr, 0, 100, &ReadOpenMenu);
-        SendMessageW(Box(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Box()), MAKELPARAM(-1, -1));
-        ASSERT_FALSE(g_menuItems.empty());
-        for (auto [id, on] : g_menuItems) {
-            bool expected = std::find(c.enabled.begin(), c.enabled.end(), id) != c.enabled.end();
+        OpenMenu menu = ReadOpenMenu([&] {
+            SendMessageW(Box(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Box()),
+                         MAKELPARAM(-1, -1));
+        });
+        ASSERT_FALSE(menu.items.empty());
+        ASSERT_TRUE(menu.Has(UndoId(menu)));
+        for (auto [id, on] : menu.items) {
+            UINT named = id == EM_UNDO ? WM_UNDO : id;
+            bool expected = std::find(c.enabled.begin(), c.enabled.end(), named) != c.enabled.end();
             EXPECT_EQ(on, expected) << "item " << id;
         }
     }
     EXPECT_EQ(BoxText(), L"abc");
+}
+
+TEST_F(CharactersBox, TheContextMenusUndoTakesBackTheLastEdit) {
+    // The codes of "", "x", "xy" and "xyz", to know those of what the undo leaves.
+    std::vector<std::string> codes{Text(IDC_CODES)};
+    for (const char* typed : {"x", "y", "z"}) {
+        TypeText(Box(), typed);
+        PumpMessages();
+        codes.push_back(Text(IDC_CODES));
+    }
+    auto openMenu = [&](UINT choose) {
+        return ReadOpenMenu(
+            [&] {
+                SendMessageW(Box(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Box()),
+                             MAKELPARAM(-1, -1));
+            },
+            choose);
+    };
+    const UINT undo = UndoId(openMenu(0));
+    OpenMenu menu = openMenu(undo);
+    ASSERT_TRUE(menu.Enabled(undo));
+    const std::wstring left = BoxText();
+    ASSERT_LT(left.size(), 3u);
+    EXPECT_EQ(left, std::wstring(L"xyz").substr(0, left.size()));
+    EXPECT_EQ(Text(IDC_CODES), codes[left.size()]);
 }
 
 TEST_F(CharactersBox, AnswersWithTheFontItWasGivenAndItsMargins) {

@@ -1,5 +1,6 @@
 #include "harness.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -92,7 +93,7 @@ void WriteSetting(const wchar_t* name, DWORD type, const void* data, DWORD size)
     HKEY key = nullptr;
     RegCreateKeyExW(g_userRoot, kSettingsPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
                     nullptr);
-    RegistryKey owner(key);
+    OwnedRegistryKey owner(key);
     RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size);
 }
 
@@ -100,7 +101,7 @@ bool ReadSetting(const wchar_t* name, DWORD& type, std::vector<BYTE>& data) {
     HKEY key = nullptr;
     if (RegOpenKeyExW(g_userRoot, kSettingsPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
         return false;
-    RegistryKey owner(key);
+    OwnedRegistryKey owner(key);
     DWORD size = 0;
     if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
         return false;
@@ -154,6 +155,80 @@ std::vector<MenuItem> MenuItems(HMENU menu) {
             {separator ? 0 : info.wID, separator ? L"" : text, (info.fState & MFS_CHECKED) != 0});
     }
     return items;
+}
+
+bool OpenMenu::Has(UINT id) const {
+    return std::any_of(items.begin(), items.end(), [&](const Item& item) { return item.id == id; });
+}
+
+bool OpenMenu::Enabled(UINT id) const {
+    return std::any_of(items.begin(), items.end(),
+                       [&](const Item& item) { return item.id == id && item.enabled; });
+}
+
+namespace {
+
+// The menu being read: a thread timer reaches it from inside the menu's own loop.
+struct MenuReading {
+    OpenMenu menu;
+    UINT choose = 0;
+    bool read = false;
+    int keys = 0;
+};
+MenuReading* g_reading = nullptr;
+
+void CALLBACK ReadMenuOnTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND window = FindWindowW(L"#32768", nullptr);
+    if (!g_reading || !window || !IsWindowVisible(window)) {
+        return;
+    }
+    MenuReading& reading = *g_reading;
+    auto menu = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
+    if (!reading.read) {
+        reading.read = true;
+        GetWindowRect(window, &reading.menu.rect);
+        for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+            UINT id = GetMenuItemID(menu, i);
+            UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+            if (id != 0) {
+                reading.menu.items.push_back({id, (state & (MF_GRAYED | MF_DISABLED)) == 0});
+            }
+        }
+    }
+    // Down arrows until the item is highlighted, then Enter; at most one
+    // round of the menu.
+    UINT highlighted = 0;
+    for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+        if (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_HILITE) {
+            highlighted = GetMenuItemID(menu, i);
+        }
+    }
+    if (!reading.choose || !reading.menu.Has(reading.choose) ||
+        reading.keys > static_cast<int>(reading.menu.items.size()) + 1) {
+        KillTimer(nullptr, timer);
+        EndMenu();
+    } else if (highlighted == reading.choose) {
+        KillTimer(nullptr, timer);
+        PostMessageW(window, WM_KEYDOWN, VK_RETURN, 0);
+    } else {
+        ++reading.keys;
+        PostMessageW(window, WM_KEYDOWN, VK_DOWN, 0);
+    }
+}
+
+}  // namespace
+
+OpenMenu ReadOpenMenu(const std::function<void()>& open, UINT choose) {
+    MenuReading reading;
+    reading.choose = choose;
+    g_reading = &reading;
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, &ReadMenuOnTimer);
+    open();
+    // Also when no menu opened.
+    KillTimer(nullptr, timer);
+    g_reading = nullptr;
+    PumpMessages();
+    return reading.menu;
 }
 
 LOGFONTW FontInfo(HGDIOBJ font) {

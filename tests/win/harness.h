@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,22 @@ struct MenuItem {
     bool checked;
 };
 std::vector<MenuItem> MenuItems(HMENU menu);
+
+// A popup menu as it showed while it was open.
+struct OpenMenu {
+    struct Item {
+        UINT id;
+        bool enabled;
+    };
+    std::vector<Item> items;  // separators left out
+    RECT rect{};              // on the screen
+    bool Has(UINT id) const;
+    bool Enabled(UINT id) const;
+};
+// Runs `open`, which shows a popup menu (a WM_CONTEXTMENU, say), and reads the
+// menu while it is open. Then closes it, or chooses the item `choose` from the
+// keyboard, as a user would.
+OpenMenu ReadOpenMenu(const std::function<void()>& open, UINT choose = 0);
 
 LOGFONTW FontInfo(HGDIOBJ font);
 

@@ -255,7 +255,7 @@ TEST_F(TextView, ResizingAndAFontChangeWrapAgain) {
     GetObjectW(BoxFont().get(), sizeof(large), &large);
     large.lfHeight *= 2;
     large.lfWidth *= 2;
-    FontHandle font(CreateFontIndirectW(&large));
+    OwnedFont font(CreateFontIndirectW(&large));
     Send(WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
     EXPECT_EQ(Send(WM_GETFONT), reinterpret_cast<LRESULT>(font.get()));
     EXPECT_GT(Send(EM_GETLINECOUNT), narrow);
@@ -677,38 +677,17 @@ TEST_F(Mouse, TheCursorIsAnIBeam) {
     EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_IBEAM));
 }
 
-// The context menu, read while it is open, then closed.
-struct MenuState {
-    std::vector<std::pair<UINT, bool>> items;  // id and whether enabled
-};
-MenuState g_menu;
-
-void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND menuWindow = FindWindowW(L"#32768", nullptr);
-    if (!menuWindow)
-        return;
-    KillTimer(nullptr, timer);
-    auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
-    for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
-        UINT id = GetMenuItemID(menu, i);
-        if (id == 0)
-            continue;  // a separator
-        UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-        g_menu.items.push_back({id, (state & (MF_GRAYED | MF_DISABLED)) == 0});
-    }
-    EndMenu();
-}
-
 TEST_F(Mouse, TheContextMenuOffersCopyAndSelectAll) {
     Select(2, 6);
-    g_menu = MenuState{};
-    SetTimer(nullptr, 0, 100, &ReadOpenMenu);
     POINT at = PointOf(3);
     ClientToScreen(m_view, &at);
-    Send(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_view), MAKELPARAM(at.x, at.y));
-    ASSERT_FALSE(g_menu.items.empty());
+    OpenMenu menu = ReadOpenMenu(
+        [&] { Send(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_view), MAKELPARAM(at.x, at.y)); });
+    ASSERT_FALSE(menu.items.empty());
+    EXPECT_EQ(menu.rect.left, at.x);
+    EXPECT_EQ(menu.rect.top, at.y);
     int enabled = 0;
-    for (auto [id, on] : g_menu.items) {
+    for (auto [id, on] : menu.items) {
         if (id == WM_COPY || id == EM_SETSEL)
             EXPECT_TRUE(on) << "item " << id;
         else
@@ -716,6 +695,21 @@ TEST_F(Mouse, TheContextMenuOffersCopyAndSelectAll) {
         enabled += on;
     }
     EXPECT_EQ(enabled, 2);
+}
+
+// From the keyboard the menu opens at the caret, just below its line, so
+// the line stays in sight; its items do what they say.
+TEST_F(Mouse, TheKeyboardsContextMenuOpensBelowTheCaretsLine) {
+    Select(10, 10);  // on the second line
+    POINT caret = PointOf(10);
+    ClientToScreen(m_view, &caret);
+    OpenMenu menu = ReadOpenMenu(
+        [&] { Send(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_view), MAKELPARAM(-1, -1)); },
+        EM_SETSEL);
+    ASSERT_TRUE(menu.Enabled(EM_SETSEL));
+    EXPECT_EQ(menu.rect.left, caret.x);
+    EXPECT_EQ(menu.rect.top, caret.y + LineHeight());
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{0}, static_cast<DWORD>(Text().size())));
 }
 
 // --- Colours ---------------------------------------------------------------
@@ -744,8 +738,8 @@ private:
     RECT m_client{};
     // Released in the reverse order: the bitmap out of the context, the
     // context, then the bitmap.
-    BitmapHandle m_bitmap;
-    MemoryDC m_dc;
+    OwnedBitmap m_bitmap;
+    OwnedMemoryDC m_dc;
     std::optional<SelectedObject> m_selected;
 };
 
@@ -1060,7 +1054,7 @@ TEST_F(Messages, ANewFontKeepsCaretSelectionAndTheFirstLineShown) {
     GetObjectW(BoxFont().get(), sizeof(large), &large);
     large.lfHeight = large.lfHeight * 3 / 2;
     large.lfWidth = large.lfWidth * 3 / 2;
-    FontHandle font(CreateFontIndirectW(&large));
+    OwnedFont font(CreateFontIndirectW(&large));
     Send(WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
     EXPECT_EQ(Selection(), std::make_pair(DWORD{1000}, DWORD{1007}));
     LRESULT top = Send(EM_GETFIRSTVISIBLELINE);

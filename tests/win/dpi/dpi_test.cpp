@@ -274,6 +274,30 @@ TEST_F(DpiMainWindow, BoxesIconsAndLabelsAreMadeForTheStartDpi) {
     ExpectCodesLinesFit(Control(IDC_CODES));
 }
 
+// Opened from the keyboard, each box's context menu stands at the caret just
+// below its line, which stays in sight at every scale.
+TEST_F(DpiMainWindow, KeyboardContextMenusOpenBelowTheCaretsLine) {
+    const DpiCase& c = StartCase();
+    TypeText(Control(IDC_CHARACTERS), "ab");
+    PumpMessages();
+    for (int id : {IDC_CHARACTERS, IDC_CODES}) {
+        SCOPED_TRACE(id);
+        HWND box = Control(id);
+        SetFocus(box);
+        SendMessageW(box, EM_SETSEL, 1, 1);
+        PumpMessages();
+        POINT caret{};
+        GetCaretPos(&caret);
+        ClientToScreen(box, &caret);
+        OpenMenu menu = ReadOpenMenu([&] {
+            SendMessageW(box, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(box), MAKELPARAM(-1, -1));
+        });
+        ASSERT_FALSE(menu.items.empty());
+        EXPECT_EQ(menu.rect.left, caret.x);
+        EXPECT_NEAR(menu.rect.top - caret.y, c.boxHeight, 1);
+    }
+}
+
 class DpiChange : public DpiMainWindow, public ::testing::WithParamInterface<DpiCase> {};
 
 TEST_P(DpiChange, MainWindowTakesTheRectangleAndTheFontsAndKeepsTheSelections) {
