@@ -15,21 +15,26 @@ bool IsSelf(const VARIANT& child) {
 // comes just before it among its siblings, with its mnemonic marks taken out.
 std::wstring LabelOf(HWND view) {
     HWND before = GetWindow(view, GW_HWNDPREV);
-    while (before && !IsWindowVisible(before)) before = GetWindow(before, GW_HWNDPREV);
-    if (!before)
+    while (before && !IsWindowVisible(before)) {
+        before = GetWindow(before, GW_HWNDPREV);
+    }
+    if (!before) {
         return {};
+    }
     wchar_t className[16] = {};
     GetClassNameW(before, className, 16);
     LONG style = GetWindowLongW(before, GWL_STYLE);
     bool label = lstrcmpiW(className, L"Static") == 0 ||
                  (lstrcmpiW(className, L"Button") == 0 && (style & BS_TYPEMASK) == BS_GROUPBOX);
-    if (!label)
+    if (!label) {
         return {};
+    }
     std::wstring text = WindowText(before);
     std::wstring name;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == L'&' && i + 1 < text.size())
+        if (text[i] == L'&' && i + 1 < text.size()) {
             ++i;
+        }
         name.push_back(text[i]);
     }
     return name;
@@ -44,8 +49,9 @@ public:
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-        if (!object)
+        if (!object) {
             return E_POINTER;
+        }
         if (id == IID_IUnknown || id == IID_IDispatch || id == IID_IAccessible) {
             *object = static_cast<IAccessible*>(this);
             AddRef();
@@ -57,8 +63,9 @@ public:
     ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&m_references); }
     ULONG STDMETHODCALLTYPE Release() override {
         LONG left = InterlockedDecrement(&m_references);
-        if (left == 0)
+        if (left == 0) {
             delete this;
+        }
         return static_cast<ULONG>(left);
     }
 
@@ -78,8 +85,9 @@ public:
                                      UINT* argumentError) override {
         ITypeInfo* info = nullptr;
         HRESULT hr = m_standard->GetTypeInfo(0, locale, &info);
-        if (FAILED(hr) || !info)
+        if (FAILED(hr) || !info) {
             return FAILED(hr) ? hr : E_NOTIMPL;
+        }
         hr = info->Invoke(static_cast<IAccessible*>(this), member, flags, parameters, result,
                           exception, argumentError);
         info->Release();
@@ -89,47 +97,59 @@ public:
 
     // IAccessible: what makes it a read-only text field.
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-        if (!name)
+        if (!name) {
             return E_POINTER;
-        if (!IsSelf(child))
+        }
+        if (!IsSelf(child)) {
             return m_standard->get_accName(child, name);
+        }
         std::wstring label = LabelOf(m_view);
         *name = nullptr;
-        if (label.empty())
+        if (label.empty()) {
             return S_FALSE;
+        }
         *name = SysAllocStringLen(label.data(), static_cast<UINT>(label.size()));
         return *name ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
-        if (!value)
+        if (!value) {
             return E_POINTER;
-        if (!IsSelf(child))
+        }
+        if (!IsSelf(child)) {
             return m_standard->get_accValue(child, value);
+        }
         std::wstring text = TextViewAccessibleValue(m_view);
         *value = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
         return *value ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-        if (!role)
+        if (!role) {
             return E_POINTER;
-        if (!IsSelf(child))
+        }
+        if (!IsSelf(child)) {
             return m_standard->get_accRole(child, role);
+        }
         role->vt = VT_I4;
         role->lVal = ROLE_SYSTEM_TEXT;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-        if (!state)
+        if (!state) {
             return E_POINTER;
-        if (!IsSelf(child))
+        }
+        if (!IsSelf(child)) {
             return m_standard->get_accState(child, state);
+        }
         LONG bits = STATE_SYSTEM_READONLY | STATE_SYSTEM_FOCUSABLE;
-        if (GetFocus() == m_view)
+        if (GetFocus() == m_view) {
             bits |= STATE_SYSTEM_FOCUSED;
-        if (!IsWindowVisible(m_view))
+        }
+        if (!IsWindowVisible(m_view)) {
             bits |= STATE_SYSTEM_INVISIBLE;
-        if (!IsWindowEnabled(m_view))
+        }
+        if (!IsWindowEnabled(m_view)) {
             bits |= STATE_SYSTEM_UNAVAILABLE;
+        }
         state->vt = VT_I4;
         state->lVal = bits;
         return S_OK;
@@ -199,7 +219,8 @@ IAccessible* CreateTextViewAccessible(HWND view) {
     IAccessible* standard = nullptr;
     if (FAILED(CreateStdAccessibleObject(view, OBJID_CLIENT, IID_IAccessible,
                                          reinterpret_cast<void**>(&standard))) ||
-        !standard)
+        !standard) {
         return nullptr;
+    }
     return new (std::nothrow) TextViewAccessible(view, standard);
 }

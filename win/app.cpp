@@ -18,8 +18,9 @@ std::string ProgramName() {
     std::wstring name(path);
     name = name.substr(name.find_last_of(L"\\/") + 1);
     size_t dot = name.find_last_of(L'.');
-    if (dot != std::wstring::npos)
+    if (dot != std::wstring::npos) {
         name.resize(dot);
+    }
     return Narrow(name);
 }
 
@@ -31,8 +32,9 @@ CWinApp::CWinApp()
 }
 
 CWinApp::~CWinApp() {
-    if (g_app == this)
+    if (g_app == this) {
         g_app = m_previous;
+    }
 }
 
 CWinApp* AfxGetApp() {
@@ -53,8 +55,9 @@ HICON CWinApp::LoadIcon(UINT id) const {
 }
 
 void CWinApp::AddDialog(HWND dialog) {
-    if (std::find(m_dialogs.begin(), m_dialogs.end(), dialog) == m_dialogs.end())
+    if (std::find(m_dialogs.begin(), m_dialogs.end(), dialog) == m_dialogs.end()) {
         m_dialogs.push_back(dialog);
+    }
 }
 
 void CWinApp::OnWindowGone(CWnd* object, HWND window) {
@@ -69,14 +72,17 @@ void CWinApp::OnWindowGone(CWnd* object, HWND window) {
 BOOL CWinApp::PreTranslateMessage(MSG* message) {
     for (HWND window = message->hwnd; window; window = GetParent(window)) {
         CWnd* object = CWnd::FromHandlePermanent(window);
-        if (object && object->PreTranslateMessage(message))
+        if (object && object->PreTranslateMessage(message)) {
             return TRUE;
-        if (!(GetWindowLongW(window, GWL_STYLE) & WS_CHILD))
+        }
+        if (!(GetWindowLongW(window, GWL_STYLE) & WS_CHILD)) {
             break;
+        }
     }
     for (HWND dialog : m_dialogs) {
-        if (IsDialogMessageW(dialog, message))
+        if (IsDialogMessageW(dialog, message)) {
             return TRUE;
+        }
     }
     return FALSE;
 }
@@ -86,10 +92,12 @@ int RunMessageLoop(HWND window) {
     MSG message;
     for (;;) {
         BOOL got = GetMessageW(&message, window, 0, 0);
-        if (got == 0)
+        if (got == 0) {
             return static_cast<int>(message.wParam);
-        if (got == -1)
+        }
+        if (got == -1) {
             return -1;
+        }
         if (!app || !app->PreTranslateMessage(&message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
@@ -104,8 +112,9 @@ int CWinApp::Run() {
 
 int AfxWinMain(const wchar_t* commandLine) {
     CWinApp* app = AfxGetApp();
-    if (!app)
+    if (!app) {
         return -1;
+    }
     app->m_commandLine = commandLine ? commandLine : L"";
     if (!app->InitInstance()) {
         int code = app->ExitInstance();
@@ -124,8 +133,9 @@ int AfxMessageBox(const std::wstring& text, UINT type) {
     CWnd* main = AfxGetMainWnd();
     HWND owner = main ? main->m_hWnd : nullptr;
     HWND active = GetActiveWindow();
-    if (active)
+    if (active) {
         owner = active;
+    }
     CWinApp* app = AfxGetApp();
     return Prompts().MessageBox(owner, text, Widen(app ? app->m_appName : std::string()), type);
 }

@@ -18,19 +18,22 @@ std::size_t CBoxFill::PieceEnd() const {
     // between pieces would be laid out once for each of them.
     if (end < m_text.size()) {
         std::size_t lineEnd = m_text.rfind(L'\n', end - 1);
-        if (lineEnd != std::wstring_view::npos && lineEnd >= m_done)
+        if (lineEnd != std::wstring_view::npos && lineEnd >= m_done) {
             return lineEnd + 1;
+        }
         // A paragraph longer than the piece goes in whole, up to the longest
         // piece, rather than laid out again for each of its parts.
         lineEnd = m_text.find(L'\n', end);
-        if (lineEnd != std::wstring_view::npos && lineEnd - m_done < kLargestPiece)
+        if (lineEnd != std::wstring_view::npos && lineEnd - m_done < kLargestPiece) {
             return lineEnd + 1;
+        }
     }
     // A line end or a surrogate pair stays whole, so the box sees it as one.
-    while (
-        end < m_text.size() && end > m_done + 1 &&
-        ((m_text[end - 1] == L'\r' && m_text[end] == L'\n') || IS_HIGH_SURROGATE(m_text[end - 1])))
+    while (end < m_text.size() && end > m_done + 1 &&
+           ((m_text[end - 1] == L'\r' && m_text[end] == L'\n') ||
+            IS_HIGH_SURROGATE(m_text[end - 1]))) {
         --end;
+    }
     return end;
 }
 

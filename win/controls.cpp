@@ -30,19 +30,23 @@ void CListBox::SetItems(const std::vector<std::string>& items) {
     // Repainting the list after every item made a long list take seconds to appear.
     SendMessage(WM_SETREDRAW, FALSE);
     ResetContent();
-    for (const std::string& item : items) AddString(item);
+    for (const std::string& item : items) {
+        AddString(item);
+    }
     SendMessage(WM_SETREDRAW, TRUE);
     RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
 }
 
 std::string CListBox::GetText(int index) const {
     LRESULT length = SendMessage(LB_GETTEXTLEN, index);
-    if (length == LB_ERR)
+    if (length == LB_ERR) {
         return {};
+    }
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
     length = SendMessage(LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-    if (length == LB_ERR)
+    if (length == LB_ERR) {
         return {};
+    }
     text.resize(static_cast<size_t>(length));
     return Narrow(text);
 }

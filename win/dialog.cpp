@@ -23,27 +23,31 @@ bool ReturnsDirectly(UINT message) {
 
 void DDX_Radio(CDataExchange& dx, int firstId, int& value) {
     HWND control = dx.m_dialog->GetDlgItem(firstId);
-    if (dx.m_saveAndValidate)
+    if (dx.m_saveAndValidate) {
         value = -1;
+    }
     for (int index = 0; control;) {
         if (IsRadioButton(control)) {
             if (dx.m_saveAndValidate) {
-                if (SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED)
+                if (SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED) {
                     value = index;
+                }
             } else {
                 SendMessageW(control, BM_SETCHECK, index == value ? BST_CHECKED : BST_UNCHECKED, 0);
             }
             ++index;
         }
         control = GetWindow(control, GW_HWNDNEXT);
-        if (control && (GetWindowLongW(control, GWL_STYLE) & WS_GROUP))
+        if (control && (GetWindowLongW(control, GWL_STYLE) & WS_GROUP)) {
             break;
+        }
     }
 }
 
 void DDX_Control(CDataExchange& dx, int id, CWnd& control) {
-    if (!control.m_hWnd)
+    if (!control.m_hWnd) {
         control.SubclassDlgItem(id, dx.m_dialog);
+    }
 }
 
 bool CDialog::UpdateData(bool saveAndValidate) {
@@ -60,17 +64,20 @@ HWND CDialog::CreateWindowFor(HWND owner) {
 
 bool CDialog::Create(UINT templateId, CWnd* parent) {
     m_templateId = templateId;
-    if (parent)
+    if (parent) {
         m_parent = parent;
+    }
     return CreateWindowFor(m_parent ? m_parent->m_hWnd : nullptr) != nullptr;
 }
 
 INT_PTR CDialog::DoModal() {
     HWND owner = m_parent ? m_parent->m_hWnd : nullptr;
-    if (!owner && AfxGetApp()->m_pMainWnd)
+    if (!owner && AfxGetApp()->m_pMainWnd) {
         owner = AfxGetApp()->m_pMainWnd->m_hWnd;
-    if (owner)
+    }
+    if (owner) {
         owner = GetAncestor(owner, GA_ROOT);
+    }
 
     m_modalResult = -1;
     m_modalRunning = true;
@@ -79,10 +86,12 @@ INT_PTR CDialog::DoModal() {
         return -1;
     }
     m_disabledOwner = owner && IsWindowEnabled(owner) ? owner : nullptr;
-    if (m_disabledOwner)
+    if (m_disabledOwner) {
         EnableWindow(m_disabledOwner, FALSE);
-    if (m_modalRunning)
+    }
+    if (m_modalRunning) {
         ShowWindow(SW_SHOW);
+    }
 
     // Our own loop rather than DialogBoxParam's, so that controls get their
     // PreTranslateMessage turn (the link label's tooltip needs it).
@@ -93,8 +102,9 @@ INT_PTR CDialog::DoModal() {
             PostQuitMessage(static_cast<int>(message.wParam));
             break;
         }
-        if (got == -1)
+        if (got == -1) {
             break;
+        }
         if (!AfxGetApp()->PreTranslateMessage(&message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
@@ -102,14 +112,16 @@ INT_PTR CDialog::DoModal() {
     }
     // Enable the owner first, so activation returns to it.
     ReenableOwner();
-    if (m_hWnd)
+    if (m_hWnd) {
         ::DestroyWindow(m_hWnd);
+    }
     return m_modalResult;
 }
 
 void CDialog::ReenableOwner() {
-    if (m_disabledOwner)
+    if (m_disabledOwner) {
         EnableWindow(m_disabledOwner, TRUE);
+    }
     m_disabledOwner = nullptr;
 }
 
@@ -120,8 +132,9 @@ void CDialog::EndDialog(INT_PTR result) {
         // Hiding the active box activates another window; the owner must be
         // enabled by then to be the one, or no window is left active.
         ReenableOwner();
-        if (m_hWnd)
+        if (m_hWnd) {
             ::ShowWindow(m_hWnd, SW_HIDE);
+        }
     } else if (m_hWnd) {
         ::EndDialog(m_hWnd, result);
     }
@@ -143,11 +156,13 @@ void CDialog::OnCancel() {
 
 bool CDialog::ReflectToControl(Message& m) {
     CWnd* control = FromHandlePermanent(m.Control());
-    if (!control || control == this)
+    if (!control || control == this) {
         return false;
+    }
     Message reflected{Reflected(m.message), m.wParam, m.lParam};
-    if (!control->HandleMessage(reflected))
+    if (!control->HandleMessage(reflected)) {
         return false;
+    }
     m.result = reflected.result;
     return true;
 }
@@ -163,8 +178,9 @@ void CDialog::SetWindowIcon(UINT iconId) {
 }
 
 void CDialog::ApplyWindowIcon() {
-    if (!m_iconId || !m_hWnd)
+    if (!m_iconId || !m_hWnd) {
         return;
+    }
     HINSTANCE module = AfxGetApp()->m_hInstance;
     SendMessage(WM_SETICON, ICON_BIG,
                 reinterpret_cast<LPARAM>(IconForDpi(module, m_iconId, IconSize::Large, m_dpi)));
@@ -190,10 +206,12 @@ void CDialog::RememberLayout() {
 }
 
 void CDialog::ChangeDpi(UINT dpi, const RECT& suggested) {
-    if (!dpi)
+    if (!dpi) {
         return;
-    if (!m_layoutDpi)
+    }
+    if (!m_layoutDpi) {
         RememberLayout();
+    }
     m_dpi = dpi;
     ::SetWindowPos(m_hWnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                    suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -201,15 +219,17 @@ void CDialog::ChangeDpi(UINT dpi, const RECT& suggested) {
     m_dialogFont = FontForDpi(m_layoutFont, dpi, m_layoutDpi);
     auto scale = [&](LONG value) { return ScaleForDpi(value, dpi, m_layoutDpi); };
     for (const ControlPlace& place : m_layout) {
-        if (!IsWindow(place.control))
+        if (!IsWindow(place.control)) {
             continue;
+        }
         const RECT& r = place.rect;
         ::SetWindowPos(place.control, nullptr, scale(r.left), scale(r.top),
                        scale(r.right) - scale(r.left), scale(r.bottom) - scale(r.top),
                        SWP_NOZORDER | SWP_NOACTIVATE);
-        if (place.dialogFont)
+        if (place.dialogFont) {
             ::SendMessageW(place.control, WM_SETFONT, reinterpret_cast<WPARAM>(m_dialogFont),
                            FALSE);
+        }
     }
     ApplyWindowIcon();
     OnDpiChanged();
@@ -232,15 +252,17 @@ bool CDialog::OnMessage(Message& m) {
             SIZE scaled{ScaleForDpi(client.right, dpi, m_dpi),
                         ScaleForDpi(client.bottom, dpi, m_dpi)};
             auto* size = reinterpret_cast<SIZE*>(m.lParam);
-            if (!m_dpi || !dpi_internal::WindowSizeForDpi(m_hWnd, scaled, dpi, *size))
+            if (!m_dpi || !dpi_internal::WindowSizeForDpi(m_hWnd, scaled, dpi, *size)) {
                 return false;
+            }
             m.result = TRUE;
             return true;
         }
         case WM_GETFONT:
             // After a change of DPI the template's font is the old scale's.
-            if (!m_dialogFont)
+            if (!m_dialogFont) {
                 return false;
+            }
             m.result = reinterpret_cast<LRESULT>(m_dialogFont);
             return true;
         case WM_COMMAND:
@@ -277,8 +299,9 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, L
         AfxGetApp()->AddDialog(window);
     }
     auto* self = reinterpret_cast<CDialog*>(GetWindowLongPtrW(window, DWLP_USER));
-    if (!self || self->m_hWnd != window)
+    if (!self || self->m_hWnd != window) {
         return FALSE;
+    }
 
     Message m{message, wParam, lParam};
     // The one place of reflection: a control's own handling of its commands,
@@ -290,10 +313,12 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, L
         self->OnWindowDestroyed();  // may delete the object
         return handled;
     }
-    if (!handled)
+    if (!handled) {
         return FALSE;
-    if (ReturnsDirectly(message))
+    }
+    if (ReturnsDirectly(message)) {
         return static_cast<INT_PTR>(m.result);
+    }
     SetWindowLongPtrW(window, DWLP_MSGRESULT, m.result);
     return TRUE;
 }

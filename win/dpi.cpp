@@ -24,9 +24,10 @@ struct DpiFunctions {
 
 template <class Function>
 void Look(HMODULE module, const char* name, Function& function) {
-    if (module)
+    if (module) {
         function =
             reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+    }
 }
 
 const DpiFunctions& Functions() {
@@ -75,12 +76,14 @@ UINT SystemDpi() {
 UINT WindowDpi(HWND window) {
     HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr;
     if (auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(root))) {
-        if (UINT dpi = dialog->Dpi())
+        if (UINT dpi = dialog->Dpi()) {
             return dpi;
+        }
     }
     if (root && Functions().getDpiForWindow) {
-        if (UINT dpi = Functions().getDpiForWindow(root))
+        if (UINT dpi = Functions().getDpiForWindow(root)) {
             return dpi;
+        }
     }
     return SystemDpi();
 }
@@ -90,8 +93,9 @@ int ScaleForDpi(int value, UINT toDpi, UINT fromDpi) {
 }
 
 int SystemMetricForDpi(int index, UINT dpi) {
-    if (Functions().getSystemMetricsForDpi)
+    if (Functions().getSystemMetricsForDpi) {
         return Functions().getSystemMetricsForDpi(index, dpi);
+    }
     return ScaleForDpi(GetSystemMetrics(index), dpi, SystemDpi());
 }
 
@@ -100,8 +104,9 @@ const CFont& SharedFont(const LOGFONTW& font) {
     static std::deque<FontEntry> fonts;
     LOGFONTW key = Normalised(font);
     for (const FontEntry& entry : fonts) {
-        if (std::memcmp(&entry.key, &key, sizeof(key)) == 0)
+        if (std::memcmp(&entry.key, &key, sizeof(key)) == 0) {
             return entry.font;
+        }
     }
     FontEntry& entry = fonts.emplace_back();
     entry.key = key;
@@ -135,11 +140,13 @@ HICON IconForDpi(HINSTANCE module, UINT id, IconSize size, UINT dpi) {
         HICON loaded = nullptr;
         if (Functions().loadIconWithScaleDown &&
             FAILED(Functions().loadIconWithScaleDown(module, MAKEINTRESOURCEW(id), width, height,
-                                                     &loaded)))
+                                                     &loaded))) {
             loaded = nullptr;
-        if (!loaded)
+        }
+        if (!loaded) {
             loaded = static_cast<HICON>(
                 LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, width, height, 0));
+        }
         icon.reset(loaded);
     }
     return icon.get();
@@ -150,19 +157,22 @@ namespace dpi_internal {
 void TakeOverDialogScaling(HWND dialog) {
     // DDC_DISABLE_ALL: no resizing, relayout or fonts of the dialog manager's.
     constexpr int kDisableAll = 1;
-    if (Functions().setDialogDpiChangeBehavior)
+    if (Functions().setDialogDpiChangeBehavior) {
         Functions().setDialogDpiChangeBehavior(dialog, kDisableAll, kDisableAll);
+    }
 }
 
 bool WindowSizeForDpi(HWND window, SIZE client, UINT dpi, SIZE& size) {
-    if (!Functions().adjustWindowRectExForDpi)
+    if (!Functions().adjustWindowRectExForDpi) {
         return false;
+    }
     RECT rect{0, 0, client.cx, client.cy};
     auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
     auto extended = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
     if (!Functions().adjustWindowRectExForDpi(&rect, style, GetMenu(window) != nullptr, extended,
-                                              dpi))
+                                              dpi)) {
         return false;
+    }
     size = {rect.right - rect.left, rect.bottom - rect.top};
     return true;
 }
@@ -172,22 +182,25 @@ namespace {
 LRESULT CALLBACK NonClientScalingHook(int code, WPARAM wParam, LPARAM lParam) {
     const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (code == HC_ACTION && sent->message == WM_NCCREATE &&
-        !(GetWindowLongW(sent->hwnd, GWL_STYLE) & WS_CHILD))
+        !(GetWindowLongW(sent->hwnd, GWL_STYLE) & WS_CHILD)) {
         Functions().enableNonClientDpiScaling(sent->hwnd);
+    }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 }  // namespace
 
 NonClientScaling::NonClientScaling() {
-    if (Functions().enableNonClientDpiScaling)
+    if (Functions().enableNonClientDpiScaling) {
         m_hook =
             SetWindowsHookExW(WH_CALLWNDPROC, &NonClientScalingHook, nullptr, GetCurrentThreadId());
+    }
 }
 
 NonClientScaling::~NonClientScaling() {
-    if (m_hook)
+    if (m_hook) {
         UnhookWindowsHookEx(m_hook);
+    }
 }
 
 }  // namespace dpi_internal

@@ -10,16 +10,19 @@ bool CFile::Fail() {
 }
 
 std::wstring SystemPath(const std::wstring& path) {
-    if (path.size() < MAX_PATH || path.rfind(L"\\\\?\\", 0) == 0)
+    if (path.size() < MAX_PATH || path.rfind(L"\\\\?\\", 0) == 0) {
         return path;
-    if (path.rfind(L"\\\\", 0) == 0)
+    }
+    if (path.rfind(L"\\\\", 0) == 0) {
         return L"\\\\?\\UNC\\" + path.substr(2);
+    }
     if (path.size() > 2 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/')) {
         std::wstring prefixed = L"\\\\?\\" + path;
         // Past the prefix the system no longer reads '/' as a separator.
         for (wchar_t& c : prefixed) {
-            if (c == L'/')
+            if (c == L'/') {
                 c = L'\\';
+            }
         }
         return prefixed;
     }
@@ -34,16 +37,18 @@ bool CFile::Open(const std::wstring& path, UINT flags) {
         CreateFileW(SystemPath(path).c_str(), write ? GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ,
                     nullptr, (flags & modeCreate) ? CREATE_ALWAYS : OPEN_EXISTING,
                     write ? FILE_ATTRIBUTE_NORMAL : FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (m_handle == INVALID_HANDLE_VALUE)
+    if (m_handle == INVALID_HANDLE_VALUE) {
         return Fail();
+    }
     m_error = ERROR_SUCCESS;
     return true;
 }
 
 bool CFile::Read(void* buffer, DWORD size, DWORD& read) {
     read = 0;
-    if (!ReadFile(m_handle, buffer, size, &read, nullptr))
+    if (!ReadFile(m_handle, buffer, size, &read, nullptr)) {
         return Fail();
+    }
     return true;
 }
 
@@ -52,8 +57,9 @@ bool CFile::Write(const void* data, size_t size) {
     while (size > 0) {
         DWORD chunk = static_cast<DWORD>(std::min<size_t>(size, 1u << 20));
         DWORD written = 0;
-        if (!WriteFile(m_handle, next, chunk, &written, nullptr))
+        if (!WriteFile(m_handle, next, chunk, &written, nullptr)) {
             return Fail();
+        }
         if (written == 0) {
             m_error = ERROR_WRITE_FAULT;
             return false;
@@ -66,8 +72,9 @@ bool CFile::Write(const void* data, size_t size) {
 
 unsigned long long CFile::GetLength() const {
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(m_handle, &size))
+    if (!GetFileSizeEx(m_handle, &size)) {
         return 0;
+    }
     return static_cast<unsigned long long>(size.QuadPart);
 }
 
@@ -78,18 +85,21 @@ void CFile::Attach(HANDLE handle) {
 }
 
 bool CFile::Flush() {
-    if (!FlushFileBuffers(m_handle))
+    if (!FlushFileBuffers(m_handle)) {
         return Fail();
+    }
     return true;
 }
 
 bool CFile::Close() {
-    if (m_handle == INVALID_HANDLE_VALUE)
+    if (m_handle == INVALID_HANDLE_VALUE) {
         return true;
+    }
     HANDLE handle = m_handle;
     m_handle = INVALID_HANDLE_VALUE;
-    if (!CloseHandle(handle))
+    if (!CloseHandle(handle)) {
         return Fail();
+    }
     return true;
 }
 
@@ -123,34 +133,40 @@ bool CReplacingFile::Open(const std::wstring& path) {
             return true;
         }
         DWORD error = GetLastError();
-        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
             return Fail(error);
+        }
     }
     return Fail(ERROR_FILE_EXISTS);
 }
 
 bool CReplacingFile::Write(const void* data, size_t size) {
-    if (!m_file.IsOpen())
+    if (!m_file.IsOpen()) {
         return Fail(ERROR_INVALID_HANDLE);
-    if (!m_file.Write(data, size))
+    }
+    if (!m_file.Write(data, size)) {
         return Fail(m_file.Error());
+    }
     return true;
 }
 
 bool CReplacingFile::Flush() {
-    if (!m_file.IsOpen())
+    if (!m_file.IsOpen()) {
         return Fail(ERROR_INVALID_HANDLE);
+    }
     // A disk that fills while the system writes its cache out fails here.
     bool flushed = m_file.Flush();
-    if (!m_file.Close() || !flushed)
+    if (!m_file.Close() || !flushed) {
         return Fail(m_file.Error());
+    }
     m_flushed = true;
     return true;
 }
 
 bool CReplacingFile::Commit() {
-    if (!m_flushed)
+    if (!m_flushed) {
         return Fail(ERROR_INVALID_FUNCTION);
+    }
     std::wstring target = SystemPath(m_path);
     std::wstring replacement = SystemPath(m_temporaryPath);
     // Replacing keeps what the old file had beyond its bytes: its creation
@@ -166,16 +182,18 @@ bool CReplacingFile::Commit() {
                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
         error = replaced ? ERROR_SUCCESS : GetLastError();
     }
-    if (!replaced)
+    if (!replaced) {
         return Fail(error);
+    }
     m_temporaryPath.clear();
     return true;
 }
 
 void CReplacingFile::Discard() {
     m_file.Close();
-    if (!m_temporaryPath.empty())
+    if (!m_temporaryPath.empty()) {
         DeleteFileW(SystemPath(m_temporaryPath).c_str());
+    }
     m_temporaryPath.clear();
 }
 
@@ -190,11 +208,14 @@ std::wstring DescribeSystemError(DWORD error) {
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::wstring text(buffer ? buffer : L"", buffer ? length : 0);
-    if (buffer)
+    if (buffer) {
         LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
+    }
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) {
         text.pop_back();
-    if (text.empty())
+    }
+    if (text.empty()) {
         return FormatText(IDS_LAYER_SYSTEM_ERROR, std::to_wstring(error));
+    }
     return text;
 }

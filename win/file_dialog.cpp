@@ -29,8 +29,9 @@ INT_PTR CFileDialog::DoModal() {
 INT_PTR CFileDialog::RunSystemDialog() {
     std::wstring filter = Widen(m_filter);
     for (wchar_t& c : filter) {
-        if (c == L'|')
+        if (c == L'|') {
             c = L'\0';
+        }
     }
     std::vector<wchar_t> path(kPathUnits, L'\0');
     CWnd* owner = m_parent ? m_parent : AfxGetMainWnd();
@@ -43,8 +44,9 @@ INT_PTR CFileDialog::RunSystemDialog() {
     request.lpstrFile = path.data();
     request.nMaxFile = kPathUnits;
     request.Flags = m_options | OFN_EXPLORER | OFN_ENABLESIZING;
-    if (m_open)
+    if (m_open) {
         request.Flags |= OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+    }
 
     BOOL chosen = m_open ? GetOpenFileNameW(&request) : GetSaveFileNameW(&request);
     if (!chosen) {

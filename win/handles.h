@@ -25,8 +25,9 @@ public:
     explicit operator bool() const { return m_handle != Handle{}; }
     Handle release() { return std::exchange(m_handle, Handle{}); }
     void reset(Handle handle = Handle{}) {
-        if (m_handle)
+        if (m_handle) {
             Traits::Close(m_handle);
+        }
         m_handle = handle;
     }
 
@@ -76,8 +77,9 @@ class ClipboardSession {
 public:
     explicit ClipboardSession(HWND owner) : m_open(OpenClipboard(owner) != FALSE) {}
     ~ClipboardSession() {
-        if (m_open)
+        if (m_open) {
             CloseClipboard();
+        }
     }
     ClipboardSession(const ClipboardSession&) = delete;
     ClipboardSession& operator=(const ClipboardSession&) = delete;
@@ -93,8 +95,9 @@ public:
     explicit GlobalLockGuard(HGLOBAL memory)
         : m_memory(memory), m_data(memory ? GlobalLock(memory) : nullptr) {}
     ~GlobalLockGuard() {
-        if (m_data)
+        if (m_data) {
             GlobalUnlock(m_memory);
+        }
     }
     GlobalLockGuard(const GlobalLockGuard&) = delete;
     GlobalLockGuard& operator=(const GlobalLockGuard&) = delete;
@@ -115,8 +118,9 @@ public:
     explicit ClientDC(HWND window) : m_window(window), m_dc(GetDC(window)) {}
     explicit ClientDC(const CWnd& window);
     ~ClientDC() {
-        if (m_dc)
+        if (m_dc) {
             ReleaseDC(m_window, m_dc);
+        }
     }
     ClientDC(const ClientDC&) = delete;
     ClientDC& operator=(const ClientDC&) = delete;
@@ -135,8 +139,9 @@ public:
     SelectedObject(HDC dc, HGDIOBJ object)
         : m_dc(dc), m_previous(object ? SelectObject(dc, object) : nullptr) {}
     ~SelectedObject() {
-        if (m_previous)
+        if (m_previous) {
             SelectObject(m_dc, m_previous);
+        }
     }
     SelectedObject(const SelectedObject&) = delete;
     SelectedObject& operator=(const SelectedObject&) = delete;

@@ -27,8 +27,9 @@ ULONGLONG Scaled(std::uint64_t value, std::uint64_t total) {
 class ShellTaskbarProgress : public CTaskbarProgress {
 public:
     void Show(HWND window, std::uint64_t done, std::uint64_t total) override {
-        if (!Open())
+        if (!Open()) {
             return;
+        }
         if (total == 0) {
             m_list->SetProgressState(window, TBPF_INDETERMINATE);
             return;
@@ -51,10 +52,12 @@ public:
 
 private:
     bool Open() {
-        if (m_list)
+        if (m_list) {
             return true;
-        if (m_failed)
+        }
+        if (m_failed) {
             return false;
+        }
         // Once for the thread; S_FALSE when it was started already, which
         // still asks for a matching end.
         HRESULT started = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -111,12 +114,14 @@ void SetTaskbarProgress(CTaskbarProgress* progress) {
 CLongWork* CLongWork::s_running = nullptr;
 
 CLongWork::~CLongWork() {
-    if (m_taskbarShown)
+    if (m_taskbarShown) {
         TaskbarProgress().Clear(m_window.m_hWnd);
-    if (m_quitRequested)
+    }
+    if (m_quitRequested) {
         PostQuitMessage(m_quitCode);
-    else if (m_closeRequested && m_window.m_hWnd)
+    } else if (m_closeRequested && m_window.m_hWnd) {
         PostMessageW(m_window.m_hWnd, WM_CLOSE, 0, 0);
+    }
 }
 
 void CLongWork::Begin() {
@@ -143,14 +148,16 @@ void CLongWork::PumpWaiting(HANDLE endedEvent) {
             RequestCancel();
             continue;
         }
-        if (Filter(message))
+        if (Filter(message)) {
             continue;
+        }
         if (!app || !app->PreTranslateMessage(&message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
-        if (endedEvent && WaitForSingleObject(endedEvent, 0) == WAIT_OBJECT_0)
+        if (endedEvent && WaitForSingleObject(endedEvent, 0) == WAIT_OBJECT_0) {
             return;
+        }
     }
 }
 
@@ -184,8 +191,9 @@ CLongWork::Result CLongWork::Run(const std::function<void(CWorkProgress&)>& work
     // when the work starts is seen before the work can end unasked.
     for (;;) {
         PumpWaiting(endedEvent);
-        if (WaitForSingleObject(endedEvent, 0) == WAIT_OBJECT_0)
+        if (WaitForSingleObject(endedEvent, 0) == WAIT_OBJECT_0) {
             break;
+        }
         UpdateTaskbar(GetTickCount() - m_start);
         MsgWaitForMultipleObjectsEx(1, &endedEvent, kProgressInterval, QS_ALLINPUT,
                                     MWMO_INPUTAVAILABLE);
@@ -194,10 +202,12 @@ CLongWork::Result CLongWork::Run(const std::function<void(CWorkProgress&)>& work
     End();
 
     // Asked to stop, the work's end counts for nothing, a failure included.
-    if (m_progress.Cancelled())
+    if (m_progress.Cancelled()) {
         return Result::Cancelled;
-    if (error)
+    }
+    if (error) {
         std::rethrow_exception(error);
+    }
     return Result::Done;
 }
 
@@ -212,8 +222,9 @@ CLongWork::Result CLongWork::RunInSteps(const std::function<bool(CWorkProgress&)
     try {
         for (;;) {
             PumpWaiting(nullptr);
-            if (m_progress.Cancelled() || step(m_progress))
+            if (m_progress.Cancelled() || step(m_progress)) {
                 break;
+            }
             UpdateTaskbar(GetTickCount() - m_start);
         }
     } catch (...) {
@@ -230,20 +241,23 @@ void CLongWork::RequestCancel() {
 
 bool CLongWork::Filter(const MSG& message) {
     if (IsKeyDown(message, VK_ESCAPE)) {
-        if (m_escapeCancels)
+        if (m_escapeCancels) {
             RequestCancel();
+        }
         return true;
     }
     // Alt+F4 closes the window, which cancels.
     if ((message.message == WM_SYSKEYDOWN || message.message == WM_SYSKEYUP) &&
-        message.wParam == VK_F4)
+        message.wParam == VK_F4) {
         return false;
+    }
     return IsKeyboardInput(message.message) || IsClientMouseInput(message.message);
 }
 
 void CLongWork::UpdateTaskbar(DWORD elapsed) {
-    if (elapsed < TaskbarProgress().Delay() || !m_window.m_hWnd)
+    if (elapsed < TaskbarProgress().Delay() || !m_window.m_hWnd) {
         return;
+    }
     m_taskbarShown = true;
     TaskbarProgress().Show(m_window.m_hWnd, m_progress.Done(), m_progress.Total());
 }
@@ -254,18 +268,21 @@ bool CLongWork::Intercepts(HWND window, Message& m) {
 
 bool CLongWork::InterceptsFor(HWND window, Message& m) {
     HWND own = m_window.m_hWnd;
-    if (!own || (window != own && !IsChild(own, window)))
+    if (!own || (window != own && !IsChild(own, window))) {
         return false;
+    }
     switch (m.message) {
         case WM_SETCURSOR:
-            if (LOWORD(m.lParam) != HTCLIENT)
+            if (LOWORD(m.lParam) != HTCLIENT) {
                 return false;
+            }
             SetCursor(LoadCursorW(nullptr, IDC_WAIT));
             m.result = TRUE;
             return true;
         case WM_CLOSE:
-            if (window != own)
+            if (window != own) {
                 return false;
+            }
             m_closeRequested = true;
             RequestCancel();
             return true;

@@ -15,8 +15,9 @@ namespace {
 HMODULE LoadSystemLibrary(const wchar_t* name) {
     wchar_t folder[MAX_PATH];
     UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
+    if (length == 0 || length >= MAX_PATH) {
         return nullptr;
+    }
     return LoadLibraryW((std::wstring(folder, length) + L"\\" + name).c_str());
 }
 
@@ -31,16 +32,19 @@ bool ClassExists(HINSTANCE instance, const wchar_t* name) {
 bool LoadRichEdit(HINSTANCE instance) {
     // Loaded once for the program's life; the classes go with the library.
     static OwnedModule library;
-    if (library && ClassExists(instance, MSFTEDIT_CLASS))
+    if (library && ClassExists(instance, MSFTEDIT_CLASS)) {
         return true;
+    }
     library.reset(LoadSystemLibrary(L"msftedit.dll"));
-    if (library && ClassExists(instance, MSFTEDIT_CLASS))
+    if (library && ClassExists(instance, MSFTEDIT_CLASS)) {
         return true;
+    }
     library.reset(LoadSystemLibrary(L"riched20.dll"));
     WNDCLASSEXW older{};
     older.cbSize = sizeof(older);
-    if (!library || !GetClassInfoExW(nullptr, RICHEDIT_CLASSW, &older))
+    if (!library || !GetClassInfoExW(nullptr, RICHEDIT_CLASSW, &older)) {
         return false;
+    }
     // The same control under the newer name, so one template serves both.
     older.lpszClassName = MSFTEDIT_CLASS;
     older.hInstance = instance;
@@ -51,8 +55,9 @@ bool LoadRichEdit(HINSTANCE instance) {
 DWORD EditBoxMargins(HFONT font) {
     HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_POPUP | ES_MULTILINE, 0, 0, 100, 40, nullptr,
                                 nullptr, nullptr, nullptr);
-    if (!edit)
+    if (!edit) {
         return 0;
+    }
     SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     auto margins = static_cast<DWORD>(SendMessageW(edit, EM_GETMARGINS, 0, 0));
     DestroyWindow(edit);
@@ -96,8 +101,9 @@ EditState CRichEdit::InnerState() const {
 }
 
 std::wstring CRichEdit::InnerText(size_t begin, size_t end) const {
-    if (end <= begin)
+    if (end <= begin) {
         return {};
+    }
     std::wstring text(end - begin + 1, L'\0');
     TEXTRANGEW range{{static_cast<LONG>(begin), static_cast<LONG>(end)}, text.data()};
     auto got = static_cast<size_t>(CallSuper(EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range)));
@@ -145,10 +151,11 @@ bool CRichEdit::OnMessage(Message& m) {
                 Paste();
                 return true;
             }
-            if (m.wParam == VK_BACK || m.wParam == VK_DELETE || (control && m.wParam == 'X'))
+            if (m.wParam == VK_BACK || m.wParam == VK_DELETE || (control && m.wParam == 'X')) {
                 RunEdit(EditKind::Deletion);
-            else
+            } else {
                 RunEdit(std::nullopt);  // undo, redo, or no edit at all
+            }
             return true;
         }
         case WM_UNDO:
@@ -175,8 +182,9 @@ bool CRichEdit::OnMessage(Message& m) {
             return true;
         case WM_GETFONT:
             // Wine's rich edit does not say which font it was given.
-            if (!m_font)
+            if (!m_font) {
                 break;
+            }
             m.result = reinterpret_cast<LRESULT>(m_font);
             return true;
         case WM_CONTEXTMENU:
@@ -228,10 +236,12 @@ bool CRichEdit::OnSelectionMessage(Message& m) {
             CallSuper(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
             LONG start = outer(range.cpMin);
             LONG end = outer(range.cpMax);
-            if (m.wParam)
+            if (m.wParam) {
                 *reinterpret_cast<DWORD*>(m.wParam) = static_cast<DWORD>(start);
-            if (m.lParam)
+            }
+            if (m.lParam) {
                 *reinterpret_cast<DWORD*>(m.lParam) = static_cast<DWORD>(end);
+            }
             m.result = start > 0xFFFF || end > 0xFFFF ? -1 : MAKELRESULT(start, end);
             return true;
         }
@@ -260,8 +270,9 @@ bool CRichEdit::OnSelectionMessage(Message& m) {
         }
         case EM_EXSETSEL: {
             const auto* asked = reinterpret_cast<const CHARRANGE*>(m.lParam);
-            if (!asked)
+            if (!asked) {
                 return false;
+            }
             CHARRANGE range{inner(asked->cpMin), inner(asked->cpMax)};
             m.result = outer(
                 static_cast<LONG>(CallSuper(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range))));
@@ -273,19 +284,22 @@ bool CRichEdit::OnSelectionMessage(Message& m) {
 }
 
 void CRichEdit::BeginEdit(std::optional<EditKind> kind) {
-    if (m_editDepth++ > 0)
+    if (m_editDepth++ > 0) {
         return;
+    }
     m_editKind = kind;
     m_before = InnerState();
     m_selectionMoved = false;
 }
 
 void CRichEdit::EndEdit() {
-    if (--m_editDepth > 0 || !m_hWnd)
+    if (--m_editDepth > 0 || !m_hWnd) {
         return;
+    }
     m_editKind.reset();
-    if (!m_selectionMoved)
+    if (!m_selectionMoved) {
         return;
+    }
     m_selectionMoved = false;
     SELCHANGE notice{};
     notice.nmhdr.hwndFrom = m_hWnd;
@@ -349,15 +363,17 @@ int CRichEdit::CaretLineHeight() const {
 
 void CRichEdit::PlaceComposition() {
     HIMC context = ImmGetContext(m_hWnd);
-    if (!context)
+    if (!context) {
         return;
+    }
     COMPOSITIONFORM form{};
     form.dwStyle = CFS_POINT;
     GetCaretPos(&form.ptCurrentPos);
     ImmSetCompositionWindow(context, &form);
     LOGFONTW font{};
-    if (m_font && GetObjectW(m_font, sizeof(font), &font))
+    if (m_font && GetObjectW(m_font, sizeof(font), &font)) {
         ImmSetCompositionFontW(context, &font);
+    }
     ImmReleaseContext(m_hWnd, context);
 }
 
@@ -372,8 +388,9 @@ void CRichEdit::RunSetText(Message& m) {
     // Only CR LF breaks go in, so the text comes back out as it was given.
     std::wstring held = WithCrLfBreaks(text ? text : L"");
     BeginEdit(std::nullopt);
-    if (InnerState().length > kLongText)
+    if (InnerState().length > kLongText) {
         Recreate();
+    }
     m_settingText = true;
     m.result = CallSuper(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(held.c_str()));
     m_settingText = false;
@@ -392,8 +409,9 @@ bool CRichEdit::Recreate() {
         rect.top, rect.right - rect.left, rect.bottom - rect.top, ::GetParent(old),
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(GetDlgCtrlID())),
         reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(old, GWLP_HINSTANCE)), nullptr);
-    if (!fresh)
+    if (!fresh) {
         return false;
+    }
     // Its place in the tab order is the old one's.
     SetWindowPos(fresh, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     const bool focused = ::GetFocus() == old;
@@ -404,10 +422,12 @@ bool CRichEdit::Recreate() {
         return false;
     }
     MakePlainTextBox();
-    if (font)
+    if (font) {
         SetFont(font);
-    if (focused)
+    }
+    if (focused) {
         ::SetFocus(m_hWnd);
+    }
     return true;
 }
 
@@ -418,11 +438,13 @@ void CRichEdit::Paste() {
     std::wstring text;
     {
         ClipboardSession clipboard(m_hWnd);
-        if (!clipboard.IsOpen())
+        if (!clipboard.IsOpen()) {
             return;
+        }
         GlobalLockGuard lock(GetClipboardData(CF_UNICODETEXT));
-        if (!lock.data())
+        if (!lock.data()) {
             return;
+        }
         const auto* units = static_cast<const wchar_t*>(lock.data());
         text.assign(units, wcsnlen(units, lock.size() / sizeof(wchar_t)));
     }
@@ -436,13 +458,15 @@ void CRichEdit::ReplaceSelection(const std::wstring& text) {
 }
 
 void CRichEdit::OnChange() {
-    if (m_settingText)
+    if (m_settingText) {
         return;
+    }
     m_lastEdit.reset();
     EditState after = InnerState();
     std::optional<InnerEdit> edit;
-    if (m_editDepth > 0 && m_editKind)
+    if (m_editDepth > 0 && m_editKind) {
         edit = InferEdit(*m_editKind, m_before, after);
+    }
     if (edit) {
         std::wstring inserted = InnerText(edit->begin, edit->insertedEnd);
         Edit outer{m_breaks.ToOuter(edit->begin), m_breaks.ToOuter(edit->end),
@@ -450,8 +474,9 @@ void CRichEdit::OnChange() {
         m_breaks.Replace(edit->begin, edit->end, inserted);
         // The box's own count of its breaks, free to ask, confirms the edit.
         if (inserted.size() == edit->insertedEnd - edit->begin &&
-            after.length + m_breaks.Count() == TextLength())
+            after.length + m_breaks.Count() == TextLength()) {
             m_lastEdit = std::move(outer);
+        }
     }
     if (!m_lastEdit) {
         GETTEXTEX how{};

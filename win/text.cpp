@@ -5,8 +5,9 @@ constexpr UINT kCodePage = 936;
 }
 
 std::wstring ToWide(std::string_view bytes, UINT codePage) {
-    if (bytes.empty())
+    if (bytes.empty()) {
         return {};
+    }
     int size = static_cast<int>(bytes.size());
     int length = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
     std::wstring wide(static_cast<size_t>(length), L'\0');
@@ -15,8 +16,9 @@ std::wstring ToWide(std::string_view bytes, UINT codePage) {
 }
 
 std::string FromWide(std::wstring_view text, UINT codePage) {
-    if (text.empty())
+    if (text.empty()) {
         return {};
+    }
     int size = static_cast<int>(text.size());
     int length = WideCharToMultiByte(codePage, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<size_t>(length), '\0');

@@ -23,25 +23,30 @@ UINT Message::Unreflected() const {
 
 UINT Message::CommandId() const {
     UINT base = Unreflected();
-    if (base == WM_NOTIFY)
+    if (base == WM_NOTIFY) {
         return static_cast<UINT>(Notification<NMHDR>().idFrom);
-    if (IsCtlColor(base))
+    }
+    if (IsCtlColor(base)) {
         return static_cast<UINT>(::GetDlgCtrlID(Control()));
+    }
     return LOWORD(wParam);
 }
 
 UINT Message::NotifyCode() const {
-    if (Unreflected() == WM_NOTIFY)
+    if (Unreflected() == WM_NOTIFY) {
         return Notification<NMHDR>().code;
+    }
     return HIWORD(wParam);
 }
 
 HWND Message::Control() const {
     UINT base = Unreflected();
-    if (base == WM_NOTIFY)
+    if (base == WM_NOTIFY) {
         return Notification<NMHDR>().hwndFrom;
-    if (base == WM_COMMAND || IsCtlColor(base))
+    }
+    if (base == WM_COMMAND || IsCtlColor(base)) {
         return reinterpret_cast<HWND>(lParam);
+    }
     return nullptr;
 }
 
@@ -50,8 +55,9 @@ bool IsCtlColor(UINT message) {
 }
 
 bool MessageMatches(UINT message, IdRange ids, UINT code, const Message& m) {
-    if (message != m.message)
+    if (message != m.message) {
         return false;
+    }
     switch (message) {
         case WM_COMMAND:
         case Reflected(WM_COMMAND):
@@ -64,14 +70,17 @@ bool MessageMatches(UINT message, IdRange ids, UINT code, const Message& m) {
 }
 
 CWnd::~CWnd() {
-    if (!m_hWnd)
+    if (!m_hWnd) {
         return;
+    }
     // Destroyed while still attached, so its last messages reach the object
     // and WM_NCDESTROY lets go of it as for any other window.
-    if (m_ownsWindow)
+    if (m_ownsWindow) {
         ::DestroyWindow(m_hWnd);
-    if (m_hWnd)
+    }
+    if (m_hWnd) {
         LetGo();
+    }
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND window) {
@@ -96,24 +105,27 @@ void CWnd::LetGo() {
     }
     m_hWnd = nullptr;
     m_ownsWindow = false;
-    if (CWinApp* app = AfxGetApp())
+    if (CWinApp* app = AfxGetApp()) {
         app->OnWindowGone(this, window);
+    }
 }
 
 void CWnd::OnWindowDestroyed() {
     LetGo();
-    if (m_handlerDepth > 0)
+    if (m_handlerDepth > 0) {
         m_releasePending = true;
-    else
+    } else {
         PostNcDestroy();
+    }
 }
 
 bool CWnd::CreateOwnedWindow(const wchar_t* className, DWORD style, HWND parent) {
     HWND window =
         CreateWindowExW(0, className, nullptr, style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT, parent, nullptr, AfxGetApp()->m_hInstance, nullptr);
-    if (!window)
+    if (!window) {
         return false;
+    }
     if (!SubclassWindow(window)) {
         ::DestroyWindow(window);
         return false;
@@ -156,8 +168,9 @@ RECT CWnd::GetClientRect() const {
 
 RECT CWnd::GetWindowRectInParent() const {
     RECT rect = GetWindowRect();
-    if (HWND parent = GetParent(m_hWnd))
+    if (HWND parent = GetParent(m_hWnd)) {
         MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    }
     return rect;
 }
 
@@ -189,8 +202,9 @@ namespace {
 bool WorkAreaOf(HWND window, RECT& work) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
-    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor))
+    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) {
         return false;
+    }
     work = monitor.rcWork;
     return true;
 }
@@ -204,11 +218,13 @@ void MoveTo(HWND window, LONG x, LONG y) {
 void CWnd::CenterOnOwner() {
     HWND owner = GetWindow(m_hWnd, GW_OWNER);
     RECT work;
-    if (!WorkAreaOf(owner ? owner : m_hWnd, work))
+    if (!WorkAreaOf(owner ? owner : m_hWnd, work)) {
         return;
+    }
     RECT around = work;
-    if (owner && IsWindowVisible(owner) && !::IsIconic(owner))
+    if (owner && IsWindowVisible(owner) && !::IsIconic(owner)) {
         ::GetWindowRect(owner, &around);
+    }
     RECT box = GetWindowRect();
     const LONG width = box.right - box.left;
     const LONG height = box.bottom - box.top;
@@ -222,18 +238,21 @@ void CWnd::CenterOnOwner() {
 void CWnd::PlaceBesideOwner() {
     HWND owner = GetWindow(m_hWnd, GW_OWNER);
     RECT work;
-    if (!owner || !WorkAreaOf(owner, work))
+    if (!owner || !WorkAreaOf(owner, work)) {
         return;
+    }
     RECT ownerRect;
     ::GetWindowRect(owner, &ownerRect);
     RECT rect = GetWindowRect();
     const LONG width = rect.right - rect.left;
     const LONG height = rect.bottom - rect.top;
     LONG x = ownerRect.right;
-    if (x + width > work.right)
+    if (x + width > work.right) {
         x = ownerRect.left - width;
-    if (x < work.left)
+    }
+    if (x < work.left) {
         return;
+    }
     LONG y = std::max(work.top, std::min(ownerRect.top, work.bottom - height));
     MoveTo(m_hWnd, x, y);
 }
@@ -284,8 +303,9 @@ BOOL CWnd::PreTranslateMessage(MSG*) {
 }
 
 bool CWnd::SubclassWindow(HWND window) {
-    if (!window || FromHandlePermanent(window))
+    if (!window || FromHandlePermanent(window)) {
         return false;
+    }
     Attach(window);
     PreSubclassWindow();
     m_superProc = reinterpret_cast<WNDPROC>(
@@ -306,8 +326,9 @@ namespace {
 // One box for an exception, never a second over it while it is open.
 void ReportException(UINT textId) {
     static bool reporting = false;
-    if (reporting)
+    if (reporting) {
         return;
+    }
     reporting = true;
     AfxMessageBox(LoadText(textId), MB_OK | MB_ICONSTOP);
     reporting = false;
@@ -317,8 +338,9 @@ void ReportException(UINT textId) {
 
 bool CWnd::HandleMessage(Message& m) {
     // While a long work runs, it holds off what could change the window's texts.
-    if (CLongWork::Intercepts(m_hWnd, m))
+    if (CLongWork::Intercepts(m_hWnd, m)) {
         return true;
+    }
     Message* outer = m_current;
     m_current = &m;
     ++m_handlerDepth;
@@ -355,20 +377,24 @@ LRESULT CWnd::Default() {
 }
 
 LRESULT CWnd::CallSuper(UINT message, WPARAM wParam, LPARAM lParam) const {
-    if (!m_superProc)
+    if (!m_superProc) {
         return ::SendMessageW(m_hWnd, message, wParam, lParam);
+    }
     return CallWindowProcW(m_superProc, m_hWnd, message, wParam, lParam);
 }
 
 LRESULT CALLBACK CWnd::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     CWnd* self = FromHandlePermanent(window);
-    if (!self)
+    if (!self) {
         return DefWindowProcW(window, message, wParam, lParam);
+    }
     WNDPROC super = self->m_superProc;
     Message m{message, wParam, lParam};
-    if (!self->HandleMessage(m))
+    if (!self->HandleMessage(m)) {
         m.result = CallWindowProcW(super, window, message, wParam, lParam);
-    if (message == WM_NCDESTROY)
+    }
+    if (message == WM_NCDESTROY) {
         self->OnWindowDestroyed();
+    }
     return m.result;
 }

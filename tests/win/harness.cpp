@@ -30,15 +30,18 @@ bool IsolateUserRegistry() {
     std::wstring path = IsolatedRootPath();
     RegDeleteTreeW(HKEY_CURRENT_USER, path.c_str());
     if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                        &g_userRoot, nullptr) != ERROR_SUCCESS)
+                        &g_userRoot, nullptr) != ERROR_SUCCESS) {
         return false;
+    }
     HKEY software = nullptr;
     if (RegCreateKeyExW(g_userRoot, L"Software", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &software,
-                        nullptr) != ERROR_SUCCESS)
+                        nullptr) != ERROR_SUCCESS) {
         return false;
+    }
     RegCloseKey(software);
-    if (RegOverridePredefKey(HKEY_CURRENT_USER, g_userRoot) != ERROR_SUCCESS)
+    if (RegOverridePredefKey(HKEY_CURRENT_USER, g_userRoot) != ERROR_SUCCESS) {
         return false;
+    }
     // Through the override, the real user's keys must be out of sight.
     HKEY parent = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, kIsolationParent, 0, KEY_READ, &parent) == ERROR_SUCCESS) {
@@ -65,20 +68,24 @@ void PumpMessages(DWORD milliseconds) {
     do {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT)
+            if (message.message == WM_QUIT) {
                 continue;
+            }
             if (!g_app.PreTranslateMessage(&message)) {
                 TranslateMessage(&message);
                 DispatchMessageW(&message);
             }
         }
-        if (milliseconds)
+        if (milliseconds) {
             Sleep(5);
+        }
     } while (GetTickCount() - start < milliseconds);
 }
 
 void TypeText(HWND control, const std::string& utf8) {
-    for (wchar_t unit : ToWide(utf8, CP_UTF8)) SendMessageW(control, WM_CHAR, unit, 1);
+    for (wchar_t unit : ToWide(utf8, CP_UTF8)) {
+        SendMessageW(control, WM_CHAR, unit, 1);
+    }
 }
 
 std::string Cp936(const std::string& utf8) {
@@ -99,20 +106,23 @@ void WriteSetting(const wchar_t* name, DWORD type, const void* data, DWORD size)
 
 bool ReadSetting(const wchar_t* name, DWORD& type, std::vector<BYTE>& data) {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(g_userRoot, kSettingsPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(g_userRoot, kSettingsPath, 0, KEY_READ, &key) != ERROR_SUCCESS) {
         return false;
+    }
     OwnedRegistryKey owner(key);
     DWORD size = 0;
-    if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+    if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) {
         return false;
+    }
     data.resize(size);
     return RegQueryValueExW(key, name, nullptr, &type, data.data(), &size) == ERROR_SUCCESS;
 }
 
 bool SettingsKeyExists() {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(g_userRoot, kSettingsPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(g_userRoot, kSettingsPath, 0, KEY_READ, &key) != ERROR_SUCCESS) {
         return false;
+    }
     RegCloseKey(key);
     return true;
 }
@@ -127,10 +137,12 @@ INT_PTR FakePrompts::RunFileDialog(CFileDialog& dialog) {
     fileDialogFilters.push_back(dialog.Filter());
     openDialogs.push_back(dialog.IsOpenDialog());
     fileDialogOptions.push_back(dialog.Options());
-    if (realFileDialogs)
+    if (realFileDialogs) {
         return dialog.RunSystemDialog();
-    if (chosenPath.empty())
+    }
+    if (chosenPath.empty()) {
         return IDCANCEL;
+    }
     dialog.SetPathName(chosenPath);
     return IDOK;
 }
@@ -251,8 +263,9 @@ ColourAnswer AskColour(HWND window, UINT message, HWND control) {
 
 void MainWindowTest::SetUp() {
     ClearSettings();
-    if (m_createInSetUp)
+    if (m_createInSetUp) {
         CreateMainWindow();
+    }
 }
 
 void MainWindowTest::CreateMainWindow() {
@@ -261,8 +274,9 @@ void MainWindowTest::CreateMainWindow() {
 }
 
 void MainWindowTest::CloseMainWindow() {
-    if (g_app.m_mainDialog && g_app.m_mainDialog->m_hWnd)
+    if (g_app.m_mainDialog && g_app.m_mainDialog->m_hWnd) {
         SendMessageW(g_app.m_mainDialog->m_hWnd, WM_CLOSE, 0, 0);
+    }
     PumpMessages();
     g_app.ExitInstance();
 }

@@ -84,7 +84,9 @@ TEST_F(RadioGroupTest, ReadingCountsOnlyRadioButtonsUpToTheNextGroup) {
         {kFirst, 0}, {kSecond, 1}, {kThird, 2}, {0, -1}, {kCheckBox, -1}, {kOther, -1},
     };
     for (const auto& c : cases) {
-        for (int id = kFirst; id <= kOther; ++id) Check(id, id == c.checked);
+        for (int id = kFirst; id <= kOther; ++id) {
+            Check(id, id == c.checked);
+        }
         EXPECT_EQ(Read(), c.expected) << "checked " << c.checked;
     }
 }
@@ -231,7 +233,9 @@ TEST(EditText, ReplacingTheDifferenceLeavesExactlyTheNewText) {
     }
 
     std::string lines;
-    for (int i = 0; i < 200; ++i) lines += "5448 3630 \r\n";
+    for (int i = 0; i < 200; ++i) {
+        lines += "5448 3630 \r\n";
+    }
     box.SetText(lines);
     SendMessageW(edit, EM_LINESCROLL, 0, 150);
     ASSERT_GT(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
@@ -289,8 +293,9 @@ class CFailingEdit : public WithMessageMap<CFailingEdit, CWnd> {
 public:
     bool outOfMemory = false;
     void OnChar() {
-        if (outOfMemory)
+        if (outOfMemory) {
             throw std::bad_alloc();
+        }
         throw std::runtime_error("failed");
     }
     static MessageMap<CFailingEdit> Map() {

@@ -1,5 +1,5 @@
-// Which codes belong to which characters, natively: the ranges the codes box
-// selects and the character a code names.
+// Which codes belong to which characters in the main window's texts,
+// natively: the ranges the codes box selects and the character a code names.
 #include <gtest/gtest.h>
 
 #include <string>
