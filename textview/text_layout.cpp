@@ -34,22 +34,23 @@ bool IsBlank(unsigned char c) {
 // Characters between which a line may break without a space: ideographs,
 // kana, hangul and the full-width forms.
 bool IsWide(char32_t c) {
-    return (c >= 0x20000 && c <= 0x3FFFD) || (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
-           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-           (c >= 0xFFE0 && c <= 0xFFE6);
+    return (c >= 0x20000 && c <= 0x3FFFD) || (c >= 0x1100 && c <= 0x115F) ||
+           (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) || (c >= 0xAC00 && c <= 0xD7A3) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+           (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6);
 }
 
 // Closing punctuation never starts a line, opening punctuation never ends one.
 bool NeverStartsLine(char32_t c) {
     return c <= 0xFFFF && std::wstring_view(
-               L"\u3001\u3002\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F\uFF01\uFF09\u300D"
-               L"\u300F\u3011\u300B\u3009\u2019\u201D\uFF3D\uFF5D\u3015")
-               .find(static_cast<wchar_t>(c)) != std::wstring_view::npos;
+                              L"\u3001\u3002\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F\uFF01\uFF09\u300D"
+                              L"\u300F\u3011\u300B\u3009\u2019\u201D\uFF3D\uFF5D\u3015")
+                                  .find(static_cast<wchar_t>(c)) != std::wstring_view::npos;
 }
 bool NeverEndsLine(char32_t c) {
-    return c <= 0xFFFF && std::wstring_view(L"\uFF08\u300C\u300E\u3010\u300A\u3008\u2018\u201C\uFF3B\uFF5B\u3014")
-               .find(static_cast<wchar_t>(c)) != std::wstring_view::npos;
+    return c <= 0xFFFF &&
+           std::wstring_view(L"\uFF08\u300C\u300E\u3010\u300A\u3008\u2018\u201C\uFF3B\uFF5B\u3014")
+                   .find(static_cast<wchar_t>(c)) != std::wstring_view::npos;
 }
 
 bool MayBreakBetween(char32_t before, char32_t after) {
@@ -541,7 +542,8 @@ void TextLayout::Changed(std::size_t from, std::size_t oldTo, std::size_t newLen
         Reset();
         return;
     }
-    const long long delta = static_cast<long long>(newLength) - static_cast<long long>(oldTo - from);
+    const long long delta =
+        static_cast<long long>(newLength) - static_cast<long long>(oldTo - from);
     auto shifted = [delta](std::size_t at) {
         return static_cast<std::size_t>(static_cast<long long>(at) + delta);
     };
@@ -612,8 +614,8 @@ void TextLayout::Changed(std::size_t from, std::size_t oldTo, std::size_t newLen
     Rewrapped rewrapped;
     try {
         Rewrap(start, oldEnd, end - start, rewrapped);
-        MakeRoom(m_lines, rewrapped.oldFrom + rewrapped.fresh.size() +
-                              (m_lines.size() - rewrapped.oldTo));
+        MakeRoom(m_lines,
+                 rewrapped.oldFrom + rewrapped.fresh.size() + (m_lines.size() - rewrapped.oldTo));
     } catch (...) {
         // No room to wrap in step: laid out from the start again, as asked for.
         Restart();

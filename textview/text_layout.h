@@ -172,7 +172,7 @@ private:
     std::size_t m_size = 0;
     // Where each two-byte character starts, in order: byte offsets to units.
     std::vector<std::size_t> m_pairs;
-    std::vector<Four> m_fours;  // in order
+    std::vector<Four> m_fours;      // in order
     std::vector<TextLine> m_lines;  // laid out from the start
     std::size_t m_laidTo = 0;       // where the next line to lay out starts
     // The lines laid out depend on the bytes before this: a line that breaks
@@ -185,8 +185,8 @@ private:
     MeasureBlock m_measureBlock;
     DecodeFour m_decodeFour;
     MeasurePair m_measurePair;
-    std::vector<wchar_t> m_units;        // per character key, 0 until decoded
-    std::vector<bool> m_decodedRows;     // per row of 256 keys
-    std::vector<std::int16_t> m_widths;  // per UTF-16 unit, -1 until measured
+    std::vector<wchar_t> m_units;                    // per character key, 0 until decoded
+    std::vector<bool> m_decodedRows;                 // per row of 256 keys
+    std::vector<std::int16_t> m_widths;              // per UTF-16 unit, -1 until measured
     std::unordered_map<char32_t, int> m_pairWidths;  // of characters of two units
 };

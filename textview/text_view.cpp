@@ -633,7 +633,8 @@ void TextView::SetFont(HFONT font, bool redraw) {
             GetCharWidth32W(m_measure.get(), first, first + 255, widths);
         },
         // Tab stops every eight average characters, as an edit box has them.
-        8 * metrics.tmAveCharWidth, [this, usedFont](const wchar_t* units) {
+        8 * metrics.tmAveCharWidth,
+        [this, usedFont](const wchar_t* units) {
             SelectedObject selected(m_measure.get(), usedFont());
             SIZE size{};
             GetTextExtentPoint32W(m_measure.get(), units, 2, &size);

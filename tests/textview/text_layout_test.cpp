@@ -107,10 +107,10 @@ std::vector<std::size_t> Ends(TextLayout& layout) {
     return ends;
 }
 
-const std::string kMiddle = "\xD6\xD0";     // a two-byte character
-const std::string kFullStop = "\xA1\xA3";   // 。
-const std::string kOpenQuote = "\xA1\xB0";  // 「
-const std::string kBasicFour = "\x81\x30\x81\x30";  // one unit
+const std::string kMiddle = "\xD6\xD0";                      // a two-byte character
+const std::string kFullStop = "\xA1\xA3";                    // 。
+const std::string kOpenQuote = "\xA1\xB0";                   // 「
+const std::string kBasicFour = "\x81\x30\x81\x30";           // one unit
 const std::string kFirstSupplementary = "\x90\x30\x81\x30";  // U+10000, two units
 const std::string kUndefinedFour = "\x84\x31\xA5\x30";       // two two-byte characters
 
@@ -216,58 +216,77 @@ TEST(TextLayout, LaysOutOnlyWhatIsAskedForAndAnswersExactly) {
 // After any replacement, at any stage of laying out, the lines and the units
 // are those of the new text laid out afresh.
 TEST(TextLayout, ReplacingWrapsAsLayingOutAfreshWould) {
-    const std::vector<std::string> pieces = {
-        "a",           "bc ",      " ",    kMiddle, "\r\n",  "\n",
-        "abcdefghijk", kFullStop,  "   ",  "0101 ", "\t",    "",
-        "\x81",        kOpenQuote, "\x80", "\xFF",  "x\x81", kMiddle + kMiddle + kMiddle + kMiddle,
-        kBasicFour,    kFirstSupplementary,    kUndefinedFour,  "\x30", "\x30\x81", "\x95\x34\xB2\x35"};
+    const std::vector<std::string> pieces = {"a",
+                                             "bc ",
+                                             " ",
+                                             kMiddle,
+                                             "\r\n",
+                                             "\n",
+                                             "abcdefghijk",
+                                             kFullStop,
+                                             "   ",
+                                             "0101 ",
+                                             "\t",
+                                             "",
+                                             "\x81",
+                                             kOpenQuote,
+                                             "\x80",
+                                             "\xFF",
+                                             "x\x81",
+                                             kMiddle + kMiddle + kMiddle + kMiddle,
+                                             kBasicFour,
+                                             kFirstSupplementary,
+                                             kUndefinedFour,
+                                             "\x30",
+                                             "\x30\x81",
+                                             "\x95\x34\xB2\x35"};
     for (int width : {0, 35, 80, 200}) {
-      for (bool fours : {false, true}) {
-        SCOPED_TRACE(fours ? "four-byte characters" : "two bytes at most");
-        Laid layout(width, fours);
-        Laid fresh(width, fours);
-        std::mt19937 random(static_cast<unsigned>(width) + 10);
-        std::string text;
-        for (int step = 0; step < 3000; ++step) {
-            std::size_t from = random() % (layout.Size() + 1);
-            std::size_t to = std::min(layout.Size(), from + random() % 8);
-            // An owner of the bytes may also change a span inside a character.
-            const bool between = !fours || random() % 2 == 0;
-            while (between && !layout.IsBoundary(from)) --from;
-            while (between && !layout.IsBoundary(to)) ++to;
-            const std::string& with = pieces[random() % pieces.size()];
-            // Some lines laid out, all of them, or none.
-            switch (random() % 4) {
-                case 0:
-                    layout.SetText(layout.Text());
-                    layout.LineOf(random() % (layout.Size() + 1));
-                    break;
-                case 1:
-                    layout.SetText(layout.Text());
-                    break;
-                case 2:
-                    layout.LineCount();
-                    break;
-                default:
-                    break;
-            }
-            layout.Change(from, to, with);
-            text.replace(from, to - from, with);
-            fresh.SetText(text);
-            ASSERT_EQ(layout.Text(), text);
-            ASSERT_EQ(layout.UnitCount(), fresh.UnitCount());
-            for (std::size_t at = 0; at <= text.size(); ++at) {
-                ASSERT_EQ(layout.IsBoundary(at), fresh.IsBoundary(at)) << "step " << step;
-                if (fresh.IsBoundary(at)) {
-                    ASSERT_EQ(layout.UnitOf(at), fresh.UnitOf(at)) << "step " << step;
+        for (bool fours : {false, true}) {
+            SCOPED_TRACE(fours ? "four-byte characters" : "two bytes at most");
+            Laid layout(width, fours);
+            Laid fresh(width, fours);
+            std::mt19937 random(static_cast<unsigned>(width) + 10);
+            std::string text;
+            for (int step = 0; step < 3000; ++step) {
+                std::size_t from = random() % (layout.Size() + 1);
+                std::size_t to = std::min(layout.Size(), from + random() % 8);
+                // An owner of the bytes may also change a span inside a character.
+                const bool between = !fours || random() % 2 == 0;
+                while (between && !layout.IsBoundary(from)) --from;
+                while (between && !layout.IsBoundary(to)) ++to;
+                const std::string& with = pieces[random() % pieces.size()];
+                // Some lines laid out, all of them, or none.
+                switch (random() % 4) {
+                    case 0:
+                        layout.SetText(layout.Text());
+                        layout.LineOf(random() % (layout.Size() + 1));
+                        break;
+                    case 1:
+                        layout.SetText(layout.Text());
+                        break;
+                    case 2:
+                        layout.LineCount();
+                        break;
+                    default:
+                        break;
                 }
+                layout.Change(from, to, with);
+                text.replace(from, to - from, with);
+                fresh.SetText(text);
+                ASSERT_EQ(layout.Text(), text);
+                ASSERT_EQ(layout.UnitCount(), fresh.UnitCount());
+                for (std::size_t at = 0; at <= text.size(); ++at) {
+                    ASSERT_EQ(layout.IsBoundary(at), fresh.IsBoundary(at)) << "step " << step;
+                    if (fresh.IsBoundary(at)) {
+                        ASSERT_EQ(layout.UnitOf(at), fresh.UnitOf(at)) << "step " << step;
+                    }
+                }
+                // Compared on a copy, so that the layout itself stays as far laid out as it was.
+                TextLayout whole = layout;
+                ASSERT_EQ(Starts(whole), Starts(fresh)) << "width " << width << ", step " << step;
+                ASSERT_EQ(Ends(whole), Ends(fresh)) << "step " << step;
             }
-            // Compared on a copy, so that the layout itself stays as far laid out as it was.
-            TextLayout whole = layout;
-            ASSERT_EQ(Starts(whole), Starts(fresh)) << "width " << width << ", step " << step;
-            ASSERT_EQ(Ends(whole), Ends(fresh)) << "step " << step;
         }
-      }
     }
 }
 
@@ -312,9 +331,9 @@ TEST(TextLayout, FourByteCharactersAreOneCharacterOfOneOrTwoUnits) {
         std::size_t position;
         bool boundary;
         std::size_t unit;
-    } positions[] = {{0, true, 0},  {1, true, 1},   {2, false, 1},  {4, false, 1},
-                     {5, true, 2},  {6, false, 2},  {8, false, 2},  {9, true, 4},
-                     {10, false, 4}, {11, true, 5}, {13, true, 6},  {14, true, 7}};
+    } positions[] = {{0, true, 0},   {1, true, 1},  {2, false, 1}, {4, false, 1},
+                     {5, true, 2},   {6, false, 2}, {8, false, 2}, {9, true, 4},
+                     {10, false, 4}, {11, true, 5}, {13, true, 6}, {14, true, 7}};
     for (const auto& p : positions) {
         EXPECT_EQ(layout.IsBoundary(p.position), p.boundary) << p.position;
         EXPECT_EQ(layout.UnitOf(p.position), p.unit) << p.position;
@@ -358,7 +377,13 @@ TEST(TextLayout, ChangesAtAFourByteCharacterGiveTheFreshCharacters) {
     } cases[] = {
         {"the last two bytes complete one", "A\x81\x30", 3, 3, "\x81\x30", {0, 1, 5}},
         {"a lead byte put in front makes one", "\x30\x81\x30X", 0, 0, "\x81", {0, 4, 5}},
-        {"taking out what stood between", "\x81\x30" "A\x81\x30", 2, 3, "", {0, 4}},
+        {"taking out what stood between",
+         "\x81\x30"
+         "A\x81\x30",
+         2,
+         3,
+         "",
+         {0, 4}},
         {"its second half replaced", kBasicFour + "Z", 2, 4, "AB", {0, 2, 3, 4, 5}},
         {"its first half replaced", "Z" + kFirstSupplementary, 1, 3, "xy", {0, 1, 2, 3, 5}},
         {"split by an insertion", kFirstSupplementary, 2, 2, " ", {0, 2, 3, 5}},

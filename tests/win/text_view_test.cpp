@@ -894,8 +894,8 @@ TEST_F(CodesBox, FollowsItsSourceChangeByChange) {
         const wchar_t* expected;
     } steps[] = {
         {5, 8, "43 ", L"\u4E2D\u6587 43 42 "},
-        {1, 3, "\xD0\xCE", L"\u4E2D\u6587 43 42 "},  // across two characters
-        {11, 11, "\xB0", nullptr},  // a lone lead byte
+        {1, 3, "\xD0\xCE", L"\u4E2D\u6587 43 42 "},      // across two characters
+        {11, 11, "\xB0", nullptr},                       // a lone lead byte
         {12, 12, "\xA1", L"\u4E2D\u6587 43 42 \u554A"},  // the lone lead byte takes it
         {0, 13, "", L""},
         {0, 0, "41", L"41"},
@@ -931,8 +931,12 @@ int SupplementaryFours(const unsigned char* b, wchar_t* units) {
 // selection, caret move or copy falls between them.
 TEST_F(CodesBox, ACharacterAboveTheBasicPlaneIsTwoUnitsNeverSplit) {
     Send(TVM_SETFOURDECODER, 0, reinterpret_cast<LPARAM>(&SupplementaryFours));
-    ASSERT_TRUE(SetCodes("A\x95\x34\xB2\x35" "B"));
-    EXPECT_EQ(Text(), L"A\xD842\xDFB7" L"B");
+    ASSERT_TRUE(
+        SetCodes("A\x95\x34\xB2\x35"
+                 "B"));
+    EXPECT_EQ(Text(),
+              L"A\xD842\xDFB7"
+              L"B");
     EXPECT_EQ(Send(WM_GETTEXTLENGTH), 4);
     const std::pair<DWORD, DWORD> selections[][2] = {
         {{1, 3}, {1, 3}},  // the character whole
