@@ -334,12 +334,51 @@ wchar_t TextLayout::UnitAt(std::size_t position) {
 }
 
 std::wstring TextLayout::Units(std::size_t from, std::size_t to) {
-    std::wstring units;
-    units.reserve(UnitOf(to) - UnitOf(from));
-    wchar_t character[2];
-    for (std::size_t at = from; at < to; at = NextCharacter(at))
-        units.append(character, static_cast<std::size_t>(UnitsAt(at, character)));
+    std::wstring units(UnitOf(to) - UnitOf(from), L'\0');
+    std::size_t count = 0;
+    CopyUnits(from, to, units.data(), units.size(), &count);
+    units.resize(count);
     return units;
+}
+
+// One pass over the bytes: a whole text is copied out this way for WM_GETTEXT.
+std::size_t TextLayout::CopyUnits(std::size_t from, std::size_t to, wchar_t* units,
+                                  std::size_t room, std::size_t* count) {
+    const auto* text = reinterpret_cast<const unsigned char*>(Bytes().data());
+    const bool fours = !m_fours.empty();
+    to = std::min(to, m_size);
+    std::size_t n = 0;
+    std::size_t at = from;
+    while (at < to) {
+        const unsigned char byte = text[at];
+        if (byte < 0x80 || !IsLeadByte(byte) || at + 1 == m_size) {
+            if (n == room) {
+                break;
+            }
+            units[n++] = byte < 0x80 ? static_cast<wchar_t>(byte) : Unit(byte);
+            ++at;
+            continue;
+        }
+        if (fours && IsDigit(text[at + 1]) && FourAt(at)) {
+            wchar_t four[2];
+            int length = 0;
+            DecodeAt(text + at, four, &length);
+            if (n + static_cast<std::size_t>(length) > room) {
+                break;
+            }
+            std::copy(four, four + length, units + n);
+            n += static_cast<std::size_t>(length);
+            at += 4;
+            continue;
+        }
+        if (n == room) {
+            break;
+        }
+        units[n++] = Unit((unsigned{byte} << 8) | text[at + 1]);
+        at += 2;
+    }
+    *count = n;
+    return at;
 }
 
 std::size_t TextLayout::UnitOf(std::size_t position) const {

@@ -89,6 +89,10 @@ public:
     wchar_t UnitAt(std::size_t position);
     // The UTF-16 text of [from, to), which lie between characters.
     std::wstring Units(std::size_t from, std::size_t to);
+    // As much of it as `room` units hold, whole characters only, into
+    // `units`; their count in `count`, and where it stopped.
+    std::size_t CopyUnits(std::size_t from, std::size_t to, wchar_t* units, std::size_t room,
+                          std::size_t* count);
     std::size_t UnitCount() const {
         return m_size - m_pairs.size() - (m_fours.empty() ? 0 : m_fours.back().saved);
     }

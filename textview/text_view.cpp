@@ -1058,15 +1058,7 @@ LRESULT TextView::GetLine(WPARAM line, LPARAM buffer) {
         return 0;
     const TextLine l = m_layout.Line(line);
     size_t count = 0;
-    for (size_t at = l.start; at < l.end; at = m_layout.NextCharacter(at)) {
-        wchar_t units[2];
-        size_t n = static_cast<size_t>(m_layout.UnitsAt(at, units));
-        if (count + n > room) {
-            break;
-        }
-        std::copy(units, units + n, target + count);
-        count += n;
-    }
+    m_layout.CopyUnits(l.start, l.end, target, room, &count);
     return static_cast<LRESULT>(count);
 }
 
@@ -1144,18 +1136,9 @@ LRESULT TextView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (wParam == 0 || !lParam)
                 return 0;
             // Whole characters only: the two units of a pair both, or neither.
-            const size_t room = wParam - 1;
             auto* buffer = reinterpret_cast<wchar_t*>(lParam);
             size_t count = 0;
-            for (size_t at = 0; at < Size(); at = m_layout.NextCharacter(at)) {
-                wchar_t units[2];
-                size_t n = static_cast<size_t>(m_layout.UnitsAt(at, units));
-                if (count + n > room) {
-                    break;
-                }
-                std::copy(units, units + n, buffer + count);
-                count += n;
-            }
+            m_layout.CopyUnits(0, Size(), buffer, wParam - 1, &count);
             buffer[count] = L'\0';
             return static_cast<LRESULT>(count);
         }

@@ -52,7 +52,10 @@ void RunCodesBox(CCodesBox& box, const std::string& codes) {
     HWND view = box.m_hWnd;
     StringSource empty;
     box.Attach(empty);
-    StringSource owned(codes);
+    // With room to grow, as the window's document makes room before a change.
+    StringSource owned;
+    owned.Text().reserve(codes.size() + 64);
+    owned.Text() = codes;
     double start = Now();
     bool taken = box.Attach(owned);
     RepaintTime(view);
