@@ -4,8 +4,10 @@
 // whether both boxes and the owner agree, and how much of the process's
 // address space is in use, and the peak working set so far:
 //   tools/wine-run build/windows/bench/wine/limits_bench.exe [MIB]
-#include <psapi.h>
 #include <windows.h>
+
+// After windows.h, which it needs.
+#include <psapi.h>
 
 #include <cstdio>
 #include <string>
