@@ -85,6 +85,7 @@ BOOL CCodeDialog::OnInitDialog() {
     m_codes.SetLimit(0);
     // Both boxes' texts start at the same distance from their edges.
     m_codes.SetMargins(m_characters.GetMargins());
+    m_codes.Attach(m_document.CodeSource());
     SetAlwaysOnTop(true);
     AcceptFiles();
     return TRUE;
@@ -172,13 +173,16 @@ void CCodeDialog::OnConvert() {
 void CCodeDialog::FollowEdit(std::optional<CCodeDocument::Edit> edit) {
     // A paste into the box is held to the limits of the paste command; an
     // edit that cannot be followed is taken back.
-    if (!edit || !Fits(*edit) || !ShowCodes(*edit)) {
+    if (!edit || !Fits(*edit)) {
         RestoreForm();
         RevertCharacters();
         ReportTooLarge();
         return;
     }
-    m_document.Apply(std::move(*edit));
+    if (!ShowCodes(m_document.Apply(std::move(*edit)))) {
+        Resynchronize();
+        ReportTooLarge();
+    }
     MirrorSelection(true);
 }
 
@@ -239,12 +243,15 @@ void CCodeDialog::SwitchForm() {
     }
     // Refused, the codes box keeps its codes whole, and the buttons say what
     // they are in while the message shows.
-    if (!edit || !ShowCodes(*edit)) {
+    if (!edit) {
         RestoreForm();
         ReportTooLarge();
         return;
     }
-    m_document.Apply(std::move(*edit));
+    if (!ShowCodes(m_document.Apply(std::move(*edit)))) {
+        Resynchronize();
+        ReportTooLarge();
+    }
     MirrorSelection(true);
 }
 
@@ -261,12 +268,15 @@ void CCodeDialog::AppendCharacter(const CharacterText& character) {
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
-    if (!edit || !Fits(*edit) || !ShowCodes(*edit)) {
+    if (!edit || !Fits(*edit)) {
         RestoreForm();
         ReportTooLarge();
         return;
     }
-    m_document.Apply(std::move(*edit));
+    if (!ShowCodes(m_document.Apply(std::move(*edit)))) {
+        Resynchronize();
+        ReportTooLarge();
+    }
     // At the end, as typing there would put it; the box's own change notice
     // is not a user's edit.
     size_t end = m_characters.GetTextLength();
@@ -294,14 +304,13 @@ bool CCodeDialog::ShowCharacters(const std::wstring& text) {
     return m_characters.GetTextLength() == text.size();
 }
 
-bool CCodeDialog::ShowWholeCodes(std::string_view cp936) {
-    return m_codes.SetCodes(cp936);
+// The box reads the owner's codes, which these already are.
+bool CCodeDialog::ShowWholeCodes(std::string_view /*codes*/) {
+    return m_codes.CodesReset();
 }
 
-bool CCodeDialog::ShowCodes(const CCodeDocument::Edit& edit) {
-    if (edit.IsWhole())
-        return ShowWholeCodes(edit.Codes());
-    return m_codes.ReplaceCodes(edit.CodeBegin(), edit.CodeEnd(), edit.Codes());
+bool CCodeDialog::ShowCodes(const CodeChange& change) {
+    return m_codes.CodesReplaced(change.begin, change.end, change.codes.size());
 }
 
 void CCodeDialog::RevertCharacters() {

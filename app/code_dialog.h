@@ -136,9 +136,9 @@ private:
     void RestoreForm();
     // A new form for the codes of the whole text, or the old one kept whole.
     void SwitchForm();
-    // Puts a change of the codes into the codes box; false when the box did
-    // not take it, and then still shows the codes as they were.
-    bool ShowCodes(const CCodeDocument::Edit& edit);
+    // Tells the codes box of a change the owner has applied; false when the
+    // box had no room to show the codes, and is then empty.
+    bool ShowCodes(const CodeChange& change);
     bool ShowWholeCodes(std::string_view codes);
     bool ShowCharacters(const std::wstring& text);
     // After an edit of the characters box that could not be followed: the

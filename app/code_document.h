@@ -18,6 +18,7 @@
 
 #include "render/codes.h"
 #include "render/form.h"
+#include "textview/text_source.h"
 
 struct TextRange {
     std::size_t start;
@@ -32,7 +33,7 @@ struct CodeChange {
     std::string_view codes;  // valid until the document changes again
 };
 
-class CCodeDocument {
+class CCodeDocument : private TextSource {
 public:
     // Bytes of characters between two checkpoints, give or take a character.
     static constexpr std::size_t kSpacing = 2048;
@@ -89,6 +90,9 @@ public:
 
     const CharacterText& Characters() const { return m_characters; }
     const CodeText& Codes() const { return m_codes; }
+    // The code text for a view that reads it where it lies; whoever applies
+    // an edit tells the view of the change it returns.
+    const TextSource& CodeSource() const { return *this; }
     std::optional<zentab::Form> CodeForm() const { return m_form; }
     std::size_t CharacterCount() const { return m_characterCount; }
 
@@ -141,6 +145,11 @@ public:
     static std::uint64_t CodeSize(std::string_view text, std::optional<zentab::Form> form);
 
 private:
+    std::size_t Size() const override { return m_codes.size(); }
+    std::string_view Bytes(std::size_t from, std::size_t to) const override {
+        return std::string_view(m_codes).substr(from, to - from);
+    }
+
     // The codes of the whole of `text` in `form`, as an edit that the two
     // whole renderings above complete.
     std::optional<Edit> WholeEdit(const CharacterText& text, std::optional<zentab::Form> form,

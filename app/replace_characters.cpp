@@ -111,13 +111,11 @@ bool CCodeDialog::ReplaceCharactersFrom(const TextSource& read, int readSteps) {
         ReportTooLarge();
         return false;
     }
-    if (!ShowCodes(*built.edit)) {
-        RestoreForm();
+    if (!ShowCodes(m_document.Apply(std::move(*built.edit)))) {
         Resynchronize();
         ReportTooLarge();
         return false;
     }
-    m_document.Apply(std::move(*built.edit));
     MirrorSelection(true);
     return true;
 }

@@ -2,13 +2,18 @@
 
 #include "textview/text_view.h"
 
-bool CCodesBox::SetCodes(std::string_view cp936) {
-    return SendMessage(TVM_SETCODES, cp936.size(), reinterpret_cast<LPARAM>(cp936.data())) != FALSE;
+bool CCodesBox::Attach(const TextSource& codes) {
+    m_source = &codes;
+    return CodesReset();
 }
 
-bool CCodesBox::ReplaceCodes(std::size_t byteBegin, std::size_t byteEnd, std::string_view cp936) {
-    TextViewReplacement replacement{byteBegin, byteEnd, cp936.data(), cp936.size()};
-    return SendMessage(TVM_REPLACECODES, 0, reinterpret_cast<LPARAM>(&replacement)) != FALSE;
+bool CCodesBox::CodesReplaced(std::size_t from, std::size_t oldTo, std::size_t newLength) {
+    TextViewSourceChange change{m_source, from, oldTo, newLength};
+    return SendMessage(TVM_SOURCECHANGED, 0, reinterpret_cast<LPARAM>(&change)) != FALSE;
+}
+
+bool CCodesBox::CodesReset() {
+    return SendMessage(TVM_SHOWSOURCE, 0, reinterpret_cast<LPARAM>(m_source)) != FALSE;
 }
 
 void CCodesBox::SelectCodes(std::size_t byteBegin, std::size_t byteEnd) {

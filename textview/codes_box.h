@@ -1,21 +1,23 @@
 #pragma once
-// The main window's codes box: the text view driven with code page 936 code
-// text and byte offsets, so its owner never converts or copies the whole code
-// text to change a part of it.
+// The main window's codes box: the text view reading the code text where its
+// owner keeps it, told of each change after the owner made it, so the code
+// text is held once and never converted or copied whole to change a part.
 
 #include <cstddef>
-#include <string_view>
 
+#include "textview/text_source.h"
 #include "win/controls.h"
 
 class CCodesBox : public CEdit {
 public:
-    // The whole code text. False: not taken (too large to hold), and the box
-    // still shows its old text, whole.
-    bool SetCodes(std::string_view cp936);
-    // Replaces the bytes [byteBegin, byteEnd) of the shown code text, which
-    // must fall between characters. False: not taken, nothing changed.
-    bool ReplaceCodes(std::size_t byteBegin, std::size_t byteEnd, std::string_view cp936);
+    // Shows `codes`, which must outlive the box or the next Attach.
+    bool Attach(const TextSource& codes);
+    // The codes replaced their bytes [from, oldTo) with `newLength` bytes.
+    // The box then shows them as they are; false: it had no room even to
+    // read them whole again, and is empty.
+    bool CodesReplaced(std::size_t from, std::size_t oldTo, std::size_t newLength);
+    // The codes changed whole.
+    bool CodesReset();
     // Selects [byteBegin, byteEnd) and scrolls the selection into view.
     void SelectCodes(std::size_t byteBegin, std::size_t byteEnd);
 
@@ -24,4 +26,7 @@ public:
     static std::size_t DoubleClickedByte(const NMMOUSE& notice) {
         return static_cast<std::size_t>(notice.dwHitInfo);
     }
+
+private:
+    const TextSource* m_source = nullptr;
 };

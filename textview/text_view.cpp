@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -89,11 +90,22 @@ public:
 
 private:
     // Text and layout; positions are byte offsets of the code page 936 text.
-    const std::string& Text() const { return m_layout.Text(); }
+    std::string_view Text() const { return m_layout.Bytes(); }
     size_t Size() const { return m_layout.Size(); }
-    // Each keeps the old text whole when it throws.
+    // A text of the view's own; keeps the old text whole when it throws.
     void SetText(std::string bytes);
+    // A span of the view's own text; false when it splits a character. A text
+    // read from a source becomes the view's own first.
     bool Replace(size_t from, size_t to, std::string_view with);
+    // A text read where it lies, whole, and after a change of it. Without
+    // room for the lines they throw, leaving the view empty.
+    void ShowSource(const TextSource* source);
+    void SourceChanged(const TextViewSourceChange& change);
+    void SetFourDecoder(TextViewDecodeFour decode);
+    // After a new text: caret, selection and screen at its start.
+    void Shown();
+    // After a change ending at `end`: the caret there.
+    void ChangedTo(size_t end);
     void SelectCodes(size_t begin, size_t end);
     // Between UTF-16 units, as edit-box messages give them, and byte offsets.
     size_t UnitOf(size_t position) const { return m_layout.UnitOf(position); }
@@ -180,6 +192,8 @@ private:
     // Declared before the layout, whose measuring reads them.
     OwnedMemoryDC m_measure{CreateCompatibleDC(nullptr)};
     HFONT m_font = nullptr;
+    // The text given whole, while the view shows its own.
+    std::unique_ptr<StringSource> m_own;
     TextLayout m_layout;
     UINT m_dpi = 96;
     int m_lineHeight = 16;
@@ -215,7 +229,31 @@ TextView::TextView(HWND window) : m_window(window) {
 }
 
 void TextView::SetText(std::string bytes) {
-    m_layout.SetText(std::move(bytes));
+    auto own = std::make_unique<StringSource>(std::move(bytes));
+    m_layout.Attach(own.get());
+    m_own = std::move(own);
+    Shown();
+}
+
+void TextView::ShowSource(const TextSource* source) {
+    try {
+        if (source == m_layout.Source())
+            m_layout.Reset();
+        else
+            m_layout.Attach(source);
+    } catch (...) {
+        // Never the old lines over bytes that have changed.
+        m_layout.Attach(nullptr);
+        m_own.reset();
+        Shown();
+        throw;
+    }
+    if (source != m_own.get())
+        m_own.reset();
+    Shown();
+}
+
+void TextView::Shown() {
     m_anchor = m_caret = 0;
     m_caretAtLineEnd = false;
     m_desiredX = -1;
@@ -226,15 +264,25 @@ void TextView::SetText(std::string bytes) {
     NotifyAccessible(EVENT_OBJECT_VALUECHANGE, OBJID_CLIENT);
 }
 
-// The text changes first, and only in the layout, which throws before it
-// changes anything; the rest cannot fail. The caret goes after the new text,
-// as EM_REPLACESEL puts it, but the view does not scroll to it: whoever
-// replaces codes selects what it wants shown.
-bool TextView::Replace(size_t from, size_t to, std::string_view with) {
-    if (!m_layout.Replace(from, to, with))
-        return false;
-    // After the new bytes; a lead byte they left open took the byte after them.
-    m_caret = std::min(from + with.size(), Size());
+void TextView::SourceChanged(const TextViewSourceChange& change) {
+    if (change.source != m_layout.Source() || !change.source) {
+        ShowSource(change.source);
+        return;
+    }
+    try {
+        m_layout.Changed(change.from, change.oldTo, change.newLength);
+    } catch (...) {
+        Shown();  // the layout is empty
+        throw;
+    }
+    ChangedTo(change.from + change.newLength);
+}
+
+// The caret goes after the new text, as EM_REPLACESEL puts it, but the view
+// does not scroll to it: whoever replaces codes selects what it wants shown.
+void TextView::ChangedTo(size_t end) {
+    // A character that the new bytes left open took the bytes after them.
+    m_caret = std::min(end, Size());
     while (!m_layout.IsBoundary(m_caret)) ++m_caret;
     m_anchor = m_caret;
     m_caretAtLineEnd = false;
@@ -243,7 +291,34 @@ bool TextView::Replace(size_t from, size_t to, std::string_view with) {
     UpdateCaret();
     StartLayingOut();
     NotifyAccessible(EVENT_OBJECT_VALUECHANGE, OBJID_CLIENT);
+}
+
+// The bytes change first, and only in the view's own text, which throws
+// before it changes anything; following them cannot fail but for the room
+// to read the text again, and then the view is empty.
+bool TextView::Replace(size_t from, size_t to, std::string_view with) {
+    if (from > to || !m_layout.IsBoundary(from) || !m_layout.IsBoundary(to))
+        return false;
+    if (!m_own) {
+        auto own = std::make_unique<StringSource>(std::string(Text()));
+        m_layout.Attach(own.get());
+        m_own = std::move(own);
+    }
+    m_own->Text().replace(from, to - from, with);
+    SourceChanged({m_own.get(), from, to, with.size()});
     return true;
+}
+
+// A new rule for which bytes are one character: the text is read again.
+void TextView::SetFourDecoder(TextViewDecodeFour decode) {
+    try {
+        m_layout.SetFourDecoder(decode ? TextLayout::DecodeFour(decode) : nullptr);
+    } catch (...) {
+        m_own.reset();
+        Shown();
+        throw;
+    }
+    Shown();
 }
 
 void TextView::SelectCodes(size_t begin, size_t end) {
@@ -544,7 +619,13 @@ void TextView::SetFont(HFONT font, bool redraw) {
             GetCharWidth32W(m_measure.get(), first, first + 255, widths);
         },
         // Tab stops every eight average characters, as an edit box has them.
-        8 * metrics.tmAveCharWidth);
+        8 * metrics.tmAveCharWidth,
+        [this, usedFont](const wchar_t* units) {
+            SelectedObject selected(m_measure.get(), usedFont());
+            SIZE size{};
+            GetTextExtentPoint32W(m_measure.get(), units, 2, &size);
+            return static_cast<int>(size.cx);
+        });
     m_topLine = 0;
     // An edit box's default margins: half an average character for outline
     // fonts, none for bitmap fonts.
@@ -879,14 +960,20 @@ void TextView::PaintLine(HDC dc, size_t line, int y, COLORREF text, COLORREF sel
     int x = 0;
     size_t end = l.start;
     for (; end < l.end && x <= FormatWidth(); end = m_layout.NextCharacter(end)) {
+        wchar_t units[2];
+        int count = m_layout.UnitsAt(end, units);
+        if (units[0] == L'\t')
+            units[0] = L' ';
         if (end < selectionStart)
-            selectedFrom = glyphs.size() + 1;
+            selectedFrom = glyphs.size() + static_cast<size_t>(count);
         if (end < selectionEnd)
-            selectedTo = glyphs.size() + 1;
+            selectedTo = glyphs.size() + static_cast<size_t>(count);
         int width = Advance(end, x);
-        wchar_t c = Text()[end] == '\t' ? L' ' : m_layout.UnitAt(end);
-        glyphs.push_back(c);
+        // The two units of a character above U+FFFF are one glyph, one advance.
+        glyphs.append(units, static_cast<size_t>(count));
         advances.push_back(width);
+        if (count == 2)
+            advances.push_back(0);
         x += width;
     }
     selectedTo = std::max(selectedTo, selectedFrom);
@@ -938,8 +1025,7 @@ LRESULT TextView::GetLine(WPARAM line, LPARAM buffer) {
         return 0;
     const TextLine l = m_layout.Line(line);
     size_t count = 0;
-    for (size_t at = l.start; at < l.end && count < room; at = m_layout.NextCharacter(at))
-        target[count++] = m_layout.UnitAt(at);
+    m_layout.CopyUnits(l.start, l.end, target, room, &count);
     return static_cast<LRESULT>(count);
 }
 
@@ -996,6 +1082,15 @@ LRESULT TextView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return Replace(replacement.begin, replacement.end,
                            std::string_view(replacement.bytes, replacement.size));
         }
+        case TVM_SHOWSOURCE:
+            ShowSource(reinterpret_cast<const TextSource*>(lParam));
+            return TRUE;
+        case TVM_SOURCECHANGED:
+            SourceChanged(*reinterpret_cast<const TextViewSourceChange*>(lParam));
+            return TRUE;
+        case TVM_SETFOURDECODER:
+            SetFourDecoder(reinterpret_cast<TextViewDecodeFour>(lParam));
+            return TRUE;
         case TVM_SELECTCODES:
             SelectCodes(wParam, static_cast<size_t>(lParam));
             return 0;
@@ -1007,11 +1102,10 @@ LRESULT TextView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_GETTEXT: {
             if (wParam == 0 || !lParam)
                 return 0;
-            size_t end = m_layout.PositionOfUnit(wParam - 1);
+            // Whole characters only: the two units of a pair both, or neither.
             auto* buffer = reinterpret_cast<wchar_t*>(lParam);
             size_t count = 0;
-            for (size_t at = 0; at < end; at = m_layout.NextCharacter(at))
-                buffer[count++] = m_layout.UnitAt(at);
+            m_layout.CopyUnits(0, Size(), buffer, wParam - 1, &count);
             buffer[count] = L'\0';
             return static_cast<LRESULT>(count);
         }

@@ -16,12 +16,17 @@
 // and whose dwHitInfo is the same position as a byte offset of its code page
 // 936 text.
 //
-// The text is code page 936 inside, as the program's code texts are; every
-// character of it is one UTF-16 unit in the messages of an edit box.
+// The text is code page 936 inside, as the program's code texts are, with the
+// four-byte codes that a decoder given by TVM_SETFOURDECODER knows. A
+// character is one UTF-16 unit in the messages of an edit box, or two for one
+// above U+FFFF; no position falls between those two. The text is the view's
+// own (WM_SETTEXT, TVM_SETCODES) or read where it lies (TVM_SHOWSOURCE).
 
 #include <windows.h>
 
 #include <cstddef>
+
+#include "textview/text_source.h"
 
 // The window class, for dialog templates and CreateWindowExW.
 constexpr wchar_t kTextViewClass[] = L"ZentabTextView";
@@ -48,3 +53,30 @@ struct TextViewReplacement {
     const char* bytes;
     std::size_t size;
 };
+
+// The text of `lParam`, a const TextSource* that outlives the view or the
+// next TVM_SHOWSOURCE, read where it lies and never copied; again after the
+// source changed whole. Caret at the start. FALSE (and EN_ERRSPACE): no room
+// for the view's lines, and the view is empty.
+constexpr UINT TVM_SHOWSOURCE = WM_USER + 0x103;
+// lParam a TextViewSourceChange: the source replaced its bytes [from, oldTo)
+// with `newLength` bytes and the view follows; caret after them. The view
+// always ends showing the source's text as it is: a change it has no room to
+// follow is read whole again, and without room even for that the view is
+// empty and answers FALSE. Of another source than the one shown, it shows
+// that source whole.
+constexpr UINT TVM_SOURCECHANGED = WM_USER + 0x104;
+// lParam a TextViewDecodeFour, or null: which four bytes (a lead byte, a digit,
+// a lead byte, a digit) are one character, and its UTF-16 units.
+constexpr UINT TVM_SETFOURDECODER = WM_USER + 0x105;
+
+struct TextViewSourceChange {
+    const TextSource* source;
+    std::size_t from;
+    std::size_t oldTo;
+    std::size_t newLength;
+};
+
+// The units of the character into `units` (room for two) and their count, 1
+// or 2; 0 when the four bytes are not a defined code.
+using TextViewDecodeFour = int (*)(const unsigned char* bytes, wchar_t* units);

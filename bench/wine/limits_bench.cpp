@@ -2,9 +2,12 @@
 // text pasted in GBK hex, then a switch to each larger form, then a keystroke
 // at the end; after each step whether the window took it or said it cannot,
 // whether both boxes and the owner agree, and how much of the process's
-// address space is in use:
+// address space is in use, and the peak working set so far:
 //   tools/wine-run build/windows/bench/wine/limits_bench.exe [MIB]
 #include <windows.h>
+
+// After windows.h, which it needs.
+#include <psapi.h>
 
 #include <cstdio>
 #include <string>
@@ -38,6 +41,18 @@ double UsedMiB() {
     return static_cast<double>(status.ullTotalVirtual - status.ullAvailVirtual) / (1 << 20);
 }
 
+// Looked up, so the bench links nothing more: kernel32 has had it since Windows 7.
+double PeakWorkingSetMiB() {
+    using Query = BOOL(WINAPI*)(HANDLE, PPROCESS_MEMORY_COUNTERS, DWORD);
+    static const auto query = reinterpret_cast<Query>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "K32GetProcessMemoryInfo")));
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof(counters);
+    if (!query || !query(GetCurrentProcess(), &counters, sizeof(counters)))
+        return 0;
+    return static_cast<double>(counters.PeakWorkingSetSize) / (1 << 20);
+}
+
 void Report(const char* step, CCodeDialog& main, CountedPrompts& prompts, double started) {
     double ms = Milliseconds(started);
     size_t characterUnits =
@@ -45,10 +60,10 @@ void Report(const char* step, CCodeDialog& main, CountedPrompts& prompts, double
     size_t codeUnits = static_cast<size_t>(GetWindowTextLengthW(main.GetDlgItem(IDC_CODES)));
     std::printf(
         "%s: %.0f ms, %s; %zu KiB of characters, %zu KiB of codes; the boxes hold %zu and %zu "
-        "units; %.0f MiB of address space in use\n",
+        "units; %.0f MiB of address space in use, peak working set %.0f MiB\n",
         step, ms, prompts.m_boxes ? "refused with a message" : "taken",
         main.Characters().size() / 1024, main.Codes().size() / 1024, characterUnits, codeUnits,
-        UsedMiB());
+        UsedMiB(), PeakWorkingSetMiB());
     prompts.m_boxes = 0;
 }
 

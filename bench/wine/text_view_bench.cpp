@@ -46,12 +46,18 @@ double RepaintTime(HWND view) {
     return Milliseconds(start);
 }
 
-// The same through the codes box's calls, in code page 936 bytes.
+// The same through the codes box's calls, in code page 936 bytes that an
+// owner holds and changes, telling the box after each change.
 void RunCodesBox(CCodesBox& box, const std::string& codes) {
     HWND view = box.m_hWnd;
-    box.SetCodes("");
+    StringSource empty;
+    box.Attach(empty);
+    // With room to grow, as the window's document makes room before a change.
+    StringSource owned;
+    owned.Text().reserve(codes.size() + 64);
+    owned.Text() = codes;
     double start = Now();
-    bool taken = box.SetCodes(codes);
+    bool taken = box.Attach(owned);
     RepaintTime(view);
     double set = Milliseconds(start);
     // Right after a new text, before the rest is laid out in idle time.
@@ -61,11 +67,13 @@ void RunCodesBox(CCodesBox& box, const std::string& codes) {
     double selectEnd = Milliseconds(start);
     Pump();
     start = Now();
-    box.ReplaceCodes(codes.size(), codes.size(), "01010101 ");
+    owned.Text().append("01010101 ");
+    box.CodesReplaced(codes.size(), codes.size(), 9);
     RepaintTime(view);
     double append = Milliseconds(start);
     start = Now();
-    box.ReplaceCodes(0, 0, "01010101 ");
+    owned.Text().insert(0, "01010101 ");
+    box.CodesReplaced(0, 0, 9);
     RepaintTime(view);
     double prepend = Milliseconds(start);
     std::vector<double> moves;
@@ -84,6 +92,7 @@ void RunCodesBox(CCodesBox& box, const std::string& codes) {
         "ms\n",
         "", set, taken ? "" : " (not taken)", selectEnd, append, prepend, moves[moves.size() / 2],
         moves.back());
+    box.Attach(empty);
 }
 
 void Run(CEdit& edit, CCodesBox& box, const Form& form, size_t defaultBytes) {
@@ -133,7 +142,6 @@ void Run(CEdit& edit, CCodesBox& box, const Form& form, size_t defaultBytes) {
         "", append, prepend, moves[moves.size() / 2], moves.back());
     SetWindowTextW(view, L"");
     RunCodesBox(box, codes);
-    box.SetCodes("");
 }
 
 }  // namespace

@@ -790,20 +790,40 @@ TEST_F(Colours, TheSelectionShowsWithAndWithoutTheFocus) {
 
 // --- Code page 936 text and byte offsets ----------------------------------
 
+// The box reads its codes from a source, as the main window's owner of the
+// texts is one; the view's own text is given by message.
 class CodesBox : public TextView {
 protected:
     void SetUp() override {
         TextView::SetUp();
         ASSERT_TRUE(m_box.SubclassWindow(m_view));
     }
+    bool SetCodes(std::string_view codes) {
+        m_codes.Text() = codes;
+        return m_box.Attach(m_codes);
+    }
+    // Changed as an owner changes its codes: first the bytes, then the box.
+    bool ReplaceCodes(size_t begin, size_t end, std::string_view with) {
+        m_codes.Text().replace(begin, end - begin, with);
+        return m_box.CodesReplaced(begin, end, with.size());
+    }
+    // The view's own text, by its messages.
+    bool SetOwnCodes(std::string_view codes) {
+        return Send(TVM_SETCODES, codes.size(), reinterpret_cast<LPARAM>(codes.data())) != FALSE;
+    }
+    bool ReplaceOwnCodes(size_t begin, size_t end, std::string_view with) {
+        TextViewReplacement replacement{begin, end, with.data(), with.size()};
+        return Send(TVM_REPLACECODES, 0, reinterpret_cast<LPARAM>(&replacement)) != FALSE;
+    }
     CCodesBox m_box;
+    StringSource m_codes;
 };
 
 // Two-byte characters before the span, so byte offsets and units differ.
 const char kCodes[] = "\xD6\xD0\xCE\xC4 41 42 ";  // 中文 41 42
 
 TEST_F(CodesBox, TakesBytesAndAnswersInUnits) {
-    EXPECT_TRUE(m_box.SetCodes(kCodes));
+    EXPECT_TRUE(SetCodes(kCodes));
     EXPECT_EQ(Text(), L"\u4E2D\u6587 41 42 ");
     EXPECT_EQ(Send(WM_GETTEXTLENGTH), 9);
     EXPECT_EQ(Selection(), std::make_pair(DWORD{0}, DWORD{0}));
@@ -823,18 +843,18 @@ TEST_F(CodesBox, ReplacesASpanGivenInBytes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.begin);
-        ASSERT_TRUE(m_box.SetCodes(kCodes));
-        EXPECT_TRUE(m_box.ReplaceCodes(c.begin, c.end, c.with));
+        ASSERT_TRUE(SetCodes(kCodes));
+        EXPECT_TRUE(ReplaceCodes(c.begin, c.end, c.with));
         EXPECT_EQ(Text(), c.expected);
         EXPECT_EQ(Selection(), std::make_pair(c.caret, c.caret));
     }
 }
 
-TEST_F(CodesBox, RefusesASpanThatIsNotBetweenCharacters) {
-    ASSERT_TRUE(m_box.SetCodes(kCodes));
+TEST_F(CodesBox, RefusesASpanOfItsOwnTextThatIsNotBetweenCharacters) {
+    ASSERT_TRUE(SetOwnCodes(kCodes));
     const std::pair<size_t, size_t> spans[] = {{1, 2}, {0, 3}, {4, 2}, {5, 12}, {20, 20}};
     for (auto [begin, end] : spans) {
-        EXPECT_FALSE(m_box.ReplaceCodes(begin, end, "X")) << begin << ".." << end;
+        EXPECT_FALSE(ReplaceOwnCodes(begin, end, "X")) << begin << ".." << end;
         EXPECT_EQ(Text(), L"\u4E2D\u6587 41 42 ");
     }
 }
@@ -843,14 +863,14 @@ TEST_F(CodesBox, SelectsBytesAndScrollsThemIntoView) {
     FitTo(L"41 42 ", 2);
     std::string codes = "\xD6\xD0 ";
     for (int i = 0; i < 40; ++i) codes += "41 42 ";
-    ASSERT_TRUE(m_box.SetCodes(codes));
+    ASSERT_TRUE(SetCodes(codes));
     m_box.SelectCodes(codes.size() - 6, codes.size() - 1);
     EXPECT_EQ(Selection(), std::make_pair(DWORD(codes.size() - 7), DWORD(codes.size() - 2)));
     EXPECT_EQ(Send(EM_GETFIRSTVISIBLELINE), Send(EM_GETLINECOUNT) - 2);
 }
 
 TEST_F(CodesBox, ADoubleClickNamesTheCharacterAsAByteToo) {
-    ASSERT_TRUE(m_box.SetCodes(kCodes));
+    ASSERT_TRUE(SetCodes(kCodes));
     POINT at = PointOf(6);  // the 1 of 41
     MouseAt(WM_LBUTTONDBLCLK, at, MK_LBUTTON);
     MouseAt(WM_LBUTTONUP, at);
@@ -858,16 +878,97 @@ TEST_F(CodesBox, ADoubleClickNamesTheCharacterAsAByteToo) {
     EXPECT_EQ(g_log.clickedByte, 8);
 }
 
+// The box shows its source as it is after each change, whether or not the
+// span falls between the characters shown, and keeps no copy of it.
+TEST_F(CodesBox, FollowsItsSourceChangeByChange) {
+    ASSERT_TRUE(SetCodes(kCodes));
+    struct {
+        size_t begin, end;
+        const char* with;
+        const wchar_t* expected;
+    } steps[] = {
+        {5, 8, "43 ", L"\u4E2D\u6587 43 42 "},
+        {1, 3, "\xD0\xCE", L"\u4E2D\u6587 43 42 "},      // across two characters
+        {11, 11, "\xB0", nullptr},                       // a lone lead byte
+        {12, 12, "\xA1", L"\u4E2D\u6587 43 42 \u554A"},  // the lone lead byte takes it
+        {0, 13, "", L""},
+        {0, 0, "41", L"41"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.begin);
+        EXPECT_TRUE(ReplaceCodes(step.begin, step.end, step.with));
+        if (step.expected) {
+            EXPECT_EQ(Text(), step.expected);
+        }
+    }
+    // A text of its own in between: the next change shows the source whole.
+    Send(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"own"));
+    EXPECT_TRUE(ReplaceCodes(2, 2, " 42"));
+    EXPECT_EQ(Text(), L"41 42");
+}
+
+// Four-byte characters with a stand-in decoder: of the first codes, those
+// from linear index 189000 on are the supplementary planes.
+int SupplementaryFours(const unsigned char* b, wchar_t* units) {
+    const unsigned linear =
+        (((b[0] - 0x81u) * 10 + (b[1] - 0x30u)) * 126 + (b[2] - 0x81u)) * 10 + (b[3] - 0x30u);
+    if (linear >= 189000 && linear < 189000 + 0x100000) {
+        const unsigned offset = linear - 189000;
+        units[0] = static_cast<wchar_t>(0xD800 + (offset >> 10));
+        units[1] = static_cast<wchar_t>(0xDC00 + (offset & 0x3FF));
+        return 2;
+    }
+    return 0;
+}
+
+// "A", U+20BB7 (two units), "B": edit-box positions count both units, and no
+// selection, caret move or copy falls between them.
+TEST_F(CodesBox, ACharacterAboveTheBasicPlaneIsTwoUnitsNeverSplit) {
+    Send(TVM_SETFOURDECODER, 0, reinterpret_cast<LPARAM>(&SupplementaryFours));
+    ASSERT_TRUE(
+        SetCodes("A\x95\x34\xB2\x35"
+                 "B"));
+    EXPECT_EQ(Text(),
+              L"A\xD842\xDFB7"
+              L"B");
+    EXPECT_EQ(Send(WM_GETTEXTLENGTH), 4);
+    const std::pair<DWORD, DWORD> selections[][2] = {
+        {{1, 3}, {1, 3}},  // the character whole
+        {{2, 2}, {3, 3}},  // between its units: after it
+        {{0, 2}, {0, 3}},
+    };
+    for (const auto& [asked, given] : selections) {
+        Select(asked.first, asked.second);
+        EXPECT_EQ(Selection(), given) << asked.first << ".." << asked.second;
+    }
+    SetFocus(m_view);
+    Select(1, 1);
+    Press(VK_RIGHT);
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{3}, DWORD{3}));
+    Press(VK_LEFT);
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{1}, DWORD{1}));
+    // A buffer with room for "A" and one surrogate takes "A" only.
+    wchar_t buffer[3] = {L'x', L'x', L'x'};
+    EXPECT_EQ(Send(WM_GETTEXT, 3, reinterpret_cast<LPARAM>(buffer)), 1);
+    EXPECT_EQ(std::wstring(buffer), L"A");
+    // A click in the character's right half puts the caret after it.
+    POINT after = PointOf(3);
+    MouseAt(WM_LBUTTONDOWN, {after.x - 1, after.y}, MK_LBUTTON);
+    MouseAt(WM_LBUTTONUP, {after.x - 1, after.y});
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{3}, DWORD{3}));
+    Send(TVM_SETFOURDECODER, 0, 0);
+}
+
 // The view takes what it can hold or nothing: its old text stays whole and it
 // says so, to the caller and to its parent. The sizes are beyond the 32-bit
 // address space's room; the view makes its room before it reads the bytes.
 TEST_F(CodesBox, ATextTooLargeIsRefusedWholeAndSaid) {
-    ASSERT_TRUE(m_box.SetCodes(kCodes));
+    ASSERT_TRUE(SetOwnCodes(kCodes));
     Select(2, 4);
     g_log.commands.clear();
     const size_t huge = size_t{0x7FFFFFF0};
-    EXPECT_FALSE(m_box.SetCodes(std::string_view(kCodes, huge)));
-    EXPECT_FALSE(m_box.ReplaceCodes(5, 8, std::string_view(kCodes, huge)));
+    EXPECT_FALSE(SetOwnCodes(std::string_view(kCodes, huge)));
+    EXPECT_FALSE(ReplaceOwnCodes(5, 8, std::string_view(kCodes, huge)));
     EXPECT_EQ(Text(), L"\u4E2D\u6587 41 42 ");
     EXPECT_EQ(Selection(), std::make_pair(DWORD{2}, DWORD{4}));
     EXPECT_EQ(g_log.commands, (std::vector<WORD>{EN_ERRSPACE, EN_ERRSPACE}));
@@ -898,7 +999,7 @@ private:
 
 TEST_F(CodesBox, ACopyThatCannotBeMadeLeavesTheClipboardAsItWas) {
     std::string codes(std::string(24u << 20, '1'));
-    ASSERT_TRUE(m_box.SetCodes(codes));
+    ASSERT_TRUE(SetCodes(codes));
     codes.clear();
     codes.shrink_to_fit();
     PutOnClipboard(L"kept");
@@ -962,7 +1063,7 @@ TEST_F(CodesBox, ScreenReadersHearOfCaretSelectionAndValue) {
                         &OnWinEvent, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
     ASSERT_TRUE(hook);
     g_events = WinEvents{};
-    m_box.SetCodes(kCodes);
+    SetCodes(kCodes);
     PumpMessages(50);
     EXPECT_TRUE(Heard(EVENT_OBJECT_VALUECHANGE, OBJID_CLIENT));
     g_events = WinEvents{};
@@ -977,7 +1078,7 @@ TEST_F(CodesBox, AScreenReaderReadsABoundedValue) {
     CoInitialize(nullptr);
     std::string codes;
     for (int i = 0; i < 40000; ++i) codes += "41 42 ";  // 240 K characters
-    ASSERT_TRUE(m_box.SetCodes(codes));
+    ASSERT_TRUE(SetCodes(codes));
     IAccessible* accessible = nullptr;
     LRESULT result = Send(WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
     ASSERT_EQ(ObjectFromLresult(result, IID_IAccessible, 0, reinterpret_cast<void**>(&accessible)),
@@ -1070,7 +1171,7 @@ TEST_F(CodesBox, ALongTextAnswersExactlyBeforeItIsLaidOut) {
     FitTo(L"0101 1100 ", 8);
     std::string codes;
     for (int i = 0; i < 200000; ++i) codes += "0101 1100 ";  // two groups a line
-    ASSERT_TRUE(m_box.SetCodes(codes));
+    ASSERT_TRUE(SetCodes(codes));
     const LRESULT units = static_cast<LRESULT>(codes.size());
     EXPECT_EQ(Send(EM_LINEFROMCHAR, static_cast<WPARAM>(units - 3)), 199999);
     EXPECT_EQ(Send(EM_LINEINDEX, 150000), 1500000);
@@ -1079,7 +1180,7 @@ TEST_F(CodesBox, ALongTextAnswersExactlyBeforeItIsLaidOut) {
     EXPECT_EQ(Send(EM_GETFIRSTVISIBLELINE), 200000 - 8);
 
     // The scroll bar's range comes to the exact count once the view has had time.
-    ASSERT_TRUE(m_box.SetCodes(codes));
+    ASSERT_TRUE(SetCodes(codes));
     SCROLLINFO info{};
     info.cbSize = sizeof(info);
     info.fMask = SIF_RANGE;
