@@ -9,9 +9,12 @@ void CCharactersBox::Prepare(HFONT font) {
 
 std::optional<CCharactersBox::EditHint> CCharactersBox::LastEditHint() const {
     const std::optional<Edit>& edit = LastEdit();
-    if (!edit)
+    if (!edit) {
         return std::nullopt;
-    return EditHint{edit->begin, edit->end, Narrow(edit->inserted), edit->inserted.size()};
+    }
+    return EditHint{edit->begin,           edit->end,    Narrow(edit->inserted),
+                    edit->inserted.size(), edit->length, edit->selectionStart,
+                    edit->selectionEnd};
 }
 
 bool CCharactersBox::OnMessage(Message& m) {

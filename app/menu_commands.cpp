@@ -17,8 +17,6 @@ void CCodeDialog::OnMenuButton() {
 }
 
 void CCodeDialog::OnClearCharacters() {
-    m_document.Clear();
-    ShowCharacters(std::wstring());
-    ShowWholeCodes({});
-    MirrorSelection(true);
+    Commit(CharactersBoxStep::Replaced,
+           [this](PendingChange& change) { change.edit = m_document.Rendered(CharacterText()); });
 }

@@ -15,6 +15,7 @@
 #include "bench/mixed_text.h"
 #include "bench/wine/window_bench.h"
 #include "res/resource.h"
+#include "tests/win/main_window_inside.h"
 #include "win/clipboard.h"
 
 namespace {
@@ -78,7 +79,8 @@ int wmain(int argc, wchar_t** argv) {
     Report("  caret move, no details window", TimeMoves(*main, nullptr, moves), 0);
     main->OnCharacterDetails();
     Pump();
-    HWND details = main->m_details->Window() ? main->m_details->Window()->m_hWnd : nullptr;
+    HWND details =
+        MainWindowInside(*main).Details() ? MainWindowInside(*main).Details()->m_hWnd : nullptr;
     if (!details) {
         std::fprintf(stderr, "details1m: the details window did not open\n");
         return 1;
