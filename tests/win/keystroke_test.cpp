@@ -76,6 +76,8 @@ TEST_P(Keystroke, AsksTheBoxOnceAndMovesTheCodesOnce) {
     EXPECT_EQ(Text(IDC_CHARACTERS), "abcd");
     EXPECT_EQ(selection, 1);
     EXPECT_LE(length, 1);
+    // The codes box's selection moves once, and the details window follows
+    // with it, from the selection the window already has.
     EXPECT_EQ(codeSelections, 1);
     // The span that changed, not the whole codes.
     EXPECT_EQ(count.ToCodes(TVM_REPLACECODES), 1);
