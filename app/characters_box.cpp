@@ -34,17 +34,20 @@ bool CCharactersBox::OnMessage(Message& m) {
         }
         case WM_KEYDOWN:
             if (m.wParam == VK_RETURN) {
-                if (GetKeyState(VK_CONTROL) < 0)
+                if (GetKeyState(VK_CONTROL) < 0) {
                     ReplaceSelection(L"\r\n");
+                }
                 return true;
             }
-            if (m.wParam == VK_ESCAPE)
+            if (m.wParam == VK_ESCAPE) {
                 return true;  // never the rich edit's close request to the dialog
+            }
             break;
         case WM_CHAR:
             // The characters of Enter and Ctrl+Enter, handled as keys above.
-            if (m.wParam == L'\r' || m.wParam == L'\n')
+            if (m.wParam == L'\r' || m.wParam == L'\n') {
                 return true;
+            }
             break;
         default:
             break;

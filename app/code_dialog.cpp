@@ -91,15 +91,17 @@ BOOL CCodeDialog::OnInitDialog() {
 }
 
 void CCodeDialog::OnDpiChanged() {
-    for (CEdit* box : {static_cast<CEdit*>(&m_characters), static_cast<CEdit*>(&m_codes)})
+    for (CEdit* box : {static_cast<CEdit*>(&m_characters), static_cast<CEdit*>(&m_codes)}) {
         box->SetFont(BoxFont(Dpi()));
+    }
     m_codes.SetMargins(m_characters.GetMargins());
 }
 
 BOOL CCodeDialog::PreTranslateMessage(MSG* message) {
     // A multi-line box would pass Escape on as a close request.
-    if (IsKeyDown(*message, VK_ESCAPE))
+    if (IsKeyDown(*message, VK_ESCAPE)) {
         return TRUE;
+    }
     return CDialog::PreTranslateMessage(message);
 }
 

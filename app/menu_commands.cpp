@@ -11,8 +11,9 @@ void CCodeDialog::OnMenuButton() {
                                   ScreenPoint{cursor.x, cursor.y});
 
     CMenu menu;
-    if (!menu.LoadMenu(IDR_COMMAND_MENU))
+    if (!menu.LoadMenu(IDR_COMMAND_MENU)) {
         return;
+    }
     menu.GetSubMenu(0).TrackPopup(POINT{at.x, at.y}, *this);
 }
 
