@@ -27,8 +27,9 @@ bool CCharactersBox::OnMessage(Message& m) {
             const auto* message = reinterpret_cast<const MSG*>(m.lParam);
             if (message && message->message == WM_KEYDOWN &&
                 (message->wParam == VK_TAB || message->wParam == VK_ESCAPE ||
-                 (message->wParam == VK_RETURN && GetKeyState(VK_CONTROL) >= 0)))
+                 (message->wParam == VK_RETURN && GetKeyState(VK_CONTROL) >= 0))) {
                 code &= ~DLGC_WANTMESSAGE;
+            }
             m.result = code & ~DLGC_WANTTAB;
             return true;
         }
