@@ -124,10 +124,13 @@ void CCharacterDetailsDialog::Show(long index) {
 namespace {
 
 // Setting a box's text lays it out again, which the platform does slowly;
-// most boxes keep their text from one character to the next.
-void SetIfChanged(CWnd& box, const std::string& text) {
-    if (box.GetWindowText() != text) {
+// most boxes keep their text from one character to the next. `shown` is the
+// text the box was last given, which costs nothing to read; the boxes are
+// read only, so it stays what they hold.
+void SetIfChanged(CWnd& box, std::string& shown, const std::string& text) {
+    if (shown != text) {
         box.SetWindowText(text);
+        shown = text;
     }
 }
 
@@ -139,8 +142,8 @@ void CCharacterDetailsDialog::Fill() {
         m_escapedFont = d.escaped;
         m_glyph.SetFont(d.escaped ? m_escapeFont : m_glyphFont);
     }
-    SetIfChanged(m_glyph, d.shown);
-    SetIfChanged(m_unicode,
+    SetIfChanged(m_glyph, m_glyphText, d.shown);
+    SetIfChanged(m_unicode, m_unicodeText,
                  m_shown ? d.unicode : Cp936(u"在字符框中输入或选择字符，这里显示它的详情"));
     std::vector<std::string> han, forms;
     for (const DetailLine& line : AllFurtherLines(d)) {
@@ -153,13 +156,13 @@ void CCharacterDetailsDialog::Fill() {
         m_hanLabels.ShowWindow(isHan ? SW_SHOW : SW_HIDE);
         m_han.ShowWindow(isHan ? SW_SHOW : SW_HIDE);
     }
-    SetIfChanged(m_han, Lines(han, "\r\n"));
-    SetIfChanged(m_forms, Lines(forms, "\r\n"));
+    SetIfChanged(m_han, m_hanText, Lines(han, "\r\n"));
+    SetIfChanged(m_forms, m_formsText, Lines(forms, "\r\n"));
     std::vector<std::string> rows;
     for (auto cell = d.codes.begin(); cell != d.codes.end(); cell += zentab::kRadixCount) {
         rows.push_back(Lines({cell, cell + zentab::kRadixCount}, "\t"));
     }
-    SetIfChanged(m_grid, Lines(rows, "\r\n"));
+    SetIfChanged(m_grid, m_gridText, Lines(rows, "\r\n"));
 }
 
 void CCharacterDetailsDialog::ShowForm() {

@@ -99,6 +99,8 @@ private:
     CEdit m_grid;
     CStatic m_formLabels;
     CEdit m_forms;
+    // What each of those boxes was last given.
+    std::string m_glyphText, m_unicodeText, m_hanText, m_formsText, m_gridText;
     CharacterDetails m_details;
     bool m_shown = false;                // m_details describes a character
     bool m_hintShown = false;            // the empty text's hint is up
