@@ -20,6 +20,10 @@ public:
         size_t end;
         CharacterText inserted;
         size_t insertedUnits;  // of the box's text, one per character
+        // After the edit, as the box checked it: its length and selection.
+        size_t length;
+        size_t selectionStart;
+        size_t selectionEnd;
     };
 
     // Set up once the box exists: plain text, word wrap, no limit, the font.

@@ -92,15 +92,17 @@ BOOL CCodeDialog::OnInitDialog() {
 }
 
 void CCodeDialog::OnDpiChanged() {
-    for (CEdit* box : {static_cast<CEdit*>(&m_characters), static_cast<CEdit*>(&m_codes)})
+    for (CEdit* box : {static_cast<CEdit*>(&m_characters), static_cast<CEdit*>(&m_codes)}) {
         box->SetFont(BoxFont(Dpi()));
+    }
     m_codes.SetMargins(m_characters.GetMargins());
 }
 
 BOOL CCodeDialog::PreTranslateMessage(MSG* message) {
     // A multi-line box would pass Escape on as a close request.
-    if (IsKeyDown(*message, VK_ESCAPE))
+    if (IsKeyDown(*message, VK_ESCAPE)) {
         return TRUE;
+    }
     return CDialog::PreTranslateMessage(message);
 }
 
@@ -149,65 +151,127 @@ void CCodeDialog::OnClose() {
 }
 
 void CCodeDialog::OnConvert() {
-    if (m_changingCharacters)
+    if (m_changingCharacters) {
         return;
+    }
     UpdateData(true);
+    Commit(CharactersBoxStep::Edited, [this](PendingChange& change) { BuildFromBox(change); });
+}
+
+void CCodeDialog::BuildFromBox(PendingChange& change) {
+    // Buttons checked without a click (only a program does that) take
+    // effect with the edit, on the whole text.
+    if (FormChanged()) {
+        change.edit = m_document.Rendered(m_characters.GetWindowText(), ButtonForm(), m_maxCodes);
+    } else if (!FollowHint(change)) {
+        change.edit.emplace(m_document.Updated(m_characters.GetWindowText()));
+    }
+}
+
+bool CCodeDialog::FollowHint(PendingChange& change) {
+    // The box knows what a key or a paste replaced, and has checked it
+    // against its own length; only then are neither its text nor the codes
+    // read or compared whole. It must also agree with the owner's text.
+    std::optional<CCharactersBox::EditHint> hint = m_characters.LastEditHint();
+    const size_t count = m_document.CharacterCount();
+    if (!hint || hint->begin > hint->end || hint->end > count ||
+        hint->length != count - (hint->end - hint->begin) + hint->insertedUnits) {
+        return false;
+    }
+    change.edit.emplace(m_document.Replaced(hint->begin, hint->end, hint->inserted));
+    change.selection = TextRange{hint->selectionStart, hint->selectionEnd};
+    return true;
+}
+
+void CCodeDialog::BuildReplaced(std::size_t start, std::size_t end, const CharacterText& characters,
+                                PendingChange& change) {
+    // The codes take the form that the buttons show at this moment.
+    if (FormChanged()) {
+        const std::size_t from = m_document.ByteOfCharacter(start);
+        const std::size_t to = m_document.ByteOfCharacter(end);
+        change.edit =
+            m_document.Rendered(Characters().substr(0, from) + characters + Characters().substr(to),
+                                ButtonForm(), m_maxCodes);
+    } else {
+        change.edit.emplace(m_document.Replaced(start, end, characters));
+    }
+    change.put = Widen(characters);
+}
+
+bool CCodeDialog::Commit(CharactersBoxStep box, const ChangeBuilder& build, bool hourglass) {
+    PendingChange change{box, std::nullopt, {}, std::nullopt, false, std::nullopt};
     // Laying out a large code text takes the codes box a noticeable time.
-    std::optional<WaitCursor> wait;
-    if (Characters().size() > kLargeText)
-        wait.emplace();
-    std::optional<CCodeDocument::Edit> edit;
+    if (hourglass && Characters().size() > kLargeText) {
+        change.wait.emplace();
+    }
+    bool applied = false;
     try {
-        // Buttons checked without a click (only a program does that) take
-        // effect with the edit, on the whole text.
-        if (FormChanged())
-            edit = m_document.Rendered(m_characters.GetWindowText(), ButtonForm(), m_maxCodes);
-        else if (!FollowHint(edit))
-            edit.emplace(m_document.Updated(m_characters.GetWindowText()));
+        build(change);
+        if (change.abandoned) {
+            return false;
+        }
+        if (change.edit && Fits(*change.edit)) {
+            const bool whole = change.edit->IsWhole();
+            const CodeChange codes = m_document.Apply(std::move(*change.edit));
+            applied = true;
+            // The codes box shows what the owner holds now.
+            const bool codesShown = whole ? ShowWholeCodes() : ShowCodes(codes);
+            if (codesShown && PutCharacters(change)) {
+                MirrorSelection(change.selection ? *change.selection : AskSelection(), true);
+                return true;
+            }
+        }
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
-    FollowEdit(std::move(edit));
+    // Refused: the buttons say what the codes are in while the message shows.
+    RestoreForm();
+    if (applied || change.box == CharactersBoxStep::Filled) {
+        Resynchronize(false);
+    } else if (change.box == CharactersBoxStep::Edited) {
+        Resynchronize(true);
+    }
+    ReportTooLarge();
+    return false;
 }
 
-void CCodeDialog::FollowEdit(std::optional<CCodeDocument::Edit> edit) {
-    // A paste into the box is held to the limits of the paste command; an
-    // edit that cannot be followed is taken back.
-    if (!edit || !Fits(*edit)) {
-        RestoreForm();
-        RevertCharacters();
-        ReportTooLarge();
-        return;
+bool CCodeDialog::PutCharacters(const PendingChange& change) {
+    if (change.box == CharactersBoxStep::Kept || change.box == CharactersBoxStep::Edited) {
+        return true;
     }
-    if (!ShowCodes(m_document.Apply(std::move(*edit)))) {
-        Resynchronize();
-        ReportTooLarge();
+    if (change.box == CharactersBoxStep::Filled) {
+        return m_characters.GetTextLength() == m_document.CharacterCount();
     }
-    MirrorSelection(true);
+    if (change.box == CharactersBoxStep::Replaced) {
+        return ShowCharacters(change.put);
+    }
+    // The box's own change notice is not a user's edit.
+    m_changingCharacters = true;
+    if (change.box == CharactersBoxStep::Appended) {
+        // At the end, as typing there would put it.
+        size_t end = m_characters.GetTextLength();
+        m_characters.SetSel(end, end);
+    }
+    m_characters.ReplaceSel(change.put);
+    m_changingCharacters = false;
+    m_characters.ScrollCaret();
+    return m_characters.GetTextLength() == m_document.CharacterCount();
 }
 
 void CCodeDialog::OnFormButton() {
     UpdateData(true);
     if (FormChanged()) {
-        SwitchForm();
+        // Refused, the codes box keeps its codes whole.
+        Commit(CharactersBoxStep::Kept, [this](PendingChange& change) {
+            change.edit = m_document.Reformed(ButtonForm(), m_maxCodes);
+        });
         return;
     }
     // The button already checked: the codes box shows the codes whole again.
-    if (!ShowWholeCodes(Codes()))
+    if (!ShowWholeCodes()) {
         ReportTooLarge();
-    MirrorSelection(true);
-}
-
-bool CCodeDialog::FollowHint(std::optional<CCodeDocument::Edit>& edit) {
-    // The box knows what a key or a paste replaced; only then are neither
-    // its text nor the codes read or compared whole.
-    std::optional<CCharactersBox::EditHint> hint = m_characters.LastEditHint();
-    const size_t count = m_document.CharacterCount();
-    if (!hint || hint->begin > hint->end || hint->end > count ||
-        m_characters.GetTextLength() != count - (hint->end - hint->begin) + hint->insertedUnits)
-        return false;
-    edit.emplace(m_document.Replaced(hint->begin, hint->end, hint->inserted));
-    return true;
+    }
+    MirrorSelection(AskSelection(), true);
 }
 
 bool CCodeDialog::Fits(const CCodeDocument::Edit& edit) const {
@@ -231,68 +295,26 @@ void CCodeDialog::RestoreForm() {
     }
 }
 
-void CCodeDialog::SwitchForm() {
-    std::optional<WaitCursor> wait;
-    if (Characters().size() > kLargeText)
-        wait.emplace();
-    std::optional<CCodeDocument::Edit> edit;
-    try {
-        edit = m_document.Reformed(ButtonForm(), m_maxCodes);
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
-    }
-    // Refused, the codes box keeps its codes whole, and the buttons say what
-    // they are in while the message shows.
-    if (!edit) {
-        RestoreForm();
-        ReportTooLarge();
-        return;
-    }
-    if (!ShowCodes(m_document.Apply(std::move(*edit)))) {
-        Resynchronize();
-        ReportTooLarge();
-    }
-    MirrorSelection(true);
-}
-
 void CCodeDialog::AppendCharacter(const CharacterText& character) {
     UpdateData(true);
-    std::optional<CCodeDocument::Edit> edit;
-    try {
-        // The codes take the form that the buttons show at this moment.
-        if (FormChanged())
-            edit = m_document.Rendered(Characters() + character, ButtonForm(), m_maxCodes);
-        else
-            edit.emplace(m_document.Replaced(m_document.CharacterCount(),
-                                             m_document.CharacterCount(), character));
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
-    }
-    if (!edit || !Fits(*edit)) {
-        RestoreForm();
-        ReportTooLarge();
-        return;
-    }
-    if (!ShowCodes(m_document.Apply(std::move(*edit)))) {
-        Resynchronize();
-        ReportTooLarge();
-    }
-    // At the end, as typing there would put it; the box's own change notice
-    // is not a user's edit.
-    size_t end = m_characters.GetTextLength();
-    m_changingCharacters = true;
-    m_characters.SetSel(end, end);
-    m_characters.ReplaceSel(Widen(character));
-    m_changingCharacters = false;
-    if (m_characters.GetTextLength() != m_document.CharacterCount())
-        Resynchronize();
-    m_characters.ScrollCaret();
-    MirrorSelection(true);
+    Commit(CharactersBoxStep::Appended, [&](PendingChange& change) {
+        const std::size_t end = m_document.CharacterCount();
+        BuildReplaced(end, end, character, change);
+    });
+}
+
+void CCodeDialog::InsertCharacters(const CharacterText& characters) {
+    UpdateData(true);
+    Commit(CharactersBoxStep::Inserted, [&](PendingChange& change) {
+        const TextRange selected = AskSelection();
+        BuildReplaced(selected.start, selected.end, characters, change);
+    });
 }
 
 void CCodeDialog::PaletteClosed(CCommonCharsDialog* palette) {
-    if (m_palette == palette)
+    if (m_palette == palette) {
         m_palette = nullptr;
+    }
 }
 
 bool CCodeDialog::ShowCharacters(const std::wstring& text) {
@@ -304,8 +326,8 @@ bool CCodeDialog::ShowCharacters(const std::wstring& text) {
     return m_characters.GetTextLength() == text.size();
 }
 
-// The box reads the owner's codes, which these already are.
-bool CCodeDialog::ShowWholeCodes(std::string_view /*codes*/) {
+// The box reads the owner's codes; it is told only what changed.
+bool CCodeDialog::ShowWholeCodes() {
     return m_codes.CodesReset();
 }
 
@@ -313,32 +335,27 @@ bool CCodeDialog::ShowCodes(const CodeChange& change) {
     return m_codes.CodesReplaced(change.begin, change.end, change.codes.size());
 }
 
-void CCodeDialog::RevertCharacters() {
+void CCodeDialog::Resynchronize(bool onlyCharacters) {
+    bool shown = false;
     try {
-        // Only the span that differs, as a keystroke's is small.
-        m_changingCharacters = true;
-        m_characters.SetText(Characters());
-        m_changingCharacters = false;
-        if (m_characters.GetTextLength() == m_document.CharacterCount())
-            return;
+        if (onlyCharacters) {
+            // Only the span that differs, as a keystroke's is small.
+            m_changingCharacters = true;
+            m_characters.SetText(Characters());
+            m_changingCharacters = false;
+            shown = m_characters.GetTextLength() == m_document.CharacterCount();
+        }
+        if (!shown) {
+            shown = ShowWholeCodes() && ShowCharacters(Widen(Characters()));
+        }
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
     m_changingCharacters = false;
-    Resynchronize();
-}
-
-void CCodeDialog::Resynchronize() {
-    bool shown = false;
-    try {
-        shown = ShowWholeCodes(Codes()) && ShowCharacters(Widen(Characters()));
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
-    }
     if (!shown) {
         m_document.Clear();
         ShowCharacters(std::wstring());
-        ShowWholeCodes({});
+        ShowWholeCodes();
     }
 }
 

@@ -6,30 +6,35 @@
 #include "win/controls.h"
 
 void CCodeDialog::OnCharactersSelection() {
-    MirrorSelection(false);
+    MirrorSelection(AskSelection(), false);
 }
 
-// `always` after new codes; otherwise only when the characters' selection moved.
-void CCodeDialog::MirrorSelection(bool always) {
-    FollowDetails();
+TextRange CCodeDialog::AskSelection() const {
     DWORD start = 0;
     DWORD end = 0;
     m_characters.GetSel(start, end);
-    if (!always && start == m_mirrored.start && end == m_mirrored.end)
+    return {start, end};
+}
+
+void CCodeDialog::MirrorSelection(TextRange selection, bool always) {
+    if (!always && selection.start == m_mirrored.start && selection.end == m_mirrored.end) {
         return;
-    m_mirrored = {start, end};
-    TextRange codes = m_document.CodesOf(start, end);
+    }
+    m_mirrored = selection;
+    TextRange codes = m_document.CodesOf(selection.start, selection.end);
     m_codes.SelectCodes(codes.start, codes.end);
+    FollowDetails();
 }
 
 void CCodeDialog::OnCodesDoubleClick() {
     const NMMOUSE& notice = CurrentMessage().Notification<NMMOUSE>();
-    if (m_document.CharacterCount() == 0)
+    if (m_document.CharacterCount() == 0) {
         return;
+    }
     size_t character = m_document.CharacterAt(CCodesBox::DoubleClickedByte(notice));
     m_characters.SetSel(character, character + 1);
     m_characters.ScrollCaret();
     // The focus stays in the codes box, so the next key cannot edit the
     // character the user only looked at; its group stays selected here.
-    MirrorSelection(true);
+    MirrorSelection(AskSelection(), true);
 }

@@ -2,7 +2,6 @@
 
 #include "app/code_dialog.h"
 #include "res/resource.h"
-#include "win/text.h"
 
 void CCodeDialog::OnCharacterDetails() {
     m_details->Open();
@@ -45,23 +44,16 @@ std::size_t CDetailsLink::DetailsByteOfCharacter(std::size_t index) const {
     return m_main.Document().ByteOfCharacter(index);
 }
 
-void CDetailsLink::DetailsSelection(std::size_t& start, std::size_t& end) const {
-    // Every character of the box's text is one UTF-16 unit.
-    DWORD first = 0, last = 0;
-    m_main.m_characters.GetSel(first, last);
-    start = first;
-    end = last;
+CharacterRange CDetailsLink::DetailsSelection() const {
+    // The selection the main window follows, which it had from the box.
+    const TextRange selection = m_main.Selection();
+    return {selection.start, selection.end};
 }
 
-int CDetailsLink::DetailsCodeType() const {
-    return m_main.m_codeType;
-}
-
-int CDetailsLink::DetailsRadix() const {
-    return m_main.m_radix;
+std::optional<zentab::Form> CDetailsLink::DetailsForm() const {
+    return m_main.ButtonForm();
 }
 
 void CDetailsLink::InsertAtCaret(const CharacterText& characters) {
-    // The box reports the change, and the main window renders as for typing.
-    m_main.m_characters.ReplaceSel(Widen(characters));
+    m_main.InsertCharacters(characters);
 }

@@ -19,9 +19,8 @@ public:
     const CharacterText& DetailsText() const override;
     std::size_t DetailsCharacterCount() const override;
     std::size_t DetailsByteOfCharacter(std::size_t index) const override;
-    void DetailsSelection(std::size_t& start, std::size_t& end) const override;
-    int DetailsCodeType() const override;
-    int DetailsRadix() const override;
+    CharacterRange DetailsSelection() const override;
+    std::optional<zentab::Form> DetailsForm() const override;
     void InsertAtCaret(const CharacterText& characters) override;
     void DetailsClosed() override { m_window = nullptr; }
 

@@ -11,14 +11,13 @@ void CCodeDialog::OnMenuButton() {
                                   ScreenPoint{cursor.x, cursor.y});
 
     CMenu menu;
-    if (!menu.LoadMenu(IDR_COMMAND_MENU))
+    if (!menu.LoadMenu(IDR_COMMAND_MENU)) {
         return;
+    }
     menu.GetSubMenu(0).TrackPopup(POINT{at.x, at.y}, *this);
 }
 
 void CCodeDialog::OnClearCharacters() {
-    m_document.Clear();
-    ShowCharacters(std::wstring());
-    ShowWholeCodes({});
-    MirrorSelection(true);
+    Commit(CharactersBoxStep::Replaced,
+           [this](PendingChange& change) { change.edit = m_document.Rendered(CharacterText()); });
 }

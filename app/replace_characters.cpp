@@ -3,9 +3,7 @@
 // then takes the text a piece at a time, and only then do the owner and the
 // codes box take theirs. The window answers throughout; a cancel before the
 // box begins to take the text leaves both boxes and the owner as they were.
-#include <new>
 #include <optional>
-#include <stdexcept>
 
 #include "app/code_dialog.h"
 #include "app/prepared_text.h"
@@ -37,6 +35,13 @@ void CCodeDialog::ReplaceCharacters(CharacterText text) {
 
 bool CCodeDialog::ReplaceCharactersFrom(const TextSource& read, int readSteps) {
     UpdateData(true);
+    // The work shows its own progress.
+    return Commit(
+        CharactersBoxStep::Kept,
+        [&](PendingChange& change) { BuildReplacement(read, readSteps, change); }, false);
+}
+
+void CCodeDialog::BuildReplacement(const TextSource& read, int readSteps, PendingChange& change) {
     const std::optional<zentab::Form> form = ButtonForm();
     const size_t maxText = m_maxText;
     const size_t maxCodes = m_maxCodes;
@@ -46,41 +51,37 @@ bool CCodeDialog::ReplaceCharactersFrom(const TextSource& read, int readSteps) {
     CLongWork work(*this);
     // Filling the characters box is the last step.
     StepProgress steps(work.Progress(), readSteps + kBuildSteps + 1);
-    try {
-        CLongWork::Result result = work.Run([&](CWorkProgress&) {
-            CharacterText text;
-            if (!read(text, steps)) {
-                readFailed = true;
-                return;
-            }
-            if (steps.Cancelled())
-                return;
-            // The sizes first, so a text too large is refused before anything
-            // else is built; line ends may have made an imported text grow.
-            if (text.size() > maxText || CCodeDocument::CodeSize(text, form) > maxCodes) {
-                tooLarge = true;
-                return;
-            }
-            CharacterText characters;
-            if (!BoxText(std::move(text), built.shown, characters, steps, readSteps))
-                return;
-            // The codes of the text as the box will hold it, as a conversion
-            // after an edit would give them. The owner only reads meanwhile:
-            // the window takes no input and no command while this runs.
-            built.edit = m_document.Rendered(std::move(characters), form, maxCodes);
-            steps.Report(readSteps + 1, 1, 1);
-        });
-        if (result == CLongWork::Result::Cancelled || readFailed)
-            return false;
-    } catch (const std::bad_alloc&) {
-        tooLarge = true;
-    } catch (const std::length_error&) {
-        tooLarge = true;
+    CLongWork::Result result = work.Run([&](CWorkProgress&) {
+        CharacterText text;
+        if (!read(text, steps)) {
+            readFailed = true;
+            return;
+        }
+        if (steps.Cancelled()) {
+            return;
+        }
+        // The sizes first, so a text too large is refused before anything
+        // else is built; line ends may have made an imported text grow.
+        if (text.size() > maxText || CCodeDocument::CodeSize(text, form) > maxCodes) {
+            tooLarge = true;
+            return;
+        }
+        CharacterText characters;
+        if (!BoxText(std::move(text), built.shown, characters, steps, readSteps)) {
+            return;
+        }
+        // The codes of the text as the box will hold it, as a conversion
+        // after an edit would give them. The owner only reads meanwhile:
+        // the window takes no input and no command while this runs.
+        built.edit = m_document.Rendered(std::move(characters), form, maxCodes);
+        steps.Report(readSteps + 1, 1, 1);
+    });
+    if (result == CLongWork::Result::Cancelled || readFailed) {
+        change.abandoned = true;
+        return;
     }
     if (tooLarge || !built.edit) {
-        RestoreForm();
-        ReportTooLarge();
-        return false;
+        return;
     }
 
     // Once the box has begun to take the text, Escape no longer cancels:
@@ -90,32 +91,28 @@ bool CCodeDialog::ReplaceCharactersFrom(const TextSource& read, int readSteps) {
     work.SetEscapeCancels(false);
     CBoxFill fill(m_characters, built.shown);
     const int fillStep = readSteps + kBuildSteps;
+    change.box = CharactersBoxStep::Filled;
+    // The box's change notices while it fills are not a user's edits.
+    struct Filling {
+        bool& m_changing;
+        explicit Filling(bool& changing) : m_changing(changing) { m_changing = true; }
+        ~Filling() { m_changing = false; }
+    };
     CLongWork::Result filled = CLongWork::Result::Cancelled;
-    m_changingCharacters = true;
-    try {
+    {
+        Filling filling(m_changingCharacters);
         filled = work.RunInSteps([&](CWorkProgress&) {
             bool done = fill.Step();
             steps.Report(fillStep, fill.Done(), fill.Total());
             return done;
         });
-    } catch (const std::bad_alloc&) {
-        tooLarge = true;
     }
-    m_changingCharacters = false;
-    if (!tooLarge && filled == CLongWork::Result::Cancelled)
-        return false;
-
-    WaitCursor wait;
-    if (tooLarge || m_characters.GetTextLength() != built.shown.size()) {
-        Resynchronize();
-        ReportTooLarge();
-        return false;
+    if (filled == CLongWork::Result::Cancelled) {
+        change.abandoned = true;
+        return;
     }
-    if (!ShowCodes(m_document.Apply(std::move(*built.edit)))) {
-        Resynchronize();
-        ReportTooLarge();
-        return false;
+    change.wait.emplace();
+    if (m_characters.GetTextLength() == built.shown.size()) {
+        change.edit = std::move(built.edit);
     }
-    MirrorSelection(true);
-    return true;
 }

@@ -1,6 +1,7 @@
 #include "details/code_field.h"
 
 #include <optional>
+#include <string>
 
 #include "details/details.h"
 #include "render/codepage.h"
@@ -48,6 +49,19 @@ Decoded DecodeCodePoint(std::string_view digits, std::string& character) {
     return Decoded::Character;
 }
 
+// The next group of the field from `at` on, which moves past it; empty at
+// the end.
+std::string_view GroupAt(std::string_view field, std::size_t& at) {
+    while (at < field.size() && IsSpace(field[at])) {
+        ++at;
+    }
+    const std::size_t start = at;
+    while (at < field.size() && !IsSpace(field[at])) {
+        ++at;
+    }
+    return field.substr(start, at - start);
+}
+
 bool IsCodePoint(const std::string& group) {
     return group.size() > 2 && (group[0] | 0x20) == 'u' && group[1] == '+';
 }
@@ -75,46 +89,51 @@ Decoded DecodeGroup(const std::string& group, zentab::Form form, std::string& ch
 
 }  // namespace
 
-CodeFieldResult DecodeCodeField(std::string_view field, int codeType, int radix) {
+CodeFieldResult DecodeCodeField(std::string_view field, zentab::Form form) {
     CodeFieldResult result;
-    const std::optional<zentab::Form> form = zentab::MakeForm(codeType, radix);
-    if (!form) {
-        result.ok = false;
-        result.error = Cp936(u"没有选定编码类型和进制");
-        return result;
-    }
     std::size_t number = 0;
     for (std::size_t i = 0; i < field.size();) {
-        if (IsSpace(field[i])) {
-            ++i;
-            continue;
+        const std::string_view group = GroupAt(field, i);
+        if (group.empty()) {
+            break;
         }
-        std::size_t end = i;
-        while (end < field.size() && !IsSpace(field[end])) {
-            ++end;
-        }
-        const std::string group(field.substr(i, end - i));
-        i = end;
-        ++number;
         std::string character;
-        const Decoded decoded = DecodeGroup(group, *form, character);
-        if (decoded == Decoded::Character) {
-            result.characters += character;
-            continue;
+        const Decoded decoded = DecodeGroup(std::string(group), form, character);
+        if (decoded != Decoded::Character) {
+            result.characters.clear();
+            result.outcome = zentab::Stopped(
+                decoded == Decoded::NotACode ? zentab::Fault::NotACode : zentab::Fault::NoCharacter,
+                number);
+            return result;
         }
-        const bool unicode = IsCodePoint(group);
-        const std::string form =
-            unicode ? "Unicode" : CodeTypeLabel(codeType) + " (" + RadixLabel(radix) + ")";
-        // A long paste is quoted by its start only.
-        const std::string quoted =
-            "\"" + (group.size() > 24 ? group.substr(0, 24) + "..." : group) + "\"";
-        result.ok = false;
-        result.error = Cp936(u"第 ") + std::to_string(number) + Cp936(u" 组 ") + quoted +
-                       (decoded == Decoded::NotACode
-                            ? Cp936(u" 不是") + form + Cp936(u"的编码")
-                            : Cp936(u": 代码页 936 中没有") + form + Cp936(u"为此值的字符"));
-        result.characters.clear();
-        return result;
+        result.characters += character;
+        ++number;
     }
+    result.outcome = zentab::Done(number);
     return result;
+}
+
+std::string CodeFieldMessage(std::string_view field, std::optional<zentab::Form> form,
+                             zentab::Outcome outcome) {
+    if (!form) {
+        return Cp936(u"没有选定编码类型和进制");
+    }
+    if (outcome) {
+        return {};
+    }
+    std::string_view group;
+    for (std::size_t i = 0, number = 0; number <= outcome.count; ++number) {
+        group = GroupAt(field, i);
+    }
+    const std::string named = IsCodePoint(std::string(group)) ? std::string("Unicode")
+                                                              : CodeTypeLabel(form->type) + " (" +
+                                                                    RadixLabel(form->radix) + ")";
+    // A long paste is quoted by its start only.
+    const std::string quoted =
+        "\"" + (group.size() > 24 ? std::string(group.substr(0, 24)) + "..." : std::string(group)) +
+        "\"";
+    return Cp936(u"第 ") + std::to_string(outcome.count + 1) + Cp936(u" 组 ") + quoted +
+           (outcome.fault == zentab::Fault::NotACode
+                ? Cp936(u" 不是") + named + Cp936(u"的编码")
+                : Cp936(u": 代码页 936 中没有") + named + Cp936(u"为此值的字符"));
 }

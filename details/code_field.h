@@ -2,20 +2,28 @@
 // The details window's code field: code groups typed in the main window's
 // code type and radix, back to their characters.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "render/codes.h"
+#include "render/form.h"
+#include "render/outcome.h"
 
 struct CodeFieldResult {
-    bool ok = true;  // every group names a character (an empty field too)
-    CharacterText characters;
-    // For the first group that names none: which one and why, in code page 936.
-    std::string error;
+    // Without a fault (an empty field too), the number of groups read; with
+    // one, the number of groups before the one that names no character:
+    // NotACode, or NoCharacter for a group that is well formed.
+    zentab::Outcome outcome;
+    CharacterText characters;  // none after a fault
 };
 
 // Decodes the groups of `field`, separated by white space, as the renderer
-// writes them in `codeType` and `radix` with hex digits in either case and
-// the colon between fields optional; "U+" and hex digits is a Unicode code
-// point in any type.
-CodeFieldResult DecodeCodeField(std::string_view field, int codeType, int radix);
+// writes them in `form` with hex digits in either case and the colon between
+// fields optional; "U+" and hex digits is a Unicode code point in any type.
+CodeFieldResult DecodeCodeField(std::string_view field, zentab::Form form);
+
+// What the field's fault says, in code page 936: which group and why. Without
+// a form, that the field has none to read its groups in.
+std::string CodeFieldMessage(std::string_view field, std::optional<zentab::Form> form,
+                             zentab::Outcome outcome);

@@ -6,6 +6,7 @@
 #include "render/codepage.h"
 #include "render/conversion_table.h"
 #include "render/lead_byte.h"
+#include "res/form_labels.h"
 
 namespace {
 
@@ -162,16 +163,40 @@ std::vector<std::string> Labels(std::initializer_list<const char16_t*> texts) {
     return labels;
 }
 
+// The labels of res/, which the radio buttons show.
+constexpr const char16_t* kTypeLabels[] = {
+    u"" ZENTAB_LABEL_TYPE_ASCII, u"" ZENTAB_LABEL_TYPE_QUWEI, u"" ZENTAB_LABEL_TYPE_GB2312,
+    u"" ZENTAB_LABEL_TYPE_BIG5,  u"" ZENTAB_LABEL_TYPE_GBK,   u"" ZENTAB_LABEL_TYPE_UNICODE,
+    u"" ZENTAB_LABEL_TYPE_UTF8,  u"" ZENTAB_LABEL_TYPE_UTF16,
+};
+static_assert(std::size(kTypeLabels) == zentab::kCodeTypeCount, "a label for every code type");
+constexpr const char16_t* kRadixLabels[] = {
+    u"" ZENTAB_LABEL_RADIX_BINARY,
+    u"" ZENTAB_LABEL_RADIX_OCTAL,
+    u"" ZENTAB_LABEL_RADIX_DECIMAL,
+    u"" ZENTAB_LABEL_RADIX_HEX,
+};
+static_assert(std::size(kRadixLabels) == zentab::kRadixCount, "a label for every radix");
+
 const std::vector<std::string>& TypeLabels() {
-    static const std::vector<std::string> labels =
-        Labels({u"ASCII 码", u"区位码", u"GB2312 码", u"BIG-5 码", u"GBK 内码", u"Unicode码",
-                u"UTF-8 码", u"UTF-16 码"});
+    static const std::vector<std::string> labels = [] {
+        std::vector<std::string> converted;
+        for (const char16_t* label : kTypeLabels) {
+            converted.push_back(Cp936(label));
+        }
+        return converted;
+    }();
     return labels;
 }
 
 const std::vector<std::string>& RadixLabels() {
-    static const std::vector<std::string> labels =
-        Labels({u"二进制", u"八进制", u"十进制", u"十六进制"});
+    static const std::vector<std::string> labels = [] {
+        std::vector<std::string> converted;
+        for (const char16_t* label : kRadixLabels) {
+            converted.push_back(Cp936(label));
+        }
+        return converted;
+    }();
     return labels;
 }
 
@@ -183,11 +208,11 @@ std::string Cp936(const char16_t* text) {
     return out;
 }
 
-const std::string& CodeTypeLabel(int codeType) {
-    return TypeLabels().at(static_cast<std::size_t>(codeType));
+const std::string& CodeTypeLabel(zentab::CodeType type) {
+    return TypeLabels().at(static_cast<std::size_t>(type));
 }
 
-const std::string& RadixLabel(int radix) {
+const std::string& RadixLabel(zentab::Radix radix) {
     return RadixLabels().at(static_cast<std::size_t>(radix));
 }
 
@@ -197,11 +222,9 @@ CharacterDetails DescribeCharacter(const char* bytes, std::size_t size) {
     if (details.character.empty()) {
         return details;
     }
-    for (int type = 0; type < zentab::kCodeTypeCount; ++type) {
-        for (int radix = 0; radix < zentab::kRadixCount; ++radix) {
-            details.codes[type][radix] = CodeGroupOf(
-                details.character.data(), details.character.size(), *zentab::MakeForm(type, radix));
-        }
+    for (zentab::Form form : zentab::AllForms()) {
+        details.codes[static_cast<std::size_t>(zentab::FormIndex(form))] =
+            CodeGroupOf(details.character.data(), details.character.size(), form);
     }
     details.cString = CString(details.character);
 
@@ -259,14 +282,16 @@ std::string DetailsText(const CharacterDetails& details) {
     // A lone backslash would read as the start of an escape.
     text += details.character == "\\" ? "\\\\" : details.shown;
     text += "\r\nUnicode\t" + details.unicode + "\r\n";
-    for (int radix = 0; radix < zentab::kRadixCount; ++radix) {
-        text += "\t" + RadixLabel(radix);
+    for (const std::string& label : RadixLabels()) {
+        text += "\t" + label;
     }
     text += "\r\n";
     for (int type = 0; type < zentab::kCodeTypeCount; ++type) {
-        text += CodeTypeLabel(type);
+        const auto codeType = static_cast<zentab::CodeType>(type);
+        text += CodeTypeLabel(codeType);
         for (int radix = 0; radix < zentab::kRadixCount; ++radix) {
-            text += "\t" + details.codes[type][radix];
+            const zentab::Form form{codeType, static_cast<zentab::Radix>(radix)};
+            text += "\t" + details.codes[static_cast<std::size_t>(zentab::FormIndex(form))];
         }
         text += "\r\n";
     }

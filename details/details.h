@@ -4,12 +4,14 @@
 // radical and definition, and the forms that programmers paste. Portable; the
 // details window and the command line's describe mode show the same text.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "render/codes.h"
+#include "render/form.h"
 
 struct CharacterDetails {
     CharacterText character;  // its bytes: two, or one
@@ -19,8 +21,9 @@ struct CharacterDetails {
     std::uint32_t codePoint = 0;
     std::string unicode;  // "U+4E2D CJK UNIFIED IDEOGRAPH-4E2D"
     // What the codes box shows for the character alone in each form, without
-    // the closing space; empty where it would show the character itself.
-    std::string codes[8][4];
+    // the closing space; empty where it would show the character itself. By
+    // zentab::FormIndex.
+    std::array<std::string, zentab::kFormCount> codes;
     std::string reading, strokes, radical, definition;  // Han characters
     std::string cString;                                // "\xD6\xD0"
     std::string utf16Escape;                            // \u4E2D
@@ -32,9 +35,9 @@ struct CharacterDetails {
 // trail, or one byte (a lead byte alone is an undefined character).
 CharacterDetails DescribeCharacter(const char* bytes, std::size_t size);
 
-// The labels, in code page 936: the main window's radio buttons in order.
-const std::string& CodeTypeLabel(int codeType);
-const std::string& RadixLabel(int radix);
+// The labels, in code page 936: the main window's radio buttons.
+const std::string& CodeTypeLabel(zentab::CodeType type);
+const std::string& RadixLabel(zentab::Radix radix);
 
 // One labelled value of the panel beside the grid, in the order shown; the
 // values that are empty for this character are left out.

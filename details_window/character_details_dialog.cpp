@@ -4,7 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include "details/code_field.h"
 #include "render/lead_byte.h"
 #include "res/resource.h"
 #include "win/clipboard.h"
@@ -59,8 +58,8 @@ std::string Lines(const std::vector<std::string>& values, const char* lineBreak)
 BOOL CCharacterDetailsDialog::OnInitDialog() {
     CDialog::OnInitDialog();
     std::vector<std::string> rows, han, forms;
-    for (int type = 0; type < 8; ++type) {
-        rows.push_back(CodeTypeLabel(type));
+    for (int type = 0; type < zentab::kCodeTypeCount; ++type) {
+        rows.push_back(CodeTypeLabel(static_cast<zentab::CodeType>(type)));
     }
     for (const DetailLine& line : AllFurtherLines(CharacterDetails())) {
         (han.size() < kHanLineCount ? han : forms).push_back(line.label);
@@ -93,9 +92,8 @@ void CCharacterDetailsDialog::OnDpiChanged() {
 }
 
 void CCharacterDetailsDialog::Follow() {
-    std::size_t start = 0, end = 0;
-    m_subject.DetailsSelection(start, end);
-    Show(DetailsCharacterIndex(m_subject.DetailsCharacterCount(), start, end));
+    const CharacterRange selection = m_subject.DetailsSelection();
+    Show(DetailsCharacterIndex(m_subject.DetailsCharacterCount(), selection.start, selection.end));
     ShowForm();
 }
 
@@ -126,10 +124,13 @@ void CCharacterDetailsDialog::Show(long index) {
 namespace {
 
 // Setting a box's text lays it out again, which the platform does slowly;
-// most boxes keep their text from one character to the next.
-void SetIfChanged(CWnd& box, const std::string& text) {
-    if (box.GetWindowText() != text) {
+// most boxes keep their text from one character to the next. `shown` is the
+// text the box was last given, which costs nothing to read; the boxes are
+// read only, so it stays what they hold.
+void SetIfChanged(CWnd& box, std::string& shown, const std::string& text) {
+    if (shown != text) {
         box.SetWindowText(text);
+        shown = text;
     }
 }
 
@@ -141,8 +142,8 @@ void CCharacterDetailsDialog::Fill() {
         m_escapedFont = d.escaped;
         m_glyph.SetFont(d.escaped ? m_escapeFont : m_glyphFont);
     }
-    SetIfChanged(m_glyph, d.shown);
-    SetIfChanged(m_unicode,
+    SetIfChanged(m_glyph, m_glyphText, d.shown);
+    SetIfChanged(m_unicode, m_unicodeText,
                  m_shown ? d.unicode : Cp936(u"在字符框中输入或选择字符，这里显示它的详情"));
     std::vector<std::string> han, forms;
     for (const DetailLine& line : AllFurtherLines(d)) {
@@ -155,59 +156,64 @@ void CCharacterDetailsDialog::Fill() {
         m_hanLabels.ShowWindow(isHan ? SW_SHOW : SW_HIDE);
         m_han.ShowWindow(isHan ? SW_SHOW : SW_HIDE);
     }
-    SetIfChanged(m_han, Lines(han, "\r\n"));
-    SetIfChanged(m_forms, Lines(forms, "\r\n"));
+    SetIfChanged(m_han, m_hanText, Lines(han, "\r\n"));
+    SetIfChanged(m_forms, m_formsText, Lines(forms, "\r\n"));
     std::vector<std::string> rows;
-    for (const auto& cells : d.codes) {
-        rows.push_back(Lines({std::begin(cells), std::end(cells)}, "\t"));
+    for (auto cell = d.codes.begin(); cell != d.codes.end(); cell += zentab::kRadixCount) {
+        rows.push_back(Lines({cell, cell + zentab::kRadixCount}, "\t"));
     }
-    SetIfChanged(m_grid, Lines(rows, "\r\n"));
+    SetIfChanged(m_grid, m_gridText, Lines(rows, "\r\n"));
 }
 
 void CCharacterDetailsDialog::ShowForm() {
-    const int codeType = m_subject.DetailsCodeType();
-    const int radix = m_subject.DetailsRadix();
-    if (codeType == m_codeType && radix == m_radix) {
+    const std::optional<zentab::Form> form = m_subject.DetailsForm();
+    if (m_formShown && form == m_form) {
         return;
     }
-    m_codeType = codeType;
-    m_radix = radix;
-    const bool known = zentab::MakeForm(codeType, radix).has_value();
+    m_form = form;
+    m_formShown = true;
     SetDlgItemText(IDC_DETAIL_FORM,
-                   known ? CodeTypeLabel(codeType) + Cp936(u"，") + RadixLabel(radix) : "");
+                   form ? CodeTypeLabel(form->type) + Cp936(u"，") + RadixLabel(form->radix) : "");
     // The same groups mean other characters in another form.
     OnCodeChange();
 }
 
+std::optional<CodeFieldResult> CCharacterDetailsDialog::DecodeField(std::string_view field) const {
+    if (!m_form) {
+        return std::nullopt;
+    }
+    return DecodeCodeField(field, *m_form);
+}
+
 void CCharacterDetailsDialog::OnCodeChange() {
     const std::string field = m_code.GetWindowText();
-    const CodeFieldResult result = DecodeCodeField(field, m_codeType, m_radix);
+    const std::optional<CodeFieldResult> result = DecodeField(field);
+    const bool insertable = result && result->outcome && !result->characters.empty();
     std::string shown;
-    if (result.ok && !result.characters.empty()) {
+    if (insertable) {
         shown = Cp936(u"字符: ");
-        const CharacterText& text = result.characters;
+        const CharacterText& text = result->characters;
         for (std::size_t at = 0; at < text.size();) {
             const std::size_t size = CharacterLength(text.data(), text.size(), at);
             shown += DescribeCharacter(text.data() + at, size).shown;
             at += size;
         }
-    } else if (!result.ok && !field.empty()) {
-        shown = result.error;
+    } else if ((!result || !result->outcome) && !field.empty()) {
+        shown = CodeFieldMessage(field, m_form, result ? result->outcome : zentab::Outcome{});
     }
     SetDlgItemText(IDC_DETAIL_RESULT, shown);
-    m_insert.Enable(result.ok && !result.characters.empty());
+    m_insert.Enable(insertable);
 }
 
 void CCharacterDetailsDialog::OnInsert() {
-    const CodeFieldResult result = DecodeCodeField(m_code.GetWindowText(), m_codeType, m_radix);
-    if (!result.ok || result.characters.empty()) {
+    const std::optional<CodeFieldResult> result = DecodeField(m_code.GetWindowText());
+    if (!result || !result->outcome || result->characters.empty()) {
         return;
     }
-    std::size_t start = 0, end = 0;
-    m_subject.DetailsSelection(start, end);
-    m_subject.InsertAtCaret(result.characters);
+    const CharacterRange selection = m_subject.DetailsSelection();
+    m_subject.InsertAtCaret(result->characters);
     // The inserted characters, not the one after them.
-    Show(static_cast<long>(start < end ? start : end));
+    Show(static_cast<long>(std::min(selection.start, selection.end)));
 }
 
 CEdit* CCharacterDetailsDialog::FocusedValue() {

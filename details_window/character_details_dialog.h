@@ -4,12 +4,22 @@
 // characters. Modeless, one at a time, beside the main window.
 
 #include <cstddef>
+#include <optional>
+#include <string_view>
 #include <vector>
 
+#include "details/code_field.h"
 #include "details/details.h"
+#include "render/form.h"
 #include "win/controls.h"
 #include "win/dialog.h"
 #include "win/dpi.h"
+
+// A span of the main window's characters, in characters.
+struct CharacterRange {
+    std::size_t start;
+    std::size_t end;
+};
 
 // What the window needs of the main window, and no more.
 class CDetailsSubject {
@@ -20,11 +30,11 @@ public:
     // length: the caret moves through long texts.
     virtual std::size_t DetailsCharacterCount() const = 0;
     virtual std::size_t DetailsByteOfCharacter(std::size_t index) const = 0;
-    // The characters box's selection, in characters; the caret is at `end`.
-    virtual void DetailsSelection(std::size_t& start, std::size_t& end) const = 0;
-    // The code type and radix of the radio buttons, -1 where none is checked.
-    virtual int DetailsCodeType() const = 0;
-    virtual int DetailsRadix() const = 0;
+    // The characters box's selection; the caret is at `end`.
+    virtual CharacterRange DetailsSelection() const = 0;
+    // The form of the code type and radix buttons; none while a group has no
+    // button checked.
+    virtual std::optional<zentab::Form> DetailsForm() const = 0;
     // Puts `characters` into the characters box at its caret, replacing its
     // selection, as typing them would.
     virtual void InsertAtCaret(const CharacterText& characters) = 0;
@@ -68,6 +78,8 @@ private:
     void Show(long index);
     void Fill();
     void ShowForm();
+    // The field's groups in m_form; none without a form.
+    std::optional<CodeFieldResult> DecodeField(std::string_view field) const;
     CEdit* FocusedValue();
 
     CDetailsSubject& m_subject;
@@ -87,10 +99,13 @@ private:
     CEdit m_grid;
     CStatic m_formLabels;
     CEdit m_forms;
+    // What each of those boxes was last given.
+    std::string m_glyphText, m_unicodeText, m_hanText, m_formsText, m_gridText;
     CharacterDetails m_details;
-    bool m_shown = false;               // m_details describes a character
-    bool m_hintShown = false;           // the empty text's hint is up
-    bool m_escapedFont = false;         // the glyph box has the escape's font
-    bool m_hanRows = true;              // the lines of a Han character are shown
-    int m_codeType = -2, m_radix = -2;  // the form the field decodes in
+    bool m_shown = false;                // m_details describes a character
+    bool m_hintShown = false;            // the empty text's hint is up
+    bool m_escapedFont = false;          // the glyph box has the escape's font
+    bool m_hanRows = true;               // the lines of a Han character are shown
+    std::optional<zentab::Form> m_form;  // the form the field decodes in
+    bool m_formShown = false;            // m_form is the subject's
 };

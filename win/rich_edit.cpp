@@ -469,12 +469,20 @@ void CRichEdit::OnChange() {
     }
     if (edit) {
         std::wstring inserted = InnerText(edit->begin, edit->insertedEnd);
-        Edit outer{m_breaks.ToOuter(edit->begin), m_breaks.ToOuter(edit->end),
-                   WithCrLfBreaks(inserted)};
+        Edit outer{m_breaks.ToOuter(edit->begin),
+                   m_breaks.ToOuter(edit->end),
+                   WithCrLfBreaks(inserted),
+                   0,
+                   0,
+                   0};
         m_breaks.Replace(edit->begin, edit->end, inserted);
         // The box's own count of its breaks, free to ask, confirms the edit.
+        const size_t length = TextLength();
         if (inserted.size() == edit->insertedEnd - edit->begin &&
-            after.length + m_breaks.Count() == TextLength()) {
+            after.length + m_breaks.Count() == length) {
+            outer.length = length;
+            outer.selectionStart = m_breaks.ToOuter(std::min(after.start, after.length));
+            outer.selectionEnd = m_breaks.ToOuter(std::min(after.end, after.length));
             m_lastEdit = std::move(outer);
         }
     }

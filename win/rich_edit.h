@@ -33,6 +33,11 @@ public:
         size_t begin;
         size_t end;
         std::wstring inserted;
+        // After it: the length of the text, which the box has checked the
+        // edit against, and the selection, so its owner need not ask again.
+        size_t length;
+        size_t selectionStart;
+        size_t selectionEnd;
     };
 
     // Plain text, word wrap, no limit, a change notice after every edit and

@@ -24,6 +24,7 @@
 #include "bench/mixed_text.h"
 #include "bench/wine/window_bench.h"
 #include "res/resource.h"
+#include "tests/win/main_window_inside.h"
 #include "win/clipboard.h"
 #include "win/controls.h"
 #include "win/text.h"
@@ -75,14 +76,15 @@ public:
         SetWindowTextW(codes, L"");
         PaintNow(codes);
         start = Now();
-        m_main.m_codes.SetText(codeText);
+        MainWindowInside(m_main).Codes().SetText(codeText);
         PaintNow(codes);
         double view = Milliseconds(start);
 
         start = Now();
         CodeText rendered;
         CodeIndex index;
-        if (std::optional<zentab::Form> form = zentab::MakeForm(m_main.m_codeType, m_main.m_radix))
+        if (std::optional<zentab::Form> form = zentab::MakeForm(MainWindowInside(m_main).CodeType(),
+                                                                MainWindowInside(m_main).Radix()))
             ::RenderCodes(text, rendered, *form, &index);
         double render = Milliseconds(start);
         std::printf(

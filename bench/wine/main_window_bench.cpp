@@ -21,6 +21,7 @@
 #include "bench/mixed_text.h"
 #include "bench/wine/window_bench.h"
 #include "res/resource.h"
+#include "tests/win/main_window_inside.h"
 #include "win/text.h"
 
 namespace {
@@ -90,7 +91,8 @@ void Paste(CCodeDialog& main) {
     double readCodes = Milliseconds(t);
     t = Now();
     CodeText rendered;
-    if (std::optional<zentab::Form> form = zentab::MakeForm(main.m_codeType, main.m_radix))
+    if (std::optional<zentab::Form> form =
+            zentab::MakeForm(MainWindowInside(main).CodeType(), MainWindowInside(main).Radix()))
         RenderCodes(characters, rendered, *form);
     double render = Milliseconds(t);
     t = Now();
@@ -122,7 +124,8 @@ int wmain(int argc, wchar_t** argv) {
         ChooseForm(main, *form);
     }
     Pump();
-    std::printf("code type %d, radix %d\n", main.m_codeType, main.m_radix);
+    std::printf("code type %d, radix %d\n", MainWindowInside(main).CodeType(),
+                MainWindowInside(main).Radix());
     Keystrokes(main, std::max(keystrokes, 1), characters);
     Paste(main);
 

@@ -7,17 +7,32 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "details/details.h"
 
 namespace {
-// The radio buttons' indices, as the main window hands them over.
+// The radio buttons' indices.
 enum : int { Ascii, QuWei, Gb2312, Big5, Gbk, Unicode, Utf8, Utf16 };
 enum : int { Binary, Octal, Decimal, Hex };
+constexpr zentab::Fault NotACode = zentab::Fault::NotACode;
+constexpr zentab::Fault NoCharacter = zentab::Fault::NoCharacter;
 }  // namespace
 
 namespace {
+
+zentab::Form FormOf(int type, int radix) {
+    return *zentab::MakeForm(type, radix);
+}
+
+// The message the window shows for the field in `form`.
+std::string Message(std::string_view field, std::optional<zentab::Form> form) {
+    const zentab::Outcome outcome =
+        form ? DecodeCodeField(field, *form).outcome : zentab::Outcome{};
+    return CodeFieldMessage(field, form, outcome);
+}
 
 std::string WithoutColons(std::string group) {
     std::string out;
@@ -50,9 +65,10 @@ TEST(DecodeCodeField, EveryFormAndSpellingOfItsGroups) {
                 }
                 for (const std::string& spelling :
                      {group, WithoutColons(group), Lower(group), "  " + group + "\r\n"}) {
-                    const CodeFieldResult result = DecodeCodeField(spelling, type, radix);
-                    EXPECT_TRUE(result.ok) << spelling << " type " << type << " radix " << radix
-                                           << ": " << result.error;
+                    const CodeFieldResult result = DecodeCodeField(spelling, FormOf(type, radix));
+                    EXPECT_TRUE(result.outcome)
+                        << spelling << " type " << type << " radix " << radix << ": "
+                        << Message(spelling, FormOf(type, radix));
                     EXPECT_EQ(result.characters, character) << spelling;
                 }
             }
@@ -78,9 +94,10 @@ TEST(DecodeCodeField, SeveralGroupsAndCodePoints) {
         {"   ", Gbk, Hex, ""},
     };
     for (const auto& c : cases) {
-        const CodeFieldResult result = DecodeCodeField(c.field, c.type, c.radix);
-        EXPECT_TRUE(result.ok) << c.field << ": " << result.error;
+        const CodeFieldResult result = DecodeCodeField(c.field, FormOf(c.type, c.radix));
+        EXPECT_TRUE(result.outcome) << c.field << ": " << Message(c.field, FormOf(c.type, c.radix));
         EXPECT_EQ(result.characters, c.characters) << c.field;
+        EXPECT_EQ(Message(c.field, FormOf(c.type, c.radix)), "") << c.field;
     }
 }
 
@@ -90,25 +107,36 @@ TEST(DecodeCodeField, ABadGroupIsNamedWithItsReason) {
     const struct {
         const char* field;
         int type, radix;
+        zentab::Fault fault;
+        std::size_t before;  // the groups read before the bad one
         std::string error;
     } cases[] = {
-        {"D6D0 XYZ", Gbk, Hex, Cp936(u"第 2 组 \"XYZ\"") + notA},
-        {"D6D", Gbk, Hex, Cp936(u"第 1 组 \"D6D\"") + notA},
-        {"D6D0 817F", Gbk, Hex,
+        {"D6D0 XYZ", Gbk, Hex, NotACode, 1, Cp936(u"第 2 组 \"XYZ\"") + notA},
+        {"D6D", Gbk, Hex, NotACode, 0, Cp936(u"第 1 组 \"D6D\"") + notA},
+        {"D6D0 817F", Gbk, Hex, NoCharacter, 1,
          Cp936(u"第 2 组 \"817F\"") + none + Cp936(u"GBK 内码 (十六进制)为此值的字符")},
-        {"U+0100", Gbk, Hex, Cp936(u"第 1 组 \"U+0100\"") + none + Cp936(u"Unicode为此值的字符")},
-        {"U+1F600", Gbk, Hex, Cp936(u"第 1 组 \"U+1F600\"") + none + Cp936(u"Unicode为此值的字符")},
-        {"U+D800", Gbk, Hex, Cp936(u"第 1 组 \"U+D800\" 不是Unicode的编码")},
-        {"U+", Gbk, Hex, Cp936(u"第 1 组 \"U+\"") + notA},
-        {"9999", QuWei, Decimal, Cp936(u"第 1 组 \"9999\" 不是区位码 (十进制)的编码")},
+        {"U+0100", Gbk, Hex, NoCharacter, 0,
+         Cp936(u"第 1 组 \"U+0100\"") + none + Cp936(u"Unicode为此值的字符")},
+        {"U+1F600", Gbk, Hex, NoCharacter, 0,
+         Cp936(u"第 1 组 \"U+1F600\"") + none + Cp936(u"Unicode为此值的字符")},
+        {"U+D800", Gbk, Hex, NotACode, 0, Cp936(u"第 1 组 \"U+D800\" 不是Unicode的编码")},
+        {"U+", Gbk, Hex, NotACode, 0, Cp936(u"第 1 组 \"U+\"") + notA},
+        {"9999", QuWei, Decimal, NotACode, 0, Cp936(u"第 1 组 \"9999\" 不是区位码 (十进制)的编码")},
+        {"  41\t 42   \r\n 4X 43", Ascii, Hex, NotACode, 2,
+         Cp936(u"第 3 组 \"4X\" 不是ASCII 码 (十六进制)的编码")},
     };
     for (const auto& c : cases) {
-        const CodeFieldResult result = DecodeCodeField(c.field, c.type, c.radix);
-        EXPECT_FALSE(result.ok) << c.field;
-        EXPECT_EQ(result.error, c.error) << c.field;
+        const CodeFieldResult result = DecodeCodeField(c.field, FormOf(c.type, c.radix));
+        EXPECT_EQ(result.outcome.fault, c.fault) << c.field;
+        EXPECT_EQ(result.outcome.count, c.before) << c.field;
+        EXPECT_EQ(Message(c.field, FormOf(c.type, c.radix)), c.error) << c.field;
         // Nothing is to be inserted while one group is bad.
         EXPECT_EQ(result.characters, "") << c.field;
     }
+}
+
+TEST(DecodeCodeField, WithoutAFormTheFieldSaysSo) {
+    EXPECT_EQ(Message("D6D0", std::nullopt), Cp936(u"没有选定编码类型和进制"));
 }
 
 }  // namespace

@@ -205,6 +205,11 @@ std::vector<Expected> Cases() {
     };
 }
 
+// The grid's cell of a type and radix.
+std::size_t Cell(int type, int radix) {
+    return static_cast<std::size_t>(zentab::FormIndex(*zentab::MakeForm(type, radix)));
+}
+
 TEST(DescribeCharacter, EachKindOfCharacter) {
     for (const Expected& e : Cases()) {
         SCOPED_TRACE(e.label);
@@ -213,13 +218,14 @@ TEST(DescribeCharacter, EachKindOfCharacter) {
         EXPECT_EQ(d.shown, e.shown);
         EXPECT_EQ(d.unicode, e.unicode);
         for (int type = Ascii; type <= Utf16; ++type) {
-            EXPECT_EQ(d.codes[type][Hex], e.hex[type]) << "type " << type;
+            EXPECT_EQ(d.codes[Cell(type, Hex)], e.hex[type]) << "type " << type;
             // Every cell is the group alone, as the codes box writes it.
             for (int radix = Binary; radix <= Hex; ++radix) {
                 CodeText codes;
                 RenderCodes(e.bytes, codes, *zentab::MakeForm(type, radix));
                 const bool copied = codes.empty() || codes.back() != ' ';
-                EXPECT_EQ(d.codes[type][radix], copied ? "" : codes.substr(0, codes.size() - 1))
+                EXPECT_EQ(d.codes[Cell(type, radix)],
+                          copied ? "" : codes.substr(0, codes.size() - 1))
                     << "type " << type << " radix " << radix;
             }
         }

@@ -110,7 +110,7 @@ TEST_F(CharactersBox, ALongTextGivesWayAsInAnEditBox) {
     TypeText(Box(), "\xE4\xB8\xAD");
     PumpMessages();
     EXPECT_EQ(Text(IDC_CODES), "D6D0 ");
-    EXPECT_EQ(Main().m_characters.LastEditHint().has_value(), true);
+    EXPECT_EQ(Inside().Characters().LastEditHint().has_value(), true);
 }
 
 TEST_F(CharactersBox, TextAndPositionsCountALineBreakAsTwoUnits) {
@@ -211,7 +211,7 @@ TEST_P(Edits, AreReportedExactlyOrNotAtAll) {
     PumpMessages();
     std::wstring after = BoxText();
     ASSERT_NE(after, c.before);
-    std::optional<CCharactersBox::EditHint> hint = Main().m_characters.LastEditHint();
+    std::optional<CCharactersBox::EditHint> hint = Inside().Characters().LastEditHint();
     ASSERT_EQ(hint.has_value(), c.known);
     if (!hint)
         return;
@@ -366,7 +366,7 @@ TEST_F(CharactersBox, TheContextMenusUndoTakesBackTheLastEdit) {
 TEST_F(CharactersBox, AnswersWithTheFontItWasGivenAndItsMargins) {
     auto font = reinterpret_cast<HFONT>(SendMessageW(Box(), WM_GETFONT, 0, 0));
     ASSERT_NE(font, nullptr);
-    EXPECT_EQ(Main().m_characters.GetMargins(), EditBoxMargins(font));
+    EXPECT_EQ(Inside().Characters().GetMargins(), EditBoxMargins(font));
     EXPECT_EQ(SendMessageW(Control(IDC_CODES), EM_GETMARGINS, 0, 0),
               static_cast<LRESULT>(EditBoxMargins(font)));
 }

@@ -140,7 +140,7 @@ TEST_F(Clipboard, PasteOfATextWhoseCodesAreTooLargeIsRefused) {
     std::string codes = Text(IDC_CODES);
     FakePrompts prompts;
     // "中中中" takes 15 bytes of zone/position codes.
-    Main().m_maxCodes = 14;
+    Inside().SetMaxCodes(14);
     PutUnicodeText(L"\u4E2D\u4E2D\u4E2D");
     Command(ID_PASTE_CHARACTERS);
     ASSERT_EQ(prompts.boxes.size(), 1u);
@@ -150,7 +150,7 @@ TEST_F(Clipboard, PasteOfATextWhoseCodesAreTooLargeIsRefused) {
     EXPECT_EQ(Main().Characters(), "keep");
     EXPECT_EQ(Main().Codes(), codes);
 
-    Main().m_maxCodes = 15;
+    Inside().SetMaxCodes(15);
     Command(ID_PASTE_CHARACTERS);
     EXPECT_EQ(Text(IDC_CODES), "5448 5448 5448 ");
     EXPECT_EQ(prompts.boxes.size(), 1u);
@@ -171,7 +171,7 @@ TEST_F(Clipboard, PasteOfATextTooLargeIsRefusedAndBothBoxesKeepTheirText) {
     TypeText(Control(IDC_CHARACTERS), "keep");
     PumpMessages();
     std::string codes = Text(IDC_CODES);
-    Main().m_maxText = 16;
+    Inside().SetMaxText(16);
     FakePrompts prompts;
     for (const wchar_t* text :
          {L"12345678901234567", L"\u4E2D\u4E2D\u4E2D\u4E2D\u4E2D\u4E2D\u4E2D\u4E2D\u4E2D"}) {

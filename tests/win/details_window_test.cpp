@@ -21,7 +21,7 @@ protected:
     }
 
     HWND Window() {
-        CCharacterDetailsDialog* details = Main().m_details->Window();
+        CCharacterDetailsDialog* details = Inside().Details();
         return details ? details->m_hWnd : nullptr;
     }
     std::string Shown(int id) { return CWnd::FromHandlePermanent(Window())->GetDlgItemText(id); }
@@ -99,10 +99,10 @@ TEST_F(DetailsWindow, FollowsTheCaretTheSelectionAndEdits) {
 TEST_F(DetailsWindow, FollowsThePaletteAndADoubleClickOnACode) {
     // Into an empty text, where the caret does not move.
     Command(ID_COMMON_CHARACTERS);
-    ASSERT_NE(Main().m_palette, nullptr);
-    HWND list = GetDlgItem(Main().m_palette->m_hWnd, IDC_PALETTE_LIST);
+    ASSERT_NE(Inside().Palette(), nullptr);
+    HWND list = GetDlgItem(Inside().Palette()->m_hWnd, IDC_PALETTE_LIST);
     SendMessageW(list, LB_SETCURSEL, 0, 0);
-    Main().m_palette->InsertSelected();
+    Inside().Palette()->InsertSelected();
     PumpMessages();
     EXPECT_EQ(Unicode(), "U+3001 IDEOGRAPHIC COMMA");
 
@@ -175,7 +175,7 @@ TEST_F(DetailsWindow, OneAtATimeBesideTheMainWindowGoneWithIt) {
     SendMessageW(first, WM_CLOSE, 0, 0);
     PumpMessages();
     EXPECT_FALSE(IsWindow(first));
-    EXPECT_EQ(Main().m_details->Window(), nullptr);
+    EXPECT_EQ(Inside().Details(), nullptr);
     Command(ID_CHARACTER_DETAILS);
     ASSERT_NE(Window(), nullptr);
     GetWindowRect(Window(), &details);

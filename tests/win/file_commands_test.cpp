@@ -320,7 +320,7 @@ TEST_F(TooLargeText, ImportOfAFileLargerThanTheProgramHoldsIsRefused) {
 TEST_F(TooLargeText, ImportWhoseLinesGrowPastTheLimitIsRefused) {
     SetCharacters("old");
     std::string codes = Text(IDC_CODES);
-    Main().m_maxText = 12;
+    Inside().SetMaxText(12);
     std::wstring path = m_folder.Path(L"lines.txt");
     TempFolder::Write(path, "a\nb\nc\nd\ne\nf\n");
     m_prompts.chosenPath = path;
@@ -481,7 +481,7 @@ TEST_F(TooLargeText, ImportOrDropOfATextWhoseCodesAreTooLargeIsRefused) {
     std::string codes = Text(IDC_CODES);
     std::wstring path = m_folder.Path(L"codes.txt");
     TempFolder::Write(path, Cp936("中中中"));  // "5448 5448 5448 \r\n", 17 bytes
-    Main().m_maxCodes = 16;
+    Inside().SetMaxCodes(16);
     m_prompts.chosenPath = path;
     Command(ID_IMPORT_TEXT);
     ExpectRefusedAndKept("old", codes);

@@ -11,6 +11,7 @@
 
 #include "app/code_app.h"
 #include "app/code_dialog.h"
+#include "main_window_inside.h"
 #include "win/prompts.h"
 
 // The application object of the test process.
@@ -110,6 +111,7 @@ protected:
     void CloseMainWindow();
 
     CCodeDialog& Main() { return *TestApp().m_mainDialog; }
+    MainWindowInside Inside() { return MainWindowInside(Main()); }
     HWND Control(int id) { return GetDlgItem(Main().m_hWnd, id); }
     void Command(UINT id) { ::Command(Main().m_hWnd, id); }
     void Click(int id);

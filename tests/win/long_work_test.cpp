@@ -226,7 +226,7 @@ TEST_F(LongWork, ABoxFilledInPiecesHoldsTheWholeText) {
     std::wstring text;
     for (int line = 0; text.size() < 300000; ++line)
         text += std::to_wstring(line) + L" \u6c49\u5b57 \U00020000 text\r\n";
-    CBoxFill fill(Main().m_characters, text);
+    CBoxFill fill(Inside().Characters(), text);
     int steps = 1;
     while (!fill.Step()) ++steps;
 

@@ -96,7 +96,7 @@ TEST_F(MainWindow, ASwitchWhoseCodesAreTooLargeKeepsTheFormAndTheCodes) {
     PumpMessages();
     ASSERT_EQ(Text(IDC_CODES), "5448 5448 5448 ");
     // UTF-8 decimal would take 36 bytes, zone/position binary 54.
-    Main().m_maxCodes = 30;
+    Inside().SetMaxCodes(30);
     for (int button : {IDC_TYPE_UTF8, IDC_RADIX_BINARY}) {
         SCOPED_TRACE(button);
         Click(button);
@@ -105,8 +105,8 @@ TEST_F(MainWindow, ASwitchWhoseCodesAreTooLargeKeepsTheFormAndTheCodes) {
         EXPECT_TRUE(IsChecked(IDC_TYPE_QUWEI));
         EXPECT_TRUE(IsChecked(IDC_RADIX_DECIMAL));
         EXPECT_FALSE(IsChecked(button));
-        EXPECT_EQ(Main().m_codeType, static_cast<int>(zentab::CodeType::QuWei));
-        EXPECT_EQ(Main().m_radix, static_cast<int>(zentab::Radix::Decimal));
+        EXPECT_EQ(Inside().CodeType(), static_cast<int>(zentab::CodeType::QuWei));
+        EXPECT_EQ(Inside().Radix(), static_cast<int>(zentab::Radix::Decimal));
         EXPECT_EQ(Text(IDC_CODES), "5448 5448 5448 ");
         EXPECT_EQ(Main().Codes(), "5448 5448 5448 ");
     }
@@ -120,7 +120,7 @@ TEST_F(MainWindow, ASwitchWhoseCodesAreTooLargeKeepsTheFormAndTheCodes) {
 // the window holds is taken back.
 TEST_F(MainWindow, AnEditPastTheLimitIsTakenBack) {
     FakePrompts prompts;
-    Main().m_maxCodes = 10;
+    Inside().SetMaxCodes(10);
     TypeText(Control(IDC_CHARACTERS), "中中");
     PumpMessages();
     ASSERT_EQ(Text(IDC_CODES), "5448 5448 ");
@@ -302,17 +302,17 @@ TEST_F(MainWindow, AlwaysOnTopTogglesPlacementAndCheckMark) {
     };
     EXPECT_TRUE(topmost());
     EXPECT_TRUE(checked());
-    EXPECT_TRUE(Main().m_alwaysOnTop);
+    EXPECT_TRUE(Inside().AlwaysOnTop());
 
     SendMessageW(Window(), WM_SYSCOMMAND, IDM_ALWAYS_ON_TOP, 0);
     EXPECT_FALSE(topmost());
     EXPECT_FALSE(checked());
-    EXPECT_FALSE(Main().m_alwaysOnTop);
+    EXPECT_FALSE(Inside().AlwaysOnTop());
 
     SendMessageW(Window(), WM_SYSCOMMAND, IDM_ALWAYS_ON_TOP, 0);
     EXPECT_TRUE(topmost());
     EXPECT_TRUE(checked());
-    EXPECT_TRUE(Main().m_alwaysOnTop);
+    EXPECT_TRUE(Inside().AlwaysOnTop());
 }
 
 TEST_F(MainWindow, EveryStartIsTopmostWhateverTheLastState) {
@@ -325,8 +325,8 @@ TEST_F(MainWindow, EveryStartIsTopmostWhateverTheLastState) {
 }
 
 TEST_F(MainWindow, IconIsSetAndServesTheMinimisedDrag) {
-    ASSERT_NE(Main().m_icon, nullptr);
-    auto icon = reinterpret_cast<LRESULT>(Main().m_icon);
+    ASSERT_NE(Inside().Icon(), nullptr);
+    auto icon = reinterpret_cast<LRESULT>(Inside().Icon());
     // Their sizes follow the display's scale (dpi_test).
     EXPECT_NE(SendMessageW(Window(), WM_GETICON, ICON_BIG, 0), 0);
     EXPECT_NE(SendMessageW(Window(), WM_GETICON, ICON_SMALL, 0), 0);

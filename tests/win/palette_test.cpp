@@ -96,9 +96,9 @@ protected:
     CCommonCharsDialog* Open() {
         SendMessageW(Main().m_hWnd, WM_COMMAND, ID_COMMON_CHARACTERS, 0);
         PumpMessages();
-        return Main().m_palette;
+        return Inside().Palette();
     }
-    HWND PaletteWindow() { return Main().m_palette ? Main().m_palette->m_hWnd : nullptr; }
+    HWND PaletteWindow() { return Inside().Palette() ? Inside().Palette()->m_hWnd : nullptr; }
     HWND PaletteControl(int id) { return GetDlgItem(PaletteWindow(), id); }
     HWND List() { return PaletteControl(IDC_PALETTE_LIST); }
 
@@ -118,7 +118,7 @@ protected:
         return text;
     }
     // What the palette takes from an item: its text narrowed to code page 936.
-    std::string Item(int index) { return Main().m_palette->m_list.GetText(index); }
+    std::string Item(int index) { return Inside().Palette()->m_list.GetText(index); }
     std::vector<std::string> Items() {
         std::vector<std::string> items;
         for (int i = 0; i < Count(); ++i) items.push_back(Item(i));
@@ -230,7 +230,7 @@ TEST_F(Palette, AlphaIntoEmptyBoxesIsExactlyItsOwnCodes) {
         DoubleClickItem(0);
         EXPECT_EQ(Text(IDC_CHARACTERS), kAlpha);
         EXPECT_EQ(Text(IDC_CODES), c.codes);
-        EXPECT_EQ(Text(IDC_CODES), Rendered(kAlpha, Main().m_codeType, Main().m_radix));
+        EXPECT_EQ(Text(IDC_CODES), Rendered(kAlpha, Inside().CodeType(), Inside().Radix()));
     }
 }
 
@@ -270,7 +270,7 @@ TEST_F(Palette, NewCodesJoinTheCodeTextByTheSeparatorRule) {
         EXPECT_EQ(Text(IDC_CODES), Cp936(c.after));
         // The same as rendering the whole new text afresh.
         EXPECT_EQ(Text(IDC_CODES),
-                  Rendered(Cp936(c.typed) + kAlpha, Main().m_codeType, Main().m_radix));
+                  Rendered(Cp936(c.typed) + kAlpha, Inside().CodeType(), Inside().Radix()));
     }
 }
 
@@ -312,8 +312,8 @@ TEST_F(Palette, CodesFollowTheButtonsAtTheMomentOfTheDoubleClick) {
     DoubleClickItem(1);  // Beta, U+0392
     EXPECT_EQ(Text(IDC_CODES), "00000011:10010001 00000011:10010010 ");
     EXPECT_EQ(Main().Codes(), Text(IDC_CODES));
-    EXPECT_EQ(Main().m_codeType, static_cast<int>(zentab::CodeType::Unicode));
-    EXPECT_EQ(Main().m_radix, static_cast<int>(zentab::Radix::Binary));
+    EXPECT_EQ(Inside().CodeType(), static_cast<int>(zentab::CodeType::Unicode));
+    EXPECT_EQ(Inside().Radix(), static_cast<int>(zentab::Radix::Binary));
 }
 
 TEST_F(Palette, UnassignedPairIsInsertedAsItsTwoBytes) {
@@ -386,7 +386,7 @@ TEST_F(Palette, ClosingReleasesItOnceAndReopeningStartsAfresh) {
     SendMessageW(palette, WM_CLOSE, 0, 0);
     PumpMessages();
     EXPECT_FALSE(IsWindow(palette));
-    EXPECT_EQ(Main().m_palette, nullptr);
+    EXPECT_EQ(Inside().Palette(), nullptr);
     EXPECT_EQ(g_watchedDeletes, 1);
     // Nothing wrote to the object after it was released.
     ASSERT_FALSE(fill.empty());
@@ -404,7 +404,7 @@ TEST_F(Palette, ClosingReleasesItOnceAndReopeningStartsAfresh) {
     GetWindowRect(Main().m_hWnd, &mainRect);
     GetWindowRect(PaletteWindow(), &paletteRect);
     EXPECT_FALSE(IntersectRect(&overlap, &mainRect, &paletteRect));
-    EXPECT_EQ(Main().m_palette->m_category, static_cast<int>(PaletteCategory::Punctuation));
+    EXPECT_EQ(Inside().Palette()->m_category, static_cast<int>(PaletteCategory::Punctuation));
     EXPECT_TRUE(PaletteChecked(IDC_PALETTE_PUNCTUATION));
     EXPECT_FALSE(PaletteChecked(IDC_PALETTE_GREEK));
     EXPECT_EQ(Count(), 113);
@@ -428,7 +428,7 @@ TEST_F(Palette, ClosingTheMainWindowDestroysAndReleasesIt) {
     SendMessageW(Main().m_hWnd, WM_CLOSE, 0, 0);
     PumpMessages();
     EXPECT_FALSE(IsWindow(window));
-    EXPECT_EQ(Main().m_palette, nullptr);
+    EXPECT_EQ(Inside().Palette(), nullptr);
     EXPECT_EQ(g_watchedDeletes, 1);
     g_watched = nullptr;
     if (!fill.empty())

@@ -90,7 +90,7 @@ TEST_F(Settings, OutOfRangeTypeChecksNothingRendersEmptyAndStoresMinusOne) {
     PumpMessages();
     EXPECT_EQ(Text(IDC_CHARACTERS), Cp936("A中"));
     EXPECT_EQ(Text(IDC_CODES), "");
-    EXPECT_EQ(Main().m_codeType, -1);
+    EXPECT_EQ(Inside().CodeType(), -1);
 
     CloseMainWindow();
     DWORD type = 0;

@@ -364,8 +364,8 @@ TEST_P(DpiChange, MainWindowAsksForItsClientAreaScaled) {
 TEST_P(DpiChange, PaletteTakesTheRectangleAndTheFontAndKeepsItsSelection) {
     const DpiCase& c = GetParam();
     Command(ID_COMMON_CHARACTERS);
-    ASSERT_NE(Main().m_palette, nullptr);
-    HWND palette = Main().m_palette->m_hWnd;
+    ASSERT_NE(Inside().Palette(), nullptr);
+    HWND palette = Inside().Palette()->m_hWnd;
     HWND list = GetDlgItem(palette, IDC_PALETTE_LIST);
     EXPECT_EQ(FontInfo(FontOf(list)).lfHeight, StartCase().dialogHeight);
     SendMessageW(list, LB_SETCURSEL, 5, 0);
