@@ -80,7 +80,8 @@ TEST_P(Keystroke, AsksTheBoxOnceAndMovesTheCodesOnce) {
     // with it, from the selection the window already has.
     EXPECT_EQ(codeSelections, 1);
     // The span that changed, not the whole codes.
-    EXPECT_EQ(count.ToCodes(TVM_REPLACECODES), 1);
+    EXPECT_EQ(count.ToCodes(TVM_SOURCECHANGED), 1);
+    EXPECT_EQ(count.ToCodes(TVM_SHOWSOURCE), 0);
     EXPECT_EQ(count.ToCodes(TVM_SETCODES), 0);
 }
 
