@@ -685,7 +685,7 @@ std::uint64_t CodeTextSize(const char* text, std::size_t size, Form form) {
             ++i;
         } else {
             total += open;
-            const std::size_t length = i + 1 < size ? Classify(bytes + i, size - i) : 1;
+            const std::size_t length = CharacterLength(text, size, i);
             if (length == 4) {
                 char piece[64];
                 bool copied;
