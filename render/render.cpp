@@ -295,8 +295,8 @@ std::size_t WriteGroup(const FormTable& form, std::initializer_list<unsigned> va
 
 // The piece of a four-byte character at `out`, its length; `copied` when it
 // is the character itself. Written as it comes: there are too many for a table.
-std::size_t FourBytePiece(const FormTable& form, const unsigned char* b, char* out, bool& copied) {
-    const char32_t scalar = static_cast<char32_t>(gb18030::ScalarOfFourBytes(b));
+std::size_t FourBytePiece(const FormTable& form, const unsigned char* b, char32_t scalar, char* out,
+                          bool& copied) {
     const bool surrogate = scalar >= 0xD800 && scalar <= 0xDFFF;
     const bool bmp = scalar < 0x10000;
     copied = false;
@@ -357,9 +357,10 @@ std::size_t FourBytePiece(const FormTable& form, const unsigned char* b, char* o
     return 4;
 }
 
-// What starts at `b`, with `available` bytes there: 1, 2 or 4 bytes, or 0
-// when the bytes after it decide and have not come yet.
-std::size_t Classify(const unsigned char* b, std::size_t available) {
+// What starts at `b`, with `available` bytes there: 1, 2 or 4 bytes (then
+// with its scalar in `scalar`), or 0 when the bytes after it decide and have
+// not come yet.
+std::size_t Classify(const unsigned char* b, std::size_t available, char32_t& scalar) {
     if (!IsLeadByte(b[0])) {
         return 1;
     }
@@ -372,7 +373,12 @@ std::size_t Classify(const unsigned char* b, std::size_t available) {
     if (available < 4) {
         return 0;
     }
-    return gb18030::IsFourByteCharacter(b) ? 4 : 2;
+    if (!gb18030::HasFourByteShape(b)) {
+        return 2;
+    }
+    const std::int32_t value = gb18030::ScalarOfFourBytes(b);
+    scalar = static_cast<char32_t>(value);
+    return value == gb18030::kUndefined ? 2 : 4;
 }
 
 // Writes one entry's piece, the separator before it when `pair`, and its
@@ -399,12 +405,12 @@ void Put(const char* entry, bool pair, char*& p, bool& open, const char* out, st
 
 // Writes a four-byte character's piece with the separator before it.
 template <bool Indexed>
-void PutFour(const FormTable& form, const unsigned char* b, char*& p, bool& open, const char* out,
-             std::size_t written, CodeGroup*& group) {
+void PutFour(const FormTable& form, const unsigned char* b, char32_t scalar, char*& p, bool& open,
+             const char* out, std::size_t written, CodeGroup*& group) {
     *p = ' ';
     p += open;
     bool copied;
-    const std::size_t length = FourBytePiece(form, b, p, copied);
+    const std::size_t length = FourBytePiece(form, b, scalar, p, copied);
     if (Indexed) {
         std::size_t begin = written + static_cast<std::size_t>(p - out);
         *group++ = {begin, begin + length - (copied ? 0 : 1)};
@@ -416,11 +422,12 @@ void PutFour(const FormTable& form, const unsigned char* b, char*& p, bool& open
 // Writes the character of `length` bytes at `b` (4, 2, 1, or 1 for a lead
 // byte that ends the text).
 template <int W, bool Indexed>
-void PutCharacter(const FormTable& form, const unsigned char* b, std::size_t length, char*& p,
-                  bool& open, const char* out, std::size_t written, CodeGroup*& group) {
+void PutCharacter(const FormTable& form, const unsigned char* b, std::size_t length,
+                  char32_t scalar, char*& p, bool& open, const char* out, std::size_t written,
+                  CodeGroup*& group) {
     const std::size_t w = static_cast<std::size_t>(W);
     if (length == 4) {
-        PutFour<Indexed>(form, b, p, open, out, written, group);
+        PutFour<Indexed>(form, b, scalar, p, open, out, written, group);
     } else if (length == 2) {
         Put<W, Indexed>(form.pairs.data() + PairIndex(b[0], b[1]) * w, true, p, open, out, written,
                         group);
@@ -503,14 +510,16 @@ char* Scan(const FormTable& form, const unsigned char* text, std::size_t size, c
         std::size_t at = 0;
         state.pendingCount = 0;
         while (at < k) {
-            const std::size_t length = Classify(joined + at, k + taken - at);
+            char32_t scalar = 0;
+            const std::size_t length = Classify(joined + at, k + taken - at, scalar);
             if (length == 0) {  // still undecided: the piece is used up
                 state.pendingCount = k + taken - at;
                 std::memcpy(state.pending, joined + at, state.pendingCount);
                 at = k + size;
                 break;
             }
-            PutCharacter<W, Indexed>(form, joined + at, length, p, open, out, state.written, group);
+            PutCharacter<W, Indexed>(form, joined + at, length, scalar, p, open, out, state.written,
+                                     group);
             at += length;
         }
         i = at - k;
@@ -534,13 +543,15 @@ char* Scan(const FormTable& form, const unsigned char* text, std::size_t size, c
         } else {
             // Code page 936 has no trail byte among the digits: a four-byte
             // code, or an undefined pair, or one that the next piece decides.
-            const std::size_t length = Classify(text + i, size - i);
+            char32_t scalar = 0;
+            const std::size_t length = Classify(text + i, size - i, scalar);
             if (length == 0) {
                 state.pendingCount = size - i;
                 std::memcpy(state.pending, text + i, state.pendingCount);
                 break;
             }
-            PutCharacter<W, Indexed>(form, text + i, length, p, open, out, state.written, group);
+            PutCharacter<W, Indexed>(form, text + i, length, scalar, p, open, out, state.written,
+                                     group);
             i += length;
         }
     }
@@ -629,8 +640,8 @@ char* CodeStream::Finish(char* out, CodeIndex* index) {
         const unsigned char* b = m_pending + at;
         const std::size_t length = at + 1 < m_pendingCount ? 2 : 1;
         WithWidth(m_form->width, [&](auto width) {
-            PutCharacter<decltype(width)::value, true>(*m_form, b, length, p, open, out, m_written,
-                                                       next);
+            PutCharacter<decltype(width)::value, true>(*m_form, b, length, 0, p, open, out,
+                                                       m_written, next);
         });
         at += length;
     }
@@ -689,7 +700,9 @@ std::uint64_t CodeTextSize(const char* text, std::size_t size, Form form) {
             if (length == 4) {
                 char piece[64];
                 bool copied;
-                const std::size_t n = FourBytePiece(table, bytes + i, piece, copied);
+                const std::size_t n = FourBytePiece(
+                    table, bytes + i, static_cast<char32_t>(gb18030::ScalarOfFourBytes(bytes + i)),
+                    piece, copied);
                 total += n;
                 open = piece[n - 1] != ' ';
                 i += 4;
@@ -713,7 +726,8 @@ std::string_view CodeGroupOf(const char* character, std::size_t size, Form spell
         }
         thread_local char piece[64];
         bool copied;
-        const std::size_t n = FourBytePiece(*form, b, piece, copied);
+        const std::size_t n = FourBytePiece(
+            *form, b, static_cast<char32_t>(gb18030::ScalarOfFourBytes(b)), piece, copied);
         return copied ? std::string_view() : std::string_view(piece, n - 1);
     }
     if (size < 1 || size > 2) {

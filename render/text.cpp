@@ -17,8 +17,15 @@ struct Inverse {
     std::uint16_t cp936[0x10000];      // kNotInCp936 where it has none
     std::uint16_t twoByte[0x10000];    // GB 18030 two-byte code, 0 where none
     std::uint8_t privateCode[0x2000];  // a bit for each BMP unit with a private code
+    char16_t bmp[kBmpCount];           // the scalar of each BMP four-byte code
 
-    Inverse() : cp936(), twoByte(), privateCode() {
+    Inverse() : cp936(), twoByte(), privateCode(), bmp() {
+        for (unsigned r = 0; r < kFourByteRunCount; ++r) {
+            for (unsigned k = 0; k < kFourByteRuns[r].count; ++k) {
+                bmp[kFourByteRuns[r].linear + k] =
+                    static_cast<char16_t>(kFourByteRuns[r].scalar + k);
+            }
+        }
         std::fill(std::begin(cp936), std::end(cp936), static_cast<std::uint16_t>(kNotInCp936));
         const codepage::ConversionTable& table = codepage::ConversionTable::Get();
         // Pairs first, so a single byte wins where both would convert to the
@@ -64,17 +71,6 @@ bool HasPrivateCode(std::uint32_t unit) {
     return (Inverses().privateCode[unit >> 3] >> (unit & 7) & 1) != 0;
 }
 
-// The scalar of a BMP four-byte code.
-char16_t BmpScalar(std::uint32_t linear) {
-    const FourByteRun* begin = kFourByteRuns;
-    const FourByteRun* end = kFourByteRuns + kFourByteRunCount;
-    const FourByteRun* run =
-        std::upper_bound(begin, end, linear,
-                         [](std::uint32_t l, const FourByteRun& r) { return l < r.linear; }) -
-        1;
-    return static_cast<char16_t>(run->scalar + (linear - run->linear));
-}
-
 // The BMP four-byte code of a scalar that has one.
 std::uint32_t BmpLinear(char16_t scalar) {
     const unsigned short* begin = kRunsByScalar;
@@ -92,7 +88,7 @@ std::uint32_t BmpLinear(char16_t scalar) {
 std::int32_t ScalarOfFourBytes(const unsigned char* b) {
     const std::uint32_t linear = Linear(b);
     if (linear < kBmpCount) {
-        return BmpScalar(linear);
+        return Inverses().bmp[linear];
     }
     if (linear >= kSupplementaryBase) {
         const std::uint32_t offset = linear - kSupplementaryBase;
