@@ -63,6 +63,40 @@ inline std::string AlternatingText(std::size_t size) {
     return text;
 }
 
+// The mixed text with one character in ten outside code page 936, as the
+// character text holds them (GB 18030's four-byte codes): emoji, Extension B
+// and A characters, Korean. The same size always gives the same text.
+inline std::string OutsideText(std::size_t size) {
+    const std::string mixed = MixedText(size);
+    // 😀 🎉 𠮷 𤭢 㐀 䶮(private code) 한 ẞ
+    static const char* const outside[] = {
+        "\x94\x39\xFC\x36", "\x94\x39\xBD\x35", "\x95\x34\xB2\x35", "\x96\x37\xAA\x34",
+        "\x81\x39\xEE\x39", "\x85\x37\x89\x36", "\x83\x36\x84\x33", "\x81\x35\xFE\x32"};
+    std::mt19937 random(2026);
+    std::string text;
+    text.reserve(size + 8);
+    for (std::size_t i = 0; i < mixed.size() && text.size() < size;) {
+        const std::size_t length = CharacterLength(mixed.data(), mixed.size(), i);
+        if (random() % 10 == 0) {
+            text += outside[random() % 8];
+        } else {
+            text.append(mixed, i, length);
+        }
+        i += length;
+    }
+    // Cut on a character's boundary.
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::size_t length = CharacterLength(text.data(), text.size(), end);
+        if (end + length > size) {
+            break;
+        }
+        end += length;
+    }
+    text.resize(end);
+    return text;
+}
+
 // The first `count` characters of the mixed text: a lead byte takes its trail.
 inline std::string MixedCharacters(std::size_t count) {
     std::string bytes = MixedText(count * 2 + 16);

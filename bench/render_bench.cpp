@@ -1,6 +1,7 @@
-// RenderCodes throughput for every form on 1 MiB and 16 MiB of the mixed text
-// and of the text whose Chinese and ASCII alternate, and with the index of
-// code groups for a few forms.
+// RenderCodes throughput for every form on 1 MiB and 16 MiB of the mixed text,
+// of the text whose Chinese and ASCII alternate and of the mixed text with
+// characters outside code page 936, and with the index of code groups for a
+// few forms.
 
 #include <benchmark/benchmark.h>
 
@@ -17,13 +18,16 @@ using zentab::CodeType;
 using zentab::Form;
 using zentab::Radix;
 
-const std::string& Text(std::size_t size, bool alternating) {
-    static std::map<std::pair<std::size_t, bool>, std::string> texts;
-    auto found = texts.find({size, alternating});
+// The texts: 0 mixed, 1 alternating, 2 mixed with characters outside code
+// page 936.
+const std::string& Text(std::size_t size, int kind) {
+    static std::map<std::pair<std::size_t, int>, std::string> texts;
+    auto found = texts.find({size, kind});
     if (found == texts.end()) {
         found = texts
-                    .emplace(std::make_pair(size, alternating),
-                             alternating ? AlternatingText(size) : MixedText(size))
+                    .emplace(std::make_pair(size, kind), kind == 1   ? AlternatingText(size)
+                                                         : kind == 2 ? OutsideText(size)
+                                                                     : MixedText(size))
                     .first;
     }
     return found->second;
@@ -31,7 +35,8 @@ const std::string& Text(std::size_t size, bool alternating) {
 
 // `indexed`: with the index as well, as the codes view asks for it.
 void BM_RenderCodes(benchmark::State& state, bool indexed) {
-    const std::string& text = Text(static_cast<std::size_t>(state.range(1)), state.range(2) != 0);
+    const std::string& text =
+        Text(static_cast<std::size_t>(state.range(1)), static_cast<int>(state.range(2)));
     const Form form = zentab::FormAt(static_cast<int>(state.range(0)));
     std::string codes;
     CodeIndex index;
@@ -51,16 +56,17 @@ void BM_RenderCodes(benchmark::State& state, bool indexed) {
     }
 }
 
-// Names like RenderCodes/gbk/hex/1MiB, RenderCodesAlternating/gbk/hex/1MiB and
-// RenderCodesIndexed/gbk/hex/16MiB.
-void Add(bool indexed, bool alternating, Form form, int mib) {
-    std::string name = std::string(indexed       ? "RenderCodesIndexed/"
-                                   : alternating ? "RenderCodesAlternating/"
-                                                 : "RenderCodes/") +
+// Names like RenderCodes/gbk/hex/1MiB, RenderCodesAlternating/gbk/hex/1MiB,
+// RenderCodesOutside/gbk/hex/1MiB and RenderCodesIndexed/gbk/hex/16MiB.
+void Add(bool indexed, int kind, Form form, int mib) {
+    std::string name = std::string(indexed     ? "RenderCodesIndexed/"
+                                   : kind == 1 ? "RenderCodesAlternating/"
+                                   : kind == 2 ? "RenderCodesOutside/"
+                                               : "RenderCodes/") +
                        zentab::NameOf(form.type) + "/" + zentab::NameOf(form.radix) + "/" +
                        std::to_string(mib) + "MiB";
     benchmark::RegisterBenchmark(name.c_str(), BM_RenderCodes, indexed)
-        ->Args({zentab::FormIndex(form), mib << 20, alternating ? 1 : 0})
+        ->Args({zentab::FormIndex(form), mib << 20, kind})
         ->Unit(benchmark::kMillisecond)
         // The least of the repetitions: other work on a shared machine only
         // ever adds time.
@@ -71,15 +77,15 @@ void Add(bool indexed, bool alternating, Form form, int mib) {
 
 int Register() {
     for (Form form : zentab::AllForms()) {
-        for (bool alternating : {false, true}) {
+        for (int kind : {0, 1, 2}) {
             for (int mib : {1, 16}) {
-                Add(false, alternating, form, mib);
+                Add(false, kind, form, mib);
             }
         }
     }
     for (CodeType type : {CodeType::QuWei, CodeType::Gbk, CodeType::Utf8}) {
         for (Radix radix : {Radix::Decimal, Radix::Hex}) {
-            Add(true, false, {type, radix}, 16);
+            Add(true, 0, {type, radix}, 16);
         }
     }
     return 0;

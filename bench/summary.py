@@ -14,7 +14,8 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
     if kind == "RenderCodesIndexed":
         indexed[(code_type, radix)] = b["real_time"]
         continue
-    text = "alternating" if kind == "RenderCodesAlternating" else "mixed"
+    text = {"RenderCodesAlternating": "alternating",
+            "RenderCodesOutside": "outside"}.get(kind, "mixed")
     texts.setdefault(text, {}).setdefault((code_type, radix), {})[size] = b["real_time"]
 
 for text, forms in texts.items():
@@ -29,6 +30,13 @@ for text, forms in texts.items():
         slowest = min(rates + ([slowest] if slowest else []))
         worst = max(worst, ratio)
     print(f"slowest form: {slowest:.0f} MB/s; largest time ratio: {worst:.1f}")
+# Characters outside code page 936 (one in ten) against the mixed text they
+# replace; the goal is at most 1.5 times its time in every form.
+if "outside" in texts:
+    worst = max((texts["outside"][f]["16MiB"] / texts["mixed"][f]["16MiB"], f)
+                for f in texts["outside"])
+    print(f"outside code page 936: at most {worst[0]:.2f} x the time of the mixed text"
+          f" ({worst[1][0]} {worst[1][1]})")
 for (code_type, radix), t in indexed.items():
     plain = texts["mixed"][(code_type, radix)]["16MiB"]
     print(f"{code_type:8} {radix:8} with the index: {16.777216 / t * 1e3:6.0f} MB/s (16 MiB),"

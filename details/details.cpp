@@ -167,7 +167,7 @@ std::vector<std::string> Labels(std::initializer_list<const char16_t*> texts) {
 constexpr const char16_t* kTypeLabels[] = {
     u"" ZENTAB_LABEL_TYPE_ASCII, u"" ZENTAB_LABEL_TYPE_QUWEI, u"" ZENTAB_LABEL_TYPE_GB2312,
     u"" ZENTAB_LABEL_TYPE_BIG5,  u"" ZENTAB_LABEL_TYPE_GBK,   u"" ZENTAB_LABEL_TYPE_UNICODE,
-    u"" ZENTAB_LABEL_TYPE_UTF8,  u"" ZENTAB_LABEL_TYPE_UTF16,
+    u"" ZENTAB_LABEL_TYPE_UTF8,  u"" ZENTAB_LABEL_TYPE_UTF16, u"" ZENTAB_LABEL_TYPE_GB18030,
 };
 static_assert(std::size(kTypeLabels) == zentab::kCodeTypeCount, "a label for every code type");
 constexpr const char16_t* kRadixLabels[] = {

@@ -1,6 +1,7 @@
 #pragma once
-// How code page 936 text divides into characters: a lead byte opens a
-// two-byte character with whatever byte follows; 0x80 and 0xFF stand alone.
+// How the character text divides into characters (render/text.h): a lead
+// byte opens a defined GB 18030 four-byte code, or else a two-byte character
+// with whatever byte follows; 0x80 and 0xFF stand alone.
 
 #include <cstddef>
 
@@ -29,8 +30,20 @@ constexpr char16_t SingleByteUnit(unsigned char byte) {
     return byte == 0x80 ? u'\u20AC' : byte == 0xFF ? u'\uF8F5' : static_cast<char16_t>(byte);
 }
 
-// The length in bytes of the character that starts at `text[at]`, never past
-// `size`: a lead byte at the end is a character of one byte.
-constexpr std::size_t CharacterLength(const char* text, std::size_t size, std::size_t at) {
-    return IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < size ? 2 : 1;
+// Whether the four bytes at `bytes` are a defined four-byte character.
+bool IsFourByteCharacterAt(const unsigned char* bytes);
+
+// The length in bytes of the character that starts at `text[at]`, 1, 2 or 4,
+// never past `size`: a lead byte at the end is a character of one byte. Code
+// page 936's trail bytes are 0x40 and up, so only a digit after the lead can
+// open a four-byte code.
+inline std::size_t CharacterLength(const char* text, std::size_t size, std::size_t at) {
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(text + at);
+    if (!IsLeadByte(b[0]) || at + 1 >= size) {
+        return 1;
+    }
+    if (b[1] < 0x30 || b[1] > 0x39 || at + 3 >= size) {
+        return 2;
+    }
+    return IsFourByteCharacterAt(b) ? 4 : 2;
 }

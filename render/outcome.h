@@ -14,6 +14,7 @@ enum class Fault {
     NotACode,       // not a group that the renderer writes in the form
     NoCharacter,    // a well-formed group that names no character of code page 936
     ReadFailed,     // the system could not read the input
+    LoneSurrogate,  // a lone UTF-16 surrogate where UTF-8 is wanted
 };
 
 struct Outcome {

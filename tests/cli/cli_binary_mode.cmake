@@ -40,9 +40,9 @@ check("--type;gbk" "${text}" "410d0a1a42")
 check("--decode;--type;ascii;--radix;hex" "0a 1A${cr}\nd6:d0" "0a1ad6d0")
 check("--decode;--type;big5;--radix;hex" "A4A4 A440" "d6d0d2bb")
 # One row per character, each ending in a bare line feed.
-set(header "char${tab}ascii${tab}quwei${tab}gb2312${tab}big5${tab}gbk${tab}unicode${tab}utf8${tab}utf16\n")
+set(header "char${tab}ascii${tab}quwei${tab}gb2312${tab}big5${tab}gbk${tab}unicode${tab}utf8${tab}utf16${tab}gb18030\n")
 check_text("--table;--radix;hex" "A${cr}"
-  "${header}A${tab}41${tab}${tab}${tab}${tab}${tab}0041${tab}41${tab}4100\n\\r${tab}0D${tab}${tab}${tab}${tab}${tab}000D${tab}0D${tab}0D00\n")
+  "${header}A${tab}41${tab}${tab}${tab}${tab}${tab}0041${tab}41${tab}4100${tab}\n\\r${tab}0D${tab}${tab}${tab}${tab}${tab}000D${tab}0D${tab}0D00${tab}\n")
 check_text("--version" "" "zentab-codes ${VERSION}\nUnicode data ${UNICODE_VERSION}\n")
 # The details of each character, the same bytes as the native build's.
 execute_process(COMMAND ${RUN} ${EXE} --describe INPUT_FILE ${FIXTURES}/describe_input.txt

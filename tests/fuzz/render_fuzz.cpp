@@ -110,13 +110,40 @@ void CheckDouble(Parser& p, CodeType type, const unsigned char* bytes, std::size
                 ok = p.Group(fields, w, colon);
             }
             break;
+        case CodeType::Gb18030:  // two or four bytes
+            ok = p.Group(2, w, colon) || (p.at = start, p.Group(4, w, colon));
+            break;
         default:
             ok = p.Group(2, w, colon);
     }
-    // Code types with a test copy what fails it.
-    if (!ok && (type == CodeType::QuWei || type == CodeType::Gb2312 || type == CodeType::Big5)) {
+    // Code types with a test copy what fails it; GB 18030 copies what code
+    // page 936 does not define.
+    if (!ok && (type == CodeType::QuWei || type == CodeType::Gb2312 || type == CodeType::Big5 ||
+                type == CodeType::Gb18030)) {
         p.at = start;
         ok = p.Copied(bytes, count);
+    }
+    Check(ok);
+}
+
+// Checks the piece of a four-byte character: a group of two to four byte
+// fields (three only in Unicode), or the character copied.
+void CheckFour(Parser& p, CodeType type, const unsigned char* bytes) {
+    const std::size_t start = p.at;
+    const int w = p.Width();
+    const bool colon = p.radix != Radix::Hex;
+    bool ok = type != CodeType::Ascii && type != CodeType::QuWei && type != CodeType::Gb2312 &&
+              type != CodeType::Gbk;
+    if (ok) {
+        ok = false;
+        for (int fields = 2; fields <= 4 && !ok; ++fields) {
+            p.at = start;
+            ok = p.Group(fields, w, colon);
+        }
+    }
+    if (!ok) {
+        p.at = start;
+        ok = p.Copied(bytes, 4);
     }
     Check(ok);
 }
@@ -132,6 +159,10 @@ void CheckSingle(Parser& p, CodeType type, unsigned char byte) {
         }
         if (type == CodeType::Utf8) {
             Check(p.Group(3, w, colon));
+            return;
+        }
+        if (type == CodeType::Gb18030) {  // A2E3 and a four-byte code
+            Check(p.Group(byte == 0x80 ? 2 : 4, w, colon));
             return;
         }
     }
@@ -170,9 +201,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CodeStream stream(form);
     CodeText streamed;
     CodeIndex index;
+    // Three pieces, so that a four-byte code may be split twice.
     const std::size_t cut = length > 0 ? bytes[0] % length : 0;
+    const std::size_t second = length > 1 ? cut + bytes[1] % (length - cut) : cut;
     stream.Write(text.get(), cut, streamed, &index);
-    stream.Write(text.get() + cut, length - cut, streamed, &index);
+    stream.Write(text.get() + cut, second - cut, streamed, &index);
+    stream.Write(text.get() + second, length - second, streamed, &index);
     stream.Finish(streamed, &index);
     Check(streamed == codes);
     // Measured without rendering, the same length.
@@ -216,9 +250,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(p.Byte(' '));
         }
         const std::size_t start = p.at;
-        CheckDouble(p, form.type, bytes + i, count);
+        if (count == 4) {
+            CheckFour(p, form.type, bytes + i);
+        } else {
+            CheckDouble(p, form.type, bytes + i, count);
+        }
         Check(index[characters - 1].begin == start && index[characters - 1].end <= p.at);
-        i += 2;
+        i += count == 4 ? 4 : 2;
     }
     Check(p.at == codes.size());
     Check(index.size() == characters);
