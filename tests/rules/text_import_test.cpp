@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/export_name.h"
 #include "bench/prose_text.h"
 #include "render/text.h"
 
@@ -230,6 +231,36 @@ TEST(ImportedProse, GbkIsNeverTakenForUtf8) {
     const std::string prose = ChineseProse(1u << 20, 2000);
     EXPECT_STREQ(Name(DetectEncoding(prose)), "Legacy");
     EXPECT_EQ(TextModeText(prose), prose);
+}
+
+// Exported codes stay code page 936 where they can; otherwise the file is
+// UTF-8 with a mark, and an import reads every character of it back.
+TEST(ExportedCodes, AreCodePage936WhereTheyFitElseUtf8WithAMark) {
+    struct {
+        const char* name;
+        std::string codes;
+        std::string file;
+    } cases[] = {
+        {"Empty", "", ""},
+        {"Ascii", "41 42 \r\n", "41 42 \r\n"},
+        {"CopiedPairStaysAsItIs", "A\x81\x40 D6D0 ", "A\x81\x40 D6D0 "},
+        {"EuroAndF8F5", "\x80\xFF", "\x80\xFF"},
+        {"CopiedEmoji", Text("A 😀 D6D0 \r\n"),
+         "\xEF\xBB\xBF"
+         "A \xF0\x9F\x98\x80 D6D0 \r\n"},
+        {"CopiedExtensionB", Text("𠮷 中"), "\xEF\xBB\xBF\xF0\xA0\xAE\xB7 \xE4\xB8\xAD"},
+    };
+    for (const auto& c : cases) {
+        std::string utf8;
+        const std::string_view file = ExportedBytes(c.codes, utf8);
+        EXPECT_EQ(std::string(file), c.file) << c.name;
+        // What an import of the file gives: the codes, with a line end after the last line.
+        CharacterText back = TextModeText(file);
+        if (!c.codes.empty() && c.codes.back() != '\n') {
+            back.resize(back.size() - 2);
+        }
+        EXPECT_EQ(back, c.codes) << c.name;
+    }
 }
 
 }  // namespace
