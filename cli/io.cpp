@@ -8,6 +8,7 @@
 #include "cli/utf8.h"
 #include "render/codepage.h"
 #include "render/lead_byte.h"
+#include "render/text.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -114,8 +115,10 @@ bool Sink::Write(const char* text, std::size_t size) {
         return !m_failed;
     }
     if (m_utf8) {
-        codepage::Cp936ToUtf16(std::string(text, size), m_wide);
-        Utf16ToUtf8(m_wide, m_bytes);
+        // A lone surrogate, which only a decoded group can give, goes out in
+        // the generalised three-byte form: nothing is dropped.
+        m_bytes.clear();
+        zentab::TextToUtf8({text, size}, m_bytes);
         text = m_bytes.data();
         size = m_bytes.size();
     }
@@ -229,16 +232,18 @@ Outcome TextReader::Next(std::string_view& text) {
         const std::size_t whole = size - tail;
         std::size_t good = whole;  // bytes before a fault
         Fault fault = Fault::None;
-        if (const Outcome decoded = Utf8ToUtf16(bytes, whole, m_wide); !decoded) {
+        m_text.clear();
+        if (const Outcome decoded = zentab::Utf8ToText({bytes, whole}, m_text); !decoded) {
             good = decoded.count;
             fault = Fault::InvalidUtf8;
-            Utf8ToUtf16(bytes, good, m_wide);
-        }
-        if (const Outcome encoded = codepage::Utf16ToCp936(m_wide, m_text); !encoded) {
-            good = Utf8OffsetOfUnit(bytes, whole, encoded.count);
-            fault = Fault::NotInCodePage;
-            m_wide.resize(encoded.count);
-            codepage::Utf16ToCp936(m_wide, m_text);
+            // The bytes of the malformed sequence, for the message: as many
+            // as could belong to one.
+            std::size_t end = good + 1;
+            while (end < size && end < good + 4 &&
+                   (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) {
+                ++end;
+            }
+            m_badBytes.assign(bytes + good, end - good);
         }
         m_position.Advance(bytes, good);
         text = m_text;

@@ -36,7 +36,8 @@ std::string Escaped(std::string_view text, bool utf8);
 // while it grows.
 bool SameRegularFile(std::FILE* a, std::FILE* b);
 
-// Writes code page 936 text, or converts it to UTF-8 first. Every write is
+// Writes the character text's bytes (code page 936 and GB 18030's four-byte
+// codes), or converts them to UTF-8 first. Every write is
 // checked; a sink without a file writes nothing (a pass that only checks).
 class Sink {
 public:
@@ -91,11 +92,11 @@ private:
 enum class Reading {
     Bytes,     // code page 936 bytes as they are
     Marked,    // the same after a UTF-8 byte-order mark, if there is one
-    FromUtf8,  // UTF-8 after its byte-order mark, converted to code page 936
+    FromUtf8,  // UTF-8 after its byte-order mark, converted to the character text
 };
 
 // The one reader of the input, block by block. From UTF-8 the text must be
-// valid and hold only characters that code page 936 has.
+// valid UTF-8; every character has a place in the character text.
 class TextReader {
 public:
     // Reads `block` bytes at a time.
@@ -107,6 +108,8 @@ public:
     // Where() names its place (for UTF-8 faults).
     zentab::Outcome Next(std::string_view& text);
     std::string Where() const { return m_position.Where(); }
+    // The bytes that are not UTF-8, after InvalidUtf8.
+    const std::string& BadBytes() const { return m_badBytes; }
     // Why the system could not read, after ReadFailed.
     const std::string& Reason() const { return m_reason; }
 
@@ -120,6 +123,7 @@ private:
     TextPosition m_position{true};
     std::u16string m_wide;
     std::string m_text;
+    std::string m_badBytes;
     zentab::Outcome m_stopped;  // the fault that ended the input, once met
     std::string m_reason;
 };

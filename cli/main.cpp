@@ -1,4 +1,4 @@
-// zentab-codes: renders the character codes of code page 936 text, tabulates
+// zentab-codes: renders the character codes of GB 18030 text, tabulates
 // them, or decodes codes back to characters, for scripts. Reads FILE or
 // standard input and writes to standard output.
 
@@ -27,12 +27,12 @@ const char kUsage[] =
     "       zentab-codes --table [--radix R] [--utf8] [FILE]\n"
     "       zentab-codes --decode [--type T] [--radix R] [--utf8] [FILE]\n"
     "       zentab-codes --describe [--utf8] [FILE]\n"
-    "Writes the character codes of code page 936 text, read from FILE or standard\n"
-    "input, to standard output.\n"
-    "  --type T   code type: ascii, quwei, gb2312, big5, gbk, unicode, utf8 or\n"
-    "             utf16 (default quwei)\n"
+    "Writes the character codes of GB 18030 text (code page 936 and four-byte\n"
+    "codes), read from FILE or standard input, to standard output.\n"
+    "  --type T   code type: ascii, quwei, gb2312, big5, gbk, unicode, utf8,\n"
+    "             utf16 or gb18030 (default quwei)\n"
     "  --radix R  radix of the codes: bin, oct, dec or hex (default dec)\n"
-    "  --table    one line per character with its codes of all eight types,\n"
+    "  --table    one line per character with its codes of all nine types,\n"
     "             tab-separated, under a header line\n"
     "  --decode   read codes of type T in radix R, separated by spaces, tabs or\n"
     "             line breaks, and write their characters\n"

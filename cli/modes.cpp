@@ -24,9 +24,16 @@ int WriteFailed(const Streams& streams, const std::string& reason) {
 // The message of a reader's fault.
 int ReadFailed(const Streams& streams, const TextReader& reader, Fault fault) {
     switch (fault) {
-        case Fault::InvalidUtf8:
-            return Fail(streams.errors,
-                        std::string(streams.name) + ": " + reader.Where() + ": invalid UTF-8");
+        case Fault::InvalidUtf8: {
+            std::string bytes;
+            for (unsigned char byte : reader.BadBytes()) {
+                bytes += bytes.empty() ? "" : " ";
+                bytes += "0123456789ABCDEF"[byte >> 4];
+                bytes += "0123456789ABCDEF"[byte & 15];
+            }
+            return Fail(streams.errors, std::string(streams.name) + ": " + reader.Where() +
+                                            ": invalid UTF-8 (bytes " + bytes + ")");
+        }
         case Fault::NotInCodePage:
             return Fail(streams.errors, std::string(streams.name) + ": " + reader.Where() +
                                             ": character not in code page 936");
@@ -112,8 +119,9 @@ class Table {
 public:
     explicit Table(zentab::Radix radix) : m_rows(TableRows::Of(radix)) {}
 
-    // The bytes of room that Rows needs for `size` bytes of text.
-    std::size_t Room(std::size_t size) const { return (size + 1) * m_rows.SlotSize(); }
+    // The bytes of room that Rows needs for `size` bytes of text: a slot a
+    // byte, and a waiting character's.
+    std::size_t Room(std::size_t size) const { return (size + 4) * m_rows.SlotSize(); }
 
     // Writes the rows of the next piece of text, split anywhere, into `out`,
     // which has Room(text.size()) bytes; `end` ends the text. Returns the end
@@ -140,34 +148,71 @@ private:
             std::memcpy(p, slot, Slot);
             p += static_cast<unsigned char>(slot[Slot - 1]);
         };
+        // A character of any size; its row is made as it comes when it has
+        // four bytes.
+        auto character = [&](const unsigned char* b, std::size_t length) {
+            if (length == 4) {
+                const std::string row = m_rows.FourByteRow(reinterpret_cast<const char*>(b));
+                std::memcpy(p, row.data(), row.size());
+                p += row.size();
+            } else if (length == 2) {
+                put(m_rows.Pair(b[0], b[1]));
+            } else if (IsLeadByte(b[0])) {
+                put(m_rows.Lone(b[0]));
+            } else {
+                put(m_rows.Single(b[0]));
+            }
+        };
         std::size_t i = 0;
-        if (m_lead >= 0 && (end || size > 0)) {
-            const unsigned lead = static_cast<unsigned>(m_lead);
-            put(end ? m_rows.Lone(lead) : m_rows.Pair(lead, bytes[0]));
-            m_lead = -1;
-            i = end ? 0 : 1;
+        if (m_pendingCount > 0 && (end || size > 0)) {
+            // The waiting bytes and enough of this piece to end the characters
+            // that start among them.
+            const std::size_t k = m_pendingCount;
+            char joined[6];
+            std::memcpy(joined, m_pending, k);
+            const std::size_t taken = size < 3 ? size : 3;
+            std::memcpy(joined + k, text.data(), taken);
+            const bool whole = end && taken == size;
+            std::size_t at = 0;
+            m_pendingCount = 0;
+            while (at < k) {
+                const std::size_t length = zentab::CharacterAt(joined + at, k + taken - at, whole);
+                if (length == 0) {
+                    m_pendingCount = k + taken - at;
+                    std::memcpy(m_pending, joined + at, m_pendingCount);
+                    at = k + size;
+                    break;
+                }
+                character(reinterpret_cast<const unsigned char*>(joined) + at, length);
+                at += length;
+            }
+            i = at - k;
         }
         while (i < size) {
             const unsigned byte = bytes[i];
             if (!IsLeadByte(static_cast<unsigned char>(byte))) {
                 put(m_rows.Single(byte));
                 ++i;
-            } else if (i + 1 < size) {
+            } else if (i + 1 < size && (bytes[i + 1] < 0x30 || bytes[i + 1] > 0x39)) {
                 put(m_rows.Pair(byte, bytes[i + 1]));
                 i += 2;
-            } else if (end) {
-                put(m_rows.Lone(byte));
-                ++i;
             } else {
-                m_lead = static_cast<int>(byte);
-                ++i;
+                const std::size_t length = zentab::CharacterAt(text.data() + i, size - i, end);
+                if (length == 0) {
+                    m_pendingCount = size - i;
+                    std::memcpy(m_pending, bytes + i, m_pendingCount);
+                    break;
+                }
+                character(bytes + i, length);
+                i += length;
             }
         }
         return p;
     }
 
     const TableRows& m_rows;
-    int m_lead = -1;  // a lead byte whose trail is in the next piece
+    char m_pending[3] = {};  // a character's start whose end is in the next piece
+    std::size_t m_pendingCount = 0;
 };
 
 int TableMode(const Options& options, const Streams& streams) {
@@ -243,7 +288,7 @@ private:
                 outcome.fault == Fault::NotACode
                     ? quoted + (type == zentab::CodeType::Ascii ? " is not an " : " is not a ") +
                           form
-                    : "no character of code page 936 has the " + form + " " + quoted;
+                    : "no character has the " + form + " " + quoted;
             Fail(m_streams.errors,
                  std::string(m_streams.name) + ": " + m_start.Where() + ": " + what);
             return false;

@@ -16,18 +16,30 @@ std::string TableRows::Header() {
     return header + '\n';
 }
 
-TableRows::TableRows(zentab::Radix radix) {
+namespace {
+
+std::string Row(const char* character, std::size_t count, zentab::Radix radix) {
+    std::string row;
+    AppendEscaped(row, character, count);
+    for (int type = 0; type < zentab::kCodeTypeCount; ++type) {
+        row += '\t';
+        row += CodeGroupOf(character, count, {static_cast<zentab::CodeType>(type), radix});
+    }
+    row += '\n';
+    return row;
+}
+
+}  // namespace
+
+std::string TableRows::FourByteRow(const char* character) const {
+    return Row(character, 4, m_radix);
+}
+
+TableRows::TableRows(zentab::Radix radix) : m_radix(radix) {
     std::vector<std::string> rows;
     rows.reserve(kRows);
     auto add = [&](const char* character, std::size_t count) {
-        std::string row;
-        AppendEscaped(row, character, count);
-        for (int type = 0; type < zentab::kCodeTypeCount; ++type) {
-            row += '\t';
-            row += CodeGroupOf(character, count, {static_cast<zentab::CodeType>(type), radix});
-        }
-        row += '\n';
-        rows.push_back(std::move(row));
+        rows.push_back(Row(character, count, radix));
     };
     for (unsigned byte = 0; byte < 256; ++byte) {
         const char character = static_cast<char>(byte);

@@ -1,6 +1,6 @@
 #pragma once
 // The rows of the table mode, made once per radix: a row is a character's
-// cell and its groups in all eight code types, so writing a row is one copy
+// cell and its groups in all nine code types, so writing a row is one copy
 // of a fixed size (a slot), whatever the row's length.
 
 #include <cstddef>
@@ -27,6 +27,10 @@ public:
     }
     const char* Lone(unsigned lead) const { return Slot(kLone + LeadIndex(lead)); }
 
+    // The row of a four-byte character, made as it comes: there are too many
+    // for slots.
+    std::string FourByteRow(const char* character) const;
+
     // The header row.
     static std::string Header();
 
@@ -38,6 +42,7 @@ private:
     explicit TableRows(zentab::Radix radix);
     const char* Slot(std::size_t row) const { return m_slots.get() + row * m_slotSize; }
 
+    zentab::Radix m_radix;
     std::size_t m_slotSize = 64;
     std::unique_ptr<char[]> m_slots;
 };

@@ -165,7 +165,7 @@ std::vector<std::string> Labels(std::initializer_list<const char16_t*> texts) {
 const std::vector<std::string>& TypeLabels() {
     static const std::vector<std::string> labels =
         Labels({u"ASCII 码", u"区位码", u"GB2312 码", u"BIG-5 码", u"GBK 内码", u"Unicode码",
-                u"UTF-8 码", u"UTF-16 码"});
+                u"UTF-8 码", u"UTF-16 码", u"GB18030 码"});
     return labels;
 }
 

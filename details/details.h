@@ -20,7 +20,7 @@ struct CharacterDetails {
     std::string unicode;  // "U+4E2D CJK UNIFIED IDEOGRAPH-4E2D"
     // What the codes box shows for the character alone in each form, without
     // the closing space; empty where it would show the character itself.
-    std::string codes[8][4];
+    std::string codes[zentab::kCodeTypeCount][zentab::kRadixCount];
     std::string reading, strokes, radical, definition;  // Han characters
     std::string cString;                                // "\xD6\xD0"
     std::string utf16Escape;                            // \u4E2D

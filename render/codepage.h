@@ -24,6 +24,10 @@ struct Conversion {
 // byte alone at the end of a text (count 1).
 Conversion ConvertCharacter(const unsigned char* bytes, std::size_t count);
 
+// The two bytes that the code page 950 conversion of one BMP unit leaves in a
+// two-byte output area, as for a character of code page 936 (Conversion::big5).
+void UnitToBig5(std::uint16_t unit, std::uint8_t big5[2]);
+
 // Converts UTF-16 text to code page 936 without best-fit substitutes: the
 // count of bytes in `out`, or NotInCodePage with the index of the first unit
 // that code page 936 cannot hold (`out` is then unspecified).

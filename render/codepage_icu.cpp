@@ -77,6 +77,9 @@ UConverter* Big5Strict() {
     return converter.get();
 }
 
+// The code page 950 area of a unit; the lock is held.
+void Big5Locked(std::uint16_t unit, std::uint8_t big5[2]);
+
 }  // namespace
 
 Conversion ConvertCharacter(const unsigned char* bytes, std::size_t count) {
@@ -88,18 +91,30 @@ Conversion ConvertCharacter(const unsigned char* bytes, std::size_t count) {
     int32_t length = ucnv_toUChars(Gbk(), units, 4, reinterpret_cast<const char*>(bytes),
                                    static_cast<int32_t>(count), &status);
     result.unit = U_SUCCESS(status) && length == 1 ? units[0] : kWindowsDefault;
-
-    // As on Windows, the closing zero unit is converted too and its byte lands
-    // in the area when the character itself takes one byte.
-    UChar source[2] = {result.unit, 0};
-    char bytes950[8] = {};
-    status = U_ZERO_ERROR;
-    ucnv_reset(Big5());
-    ucnv_fromUChars(Big5(), bytes950, sizeof bytes950, source, 2, &status);
-    result.big5[0] = static_cast<std::uint8_t>(bytes950[0]);
-    result.big5[1] = static_cast<std::uint8_t>(bytes950[1]);
+    Big5Locked(result.unit, result.big5);
     return result;
 }
+
+void UnitToBig5(std::uint16_t unit, std::uint8_t big5[2]) {
+    std::lock_guard<std::mutex> guard(Lock());
+    Big5Locked(unit, big5);
+}
+
+namespace {
+
+void Big5Locked(std::uint16_t unit, std::uint8_t big5[2]) {
+    // As on Windows, the closing zero unit is converted too and its byte lands
+    // in the area when the character itself takes one byte.
+    UChar source[2] = {unit, 0};
+    char bytes950[8] = {};
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_reset(Big5());
+    ucnv_fromUChars(Big5(), bytes950, sizeof bytes950, source, 2, &status);
+    big5[0] = static_cast<std::uint8_t>(bytes950[0]);
+    big5[1] = static_cast<std::uint8_t>(bytes950[1]);
+}
+
+}  // namespace
 
 zentab::Outcome Utf16ToCp936(const std::u16string& text, std::string& out) {
     std::lock_guard<std::mutex> guard(Lock());

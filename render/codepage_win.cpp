@@ -28,6 +28,14 @@ Conversion ConvertCharacter(const unsigned char* bytes, std::size_t count) {
     return result;
 }
 
+void UnitToBig5(std::uint16_t unit, std::uint8_t big5[2]) {
+    const wchar_t wide[2] = {static_cast<wchar_t>(unit), 0};
+    char area[2] = {};
+    WideCharToMultiByte(950, 0, wide, -1, area, 2, nullptr, nullptr);
+    big5[0] = static_cast<std::uint8_t>(area[0]);
+    big5[1] = static_cast<std::uint8_t>(area[1]);
+}
+
 zentab::Outcome Utf16ToCp936(const std::u16string& text, std::string& out) {
     out.clear();
     const wchar_t* wide = reinterpret_cast<const wchar_t*>(text.data());

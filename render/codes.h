@@ -1,5 +1,5 @@
 #pragma once
-// The code rendering engine: character text in code page 936 in, code text out.
+// The code rendering engine: character text (render/text.h) in, code text out.
 // Pure: it knows nothing of windows and keeps nothing between calls.
 
 #include <cstddef>
@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "render/form.h"
+#include "render/text.h"
 
-// Bytes in code page 936, as the characters box holds them.
+// Code page 936 with GB 18030's four-byte codes (render/text.h).
 using CharacterText = std::string;
-// The rendered codes; copied characters keep their code page 936 bytes.
+// The rendered codes; copied characters keep their bytes.
 using CodeText = std::string;
 
 // Where one character's piece stands in the code text: byte offsets, the
@@ -37,9 +38,10 @@ void RenderCodes(const char* text, std::size_t size, CodeText& output, zentab::F
 void RenderCodes(const CharacterText& input, CodeText& output, zentab::Form form, CodeIndex* index);
 
 // The code group that RenderCodes writes for one character alone, without its
-// closing space: `size` is 2 for a lead byte and its trail, 1 for a
-// single-byte character or a lead byte that ends the text. Empty where the
-// code type copies the character.
+// closing space: `size` is 4 for a four-byte character, 2 for a lead byte and
+// its trail, 1 for a single-byte character or a lead byte that ends the text.
+// Empty where the code type copies the character. A four-byte character's
+// group stays valid until the next call on the same thread.
 std::string_view CodeGroupOf(const char* character, std::size_t size, zentab::Form form);
 
 // The exact length in bytes of the code text that RenderCodes writes for the
@@ -52,9 +54,9 @@ struct FormTable;
 }
 
 // Renders a text that arrives in pieces of any size, split anywhere, even
-// between a lead byte and its trail. The code text written is byte for byte
-// what RenderCodes gives for the whole text. Index offsets count from the
-// first byte this stream writes.
+// between a lead byte and its trail or inside a four-byte code. The code text written is byte for
+// byte what RenderCodes gives for the whole text. Index offsets count from the first byte this
+// stream writes.
 class CodeStream {
 public:
     explicit CodeStream(zentab::Form form);
@@ -68,10 +70,10 @@ public:
     std::size_t Room(std::size_t size) const;
 
     // Renders the next `size` bytes into `out`, which has Room(size) bytes,
-    // and returns the end of what it wrote. A lead byte that ends the piece
-    // waits for its trail.
+    // and returns the end of what it wrote. The start of a character that the
+    // bytes after the piece decide (up to three bytes) waits for them.
     char* Write(const char* text, std::size_t size, char* out, CodeIndex* index = nullptr);
-    // Ends the text: a waiting lead byte is rendered as the text's last byte.
+    // Ends the text: waiting bytes are rendered as the text's last bytes.
     char* Finish(char* out, CodeIndex* index = nullptr);
 
     // The same, appending to `output`.
@@ -80,7 +82,8 @@ public:
 
 private:
     const render_detail::FormTable* m_form;
-    int m_pendingLead = -1;  // a lead byte whose trail is in the next piece
-    bool m_open = false;     // the code text so far is non-empty and ends in a non-space
+    unsigned char m_pending[3] = {};  // a character's start whose end is in the next piece
+    std::size_t m_pendingCount = 0;
+    bool m_open = false;  // the code text so far is non-empty and ends in a non-space
     std::size_t m_written = 0;
 };

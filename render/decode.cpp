@@ -3,8 +3,11 @@
 #include "render/codepage.h"
 #include "render/codes.h"
 #include "render/conversion_table.h"
+#include "render/gb18030.h"
+#include "render/gb18030_data.h"
 #include "render/group_form.h"
 #include "render/lead_byte.h"
+#include "render/text.h"
 
 namespace {
 
@@ -84,16 +87,42 @@ Outcome SingleByte(unsigned value, std::string& character) {
     return zentab::Done(character.size());
 }
 
-// A UTF-16 unit from U+0080 up: of a two-byte character, or of 0x80 or 0xFF;
-// the units below have their own forms, which the callers take first.
-Outcome Unit(unsigned unit, std::string& character) {
-    if (unit >= 0xD800 && unit <= 0xDFFF) {
+// A scalar value from U+0080 up, or a lone surrogate: its text. The scalars
+// below have their own forms, which the callers take first.
+Outcome Scalar(char32_t scalar, std::string& character) {
+    char bytes[zentab::kMaxCharacterSize];
+    character.assign(bytes, zentab::EncodeScalar(scalar, bytes));
+    return zentab::Done(character.size());
+}
+
+bool IsSurrogate(unsigned unit) {
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
+
+// A GB 18030 code of two or four bytes (the program's private four-byte codes
+// are none of GB 18030's).
+Outcome Gb18030(const unsigned* v, int count, std::string& character) {
+    if (count == 2) {
+        const bool trail = (v[1] >= 0x40 && v[1] <= 0x7E) || (v[1] >= 0x80 && v[1] <= 0xFE);
+        if (!gb18030::IsLeadOrThird(v[0]) || !trail) {
+            return kNotACode;
+        }
+        return Scalar(gb18030::kTwoByte[gb18030::TwoByteIndex(v[0], v[1])], character);
+    }
+    const unsigned char b[4] = {static_cast<unsigned char>(v[0]), static_cast<unsigned char>(v[1]),
+                                static_cast<unsigned char>(v[2]), static_cast<unsigned char>(v[3])};
+    if (!gb18030::HasFourByteShape(b)) {
         return kNotACode;
     }
-    if (!codepage::Utf16ToCp936(std::u16string(1, static_cast<char16_t>(unit)), character)) {
+    const std::uint32_t linear = gb18030::Linear(b);
+    if (linear >= gb18030::kBmpCount && linear < gb18030::kSupplementaryBase) {
         return kNoCharacter;
     }
-    return zentab::Done(character.size());
+    const std::int32_t scalar = gb18030::ScalarOfFourBytes(b);
+    if (scalar == gb18030::kUndefined) {
+        return kNoCharacter;
+    }
+    return Scalar(static_cast<char32_t>(scalar), character);
 }
 
 }  // namespace
@@ -104,7 +133,7 @@ Outcome DecodeCode(const char* group, std::size_t size, Form form, std::string& 
     const bool colon = zentab::SeparatesFields(form);
     const bool hex = form.radix == Radix::Hex;
     const CodeType codeType = form.type;
-    unsigned v[3] = {};
+    unsigned v[4] = {};
     // The shapes follow the renderer's forms: a field per byte value, a
     // single-byte character's fields never separated.
     switch (codeType) {
@@ -142,8 +171,17 @@ Outcome DecodeCode(const char* group, std::size_t size, Form form, std::string& 
             if (unit == u'?') {  // a pair that code page 950 does not define
                 return kNoCharacter;
             }
-            return Unit(unit, character);
+            return Scalar(unit, character);
         }
+        case CodeType::Gb18030:
+            // ASCII is copied, never a group.
+            if (Fields(group, size, base, width, colon, 2, v)) {
+                return Gb18030(v, 2, character);
+            }
+            if (Fields(group, size, base, width, colon, 4, v)) {
+                return Gb18030(v, 4, character);
+            }
+            return kNotACode;
         case CodeType::Unicode:
         case CodeType::Utf16: {
             // High byte first in Unicode, low byte first in UTF-16.
@@ -155,12 +193,28 @@ Outcome DecodeCode(const char* group, std::size_t size, Form form, std::string& 
                 if (unit < 0x80) {
                     return SingleByte(unit, character);
                 }
-                return hex ? Unit(unit, character) : kNotACode;
+                return hex ? Scalar(unit, character) : kNotACode;
             }
             if (colon && Fields(group, size, base, width, true, 2, v)) {
                 const unsigned unit = v[high] << 8 | v[1 - high];
                 // Units below U+0080 are written in the single-byte form.
-                return unit < 0x80 ? kNotACode : Unit(unit, character);
+                return unit < 0x80 ? kNotACode : Scalar(unit, character);
+            }
+            // Above U+FFFF: the scalar in three bytes, or both surrogates.
+            if (codeType == CodeType::Unicode && Fields(group, size, base, width, colon, 3, v)) {
+                const char32_t scalar = v[0] << 16 | v[1] << 8 | v[2];
+                if (scalar < 0x10000 || scalar > 0x10FFFF) {
+                    return kNotACode;
+                }
+                return Scalar(scalar, character);
+            }
+            if (codeType == CodeType::Utf16 && Fields(group, size, base, width, colon, 4, v)) {
+                const unsigned first = v[1] << 8 | v[0];
+                const unsigned second = v[3] << 8 | v[2];
+                if (first < 0xD800 || first > 0xDBFF || second < 0xDC00 || second > 0xDFFF) {
+                    return kNotACode;
+                }
+                return Scalar(0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00), character);
             }
             return kNotACode;
         }
@@ -172,17 +226,30 @@ Outcome DecodeCode(const char* group, std::size_t size, Form form, std::string& 
                 if (v[0] < 0xC2 || v[0] > 0xDF || (v[1] & 0xC0) != 0x80) {
                     return kNotACode;
                 }
-                return Unit((v[0] & 0x1F) << 6 | (v[1] & 0x3F), character);
+                return Scalar((v[0] & 0x1F) << 6 | (v[1] & 0x3F), character);
             }
             if (Fields(group, size, base, width, colon, 3, v)) {
                 if ((v[0] & 0xF0) != 0xE0 || (v[1] & 0xC0) != 0x80 || (v[2] & 0xC0) != 0x80) {
                     return kNotACode;
                 }
                 const unsigned unit = (v[0] & 0x0F) << 12 | (v[1] & 0x3F) << 6 | (v[2] & 0x3F);
-                if (unit < 0x800) {  // overlong
+                // Overlong, or a surrogate, which UTF-8 cannot hold.
+                if (unit < 0x800 || IsSurrogate(unit)) {
                     return kNotACode;
                 }
-                return Unit(unit, character);
+                return Scalar(unit, character);
+            }
+            if (Fields(group, size, base, width, colon, 4, v)) {
+                if ((v[0] & 0xF8) != 0xF0 || (v[1] & 0xC0) != 0x80 || (v[2] & 0xC0) != 0x80 ||
+                    (v[3] & 0xC0) != 0x80) {
+                    return kNotACode;
+                }
+                const char32_t scalar =
+                    (v[0] & 0x07) << 18 | (v[1] & 0x3F) << 12 | (v[2] & 0x3F) << 6 | (v[3] & 0x3F);
+                if (scalar < 0x10000 || scalar > 0x10FFFF) {
+                    return kNotACode;
+                }
+                return Scalar(scalar, character);
             }
             return kNotACode;
         }

@@ -1,5 +1,5 @@
 #pragma once
-// The form of a code text: one of eight code types and one of four radices.
+// The form of a code text: one of nine code types and one of four radices.
 // Raw numbers (a radio button's index, a stored setting, an option) become a
 // Form once, where they enter; everything past that point takes a valid Form.
 
@@ -18,6 +18,7 @@ enum class CodeType : int {
     Unicode = 5,
     Utf8 = 6,
     Utf16 = 7,
+    Gb18030 = 8,
 };
 
 // The order of the radix radio buttons; stored as the setting "sys".
@@ -28,7 +29,7 @@ enum class Radix : int {
     Hex = 3,
 };
 
-constexpr int kCodeTypeCount = 8;
+constexpr int kCodeTypeCount = 9;
 constexpr int kRadixCount = 4;
 constexpr int kFormCount = kCodeTypeCount * kRadixCount;
 
@@ -73,7 +74,7 @@ constexpr std::array<Form, kFormCount> AllForms() {
 // The names of the code types and radices on the command line, in its
 // messages and in test and benchmark names, in the order of the enums.
 inline constexpr const char* kCodeTypeNames[kCodeTypeCount] = {
-    "ascii", "quwei", "gb2312", "big5", "gbk", "unicode", "utf8", "utf16"};
+    "ascii", "quwei", "gb2312", "big5", "gbk", "unicode", "utf8", "utf16", "gb18030"};
 inline constexpr const char* kRadixNames[kRadixCount] = {"bin", "oct", "dec", "hex"};
 
 constexpr const char* NameOf(CodeType type) {

@@ -11,6 +11,7 @@
 
 #include "render/codes.h"
 #include "render/conversion_table.h"
+#include "render/gb18030.h"
 #include "render/group_form.h"
 #include "render/lead_byte.h"
 
@@ -20,11 +21,12 @@ namespace render_detail {
 // one lookup and one fixed-size copy. An entry holds the piece in its first
 // bytes and, in its last byte, the piece's length and two flags.
 struct FormTable {
-    static constexpr unsigned kLength = 0x1F;
-    static constexpr unsigned kOpen = 0x20;    // the piece ends in a non-space
-    static constexpr unsigned kCopied = 0x40;  // the piece is the character itself
+    static constexpr unsigned kLength = 0x3F;
+    static constexpr unsigned kOpen = 0x40;    // the piece ends in a non-space
+    static constexpr unsigned kCopied = 0x80;  // the piece is the character itself
 
-    int width;                 // bytes per entry: 8, 16 or 32
+    zentab::Form form;
+    int width;                 // bytes per entry: 8, 16, 32 or 64
     bool copiesSingles;        // every single-byte character is copied
     std::vector<char> single;  // by byte value
     std::vector<char> pairs;   // by PairIndex
@@ -33,6 +35,11 @@ struct FormTable {
     // leads: measuring a text reads 33 KiB that stay in cache, not the
     // megabyte of whole entries.
     std::vector<unsigned char> flags;
+    // The digits of every byte value in the radix, and how groups of byte
+    // values are spelled: four-byte characters are spelled as they come.
+    char digits[256][8];
+    int fieldWidth;
+    bool colon;
 };
 
 }  // namespace render_detail
@@ -45,8 +52,10 @@ using zentab::Form;
 using zentab::Radix;
 
 // The longest piece of each radix (a three-byte UTF-8 group and its space)
-// and its flag byte fit one entry.
+// and its flag byte fit one entry; GB 18030 gives some of code page 936's
+// characters four-byte codes.
 constexpr int kEntryWidths[zentab::kRadixCount] = {32, 16, 16, 8};
+constexpr int kFourFieldWidths[zentab::kRadixCount] = {64, 32, 32, 16};
 
 struct Piece {
     std::string text;
@@ -83,6 +92,14 @@ Piece Copy(const char* bytes, std::size_t count) {
 
 Piece UnitPiece(Form form, unsigned unit);
 
+// The GB 18030 code of a scalar of code page 936.
+Piece Gb18030Piece(Form form, unsigned scalar) {
+    unsigned char code[4];
+    const std::size_t count = gb18030::CodeOf(scalar, code);
+    return count == 2 ? Group(form, {code[0], code[1]})
+                      : Group(form, {code[0], code[1], code[2], code[3]});
+}
+
 Piece SinglePiece(Form form, unsigned value) {
     Piece piece;
     // 0x80 and 0xFF are characters beyond U+007F: their codes are those of
@@ -91,6 +108,9 @@ Piece SinglePiece(Form form, unsigned value) {
                           form.type == CodeType::Utf16;
     if (unitType && value >= 0x80) {
         return UnitPiece(form, SingleByteUnit(static_cast<unsigned char>(value)));
+    }
+    if (form.type == CodeType::Gb18030 && value >= 0x80) {
+        return Gb18030Piece(form, SingleByteUnit(static_cast<unsigned char>(value)));
     }
     const unsigned base = zentab::BaseOf(form.radix);
     const int width = zentab::ByteWidth(form.radix);
@@ -144,6 +164,14 @@ Piece PairPiece(Form form, unsigned lead, unsigned trail, bool lone) {
         }
         return Group(form, {conversion.big5[0], conversion.big5[1]});
     }
+    if (form.type == CodeType::Gb18030) {
+        // A pair that code page 936 does not define, or a lead byte alone, has
+        // no character to give a code.
+        if (lone || conversion.unit == u'?') {
+            return Copy(bytes, count);
+        }
+        return Gb18030Piece(form, conversion.unit);
+    }
     return UnitPiece(form, conversion.unit);
 }
 
@@ -180,10 +208,21 @@ void Store(const Piece& piece, char* entry, int width) {
 
 std::unique_ptr<FormTable> BuildForm(Form spelling) {
     auto form = std::make_unique<FormTable>();
-    const int width = kEntryWidths[static_cast<int>(spelling.radix)];
+    const int width =
+        (spelling.type == CodeType::Gb18030 ? kFourFieldWidths
+                                            : kEntryWidths)[static_cast<int>(spelling.radix)];
     const std::size_t w = static_cast<std::size_t>(width);
     const CodeType type = spelling.type;
+    form->form = spelling;
     form->width = width;
+    form->fieldWidth = zentab::ByteWidth(spelling.radix);
+    form->colon = zentab::SeparatesFields(spelling);
+    for (unsigned value = 0; value < 256; ++value) {
+        std::string digits;
+        AppendField(digits, value, zentab::BaseOf(spelling.radix), form->fieldWidth);
+        std::memcpy(form->digits[value], digits.data(), digits.size());
+    }
+    // GB 18030 copies ASCII; its 0x80 and 0xFF have codes.
     form->copiesSingles = type == CodeType::QuWei || type == CodeType::Gb2312 ||
                           type == CodeType::Big5 || type == CodeType::Gbk;
     form->single.assign(256 * w, 0);
@@ -218,10 +257,123 @@ const FormTable& FormOf(Form form) {
 }
 
 struct State {
-    int pendingLead;
+    unsigned char pending[3];  // the start of a character the next piece ends
+    std::size_t pendingCount;
     bool open;
     std::size_t written;
 };
+
+// Code page 950's area for every BMP unit, for the four-byte characters in
+// the BIG-5 type; built on first use.
+const std::uint8_t* Big5Of(unsigned unit) {
+    struct Table {
+        std::uint8_t area[0x10000][2];
+        Table() : area() {
+            for (unsigned u = 0; u < 0x10000; ++u) {
+                codepage::UnitToBig5(static_cast<std::uint16_t>(u), area[u]);
+            }
+        }
+    };
+    static const std::unique_ptr<const Table> table(new Table);
+    return table->area[unit];
+}
+
+// Writes a group of byte values and its closing space; its length.
+std::size_t WriteGroup(const FormTable& form, std::initializer_list<unsigned> values, char* out) {
+    char* p = out;
+    const std::size_t width = static_cast<std::size_t>(form.fieldWidth);
+    for (unsigned value : values) {
+        if (form.colon && p != out) {
+            *p++ = ':';
+        }
+        std::memcpy(p, form.digits[value], width);
+        p += width;
+    }
+    *p++ = ' ';
+    return static_cast<std::size_t>(p - out);
+}
+
+// The piece of a four-byte character at `out`, its length; `copied` when it
+// is the character itself. Written as it comes: there are too many for a table.
+std::size_t FourBytePiece(const FormTable& form, const unsigned char* b, char* out, bool& copied) {
+    const char32_t scalar = static_cast<char32_t>(gb18030::ScalarOfFourBytes(b));
+    const bool surrogate = scalar >= 0xD800 && scalar <= 0xDFFF;
+    const bool bmp = scalar < 0x10000;
+    copied = false;
+    switch (form.form.type) {
+        case CodeType::Big5:
+            if (bmp && !surrogate) {
+                const std::uint8_t* area = Big5Of(scalar);
+                if (zentab::IsBig5Pair(area[0], area[1])) {
+                    return WriteGroup(form, {area[0], area[1]}, out);
+                }
+            }
+            break;
+        case CodeType::Unicode:
+            if (bmp) {
+                return WriteGroup(form, {scalar >> 8, scalar & 0xFF}, out);
+            }
+            return WriteGroup(form, {scalar >> 16, scalar >> 8 & 0xFF, scalar & 0xFF}, out);
+        case CodeType::Utf16: {
+            if (bmp) {
+                return WriteGroup(form, {scalar & 0xFF, scalar >> 8}, out);
+            }
+            const unsigned high = 0xD800 + ((scalar - 0x10000) >> 10);
+            const unsigned low = 0xDC00 + ((scalar - 0x10000) & 0x3FF);
+            return WriteGroup(form, {high & 0xFF, high >> 8, low & 0xFF, low >> 8}, out);
+        }
+        case CodeType::Utf8:
+            if (surrogate) {  // UTF-8 has no form for it
+                break;
+            }
+            if (scalar < 0x800) {
+                return WriteGroup(form, {0xC0 | scalar >> 6, 0x80 | (scalar & 0x3F)}, out);
+            }
+            if (bmp) {
+                return WriteGroup(
+                    form,
+                    {0xE0 | scalar >> 12, 0x80 | (scalar >> 6 & 0x3F), 0x80 | (scalar & 0x3F)},
+                    out);
+            }
+            return WriteGroup(form,
+                              {0xF0 | scalar >> 18, 0x80 | (scalar >> 12 & 0x3F),
+                               0x80 | (scalar >> 6 & 0x3F), 0x80 | (scalar & 0x3F)},
+                              out);
+        case CodeType::Gb18030: {
+            if (surrogate) {
+                break;
+            }
+            unsigned char code[4];
+            if (gb18030::CodeOf(scalar, code) == 2) {
+                return WriteGroup(form, {code[0], code[1]}, out);
+            }
+            return WriteGroup(form, {b[0], b[1], b[2], b[3]}, out);
+        }
+        default:  // no code in the types of code page 936's bytes
+            break;
+    }
+    copied = true;
+    std::memcpy(out, b, 4);
+    return 4;
+}
+
+// What starts at `b`, with `available` bytes there: 1, 2 or 4 bytes, or 0
+// when the bytes after it decide and have not come yet.
+std::size_t Classify(const unsigned char* b, std::size_t available) {
+    if (!IsLeadByte(b[0])) {
+        return 1;
+    }
+    if (available < 2) {
+        return 0;
+    }
+    if (!gb18030::IsDigitByte(b[1]) || (available >= 3 && !gb18030::IsLeadOrThird(b[2]))) {
+        return 2;
+    }
+    if (available < 4) {
+        return 0;
+    }
+    return gb18030::IsFourByteCharacter(b) ? 4 : 2;
+}
 
 // Writes one entry's piece, the separator before it when `pair`, and its
 // group when indexed. Output and groups are written through pointers local to
@@ -243,6 +395,40 @@ void Put(const char* entry, bool pair, char*& p, bool& open, const char* out, st
     std::memcpy(p, entry, W);
     p += length;
     open = (flags & FormTable::kOpen) != 0;
+}
+
+// Writes a four-byte character's piece with the separator before it.
+template <bool Indexed>
+void PutFour(const FormTable& form, const unsigned char* b, char*& p, bool& open, const char* out,
+             std::size_t written, CodeGroup*& group) {
+    *p = ' ';
+    p += open;
+    bool copied;
+    const std::size_t length = FourBytePiece(form, b, p, copied);
+    if (Indexed) {
+        std::size_t begin = written + static_cast<std::size_t>(p - out);
+        *group++ = {begin, begin + length - (copied ? 0 : 1)};
+    }
+    p += length;
+    open = p[-1] != ' ';
+}
+
+// Writes the character of `length` bytes at `b` (4, 2, 1, or 1 for a lead
+// byte that ends the text).
+template <int W, bool Indexed>
+void PutCharacter(const FormTable& form, const unsigned char* b, std::size_t length, char*& p,
+                  bool& open, const char* out, std::size_t written, CodeGroup*& group) {
+    const std::size_t w = static_cast<std::size_t>(W);
+    if (length == 4) {
+        PutFour<Indexed>(form, b, p, open, out, written, group);
+    } else if (length == 2) {
+        Put<W, Indexed>(form.pairs.data() + PairIndex(b[0], b[1]) * w, true, p, open, out, written,
+                        group);
+    } else if (IsLeadByte(b[0])) {
+        Put<W, Indexed>(form.lone.data() + LeadIndex(b[0]) * w, true, p, open, out, written, group);
+    } else {
+        Put<W, Indexed>(form.single.data() + b[0] * w, false, p, open, out, written, group);
+    }
 }
 
 // Copies the run of single-byte characters at `text` to `out` and returns its
@@ -306,12 +492,28 @@ char* Scan(const FormTable& form, const unsigned char* text, std::size_t size, c
     }
     CodeGroup* group = Indexed ? index->data() + indexed : nullptr;
     std::size_t i = 0;
-    if (state.pendingLead >= 0 && size > 0) {
-        const unsigned lead = static_cast<unsigned>(state.pendingLead);
-        Put<W, Indexed>(pairs + PairIndex(lead, text[0]) * W, true, p, open, out, state.written,
-                        group);
-        state.pendingLead = -1;
-        i = 1;
+    if (state.pendingCount > 0 && size > 0) {
+        // The waiting bytes and enough of this piece to end every character
+        // that starts among them.
+        const std::size_t k = state.pendingCount;
+        unsigned char joined[6];
+        std::memcpy(joined, state.pending, k);
+        const std::size_t taken = std::min<std::size_t>(size, 3);
+        std::memcpy(joined + k, text, taken);
+        std::size_t at = 0;
+        state.pendingCount = 0;
+        while (at < k) {
+            const std::size_t length = Classify(joined + at, k + taken - at);
+            if (length == 0) {  // still undecided: the piece is used up
+                state.pendingCount = k + taken - at;
+                std::memcpy(state.pending, joined + at, state.pendingCount);
+                at = k + size;
+                break;
+            }
+            PutCharacter<W, Indexed>(form, joined + at, length, p, open, out, state.written, group);
+            at += length;
+        }
+        i = at - k;
     }
     while (i < size) {
         const unsigned byte = text[i];
@@ -325,13 +527,21 @@ char* Scan(const FormTable& form, const unsigned char* text, std::size_t size, c
             }
             Put<W, Indexed>(single + byte * W, false, p, open, out, state.written, group);
             ++i;
-        } else if (i + 1 < size) {
+        } else if (i + 1 < size && !gb18030::IsDigitByte(text[i + 1])) {
             Put<W, Indexed>(pairs + PairIndex(byte, text[i + 1]) * W, true, p, open, out,
                             state.written, group);
             i += 2;
         } else {
-            state.pendingLead = static_cast<int>(byte);
-            break;
+            // Code page 936 has no trail byte among the digits: a four-byte
+            // code, or an undefined pair, or one that the next piece decides.
+            const std::size_t length = Classify(text + i, size - i);
+            if (length == 0) {
+                state.pendingCount = size - i;
+                std::memcpy(state.pending, text + i, state.pendingCount);
+                break;
+            }
+            PutCharacter<W, Indexed>(form, text + i, length, p, open, out, state.written, group);
+            i += length;
         }
     }
     if (Indexed) {
@@ -361,8 +571,10 @@ decltype(auto) WithWidth(int width, F&& f) {
             return f(std::integral_constant<int, 8>{});
         case 16:
             return f(std::integral_constant<int, 16>{});
-        default:
+        case 32:
             return f(std::integral_constant<int, 32>{});
+        default:
+            return f(std::integral_constant<int, 64>{});
     }
 }
 
@@ -377,7 +589,7 @@ std::size_t Bound(std::size_t size, Form form) {
     std::size_t width = static_cast<std::size_t>(zentab::ByteWidth(form.radix));
     std::size_t single =
         form.type == CodeType::Unicode || form.type == CodeType::Utf16 ? 2 * width + 1 : width + 1;
-    std::size_t pair = 1 + 3 * (width + 1);  // separator and the longest group
+    std::size_t pair = 1 + 4 * (width + 1);  // separator and the longest group
     std::size_t perByte = single > (pair + 1) / 2 ? single : (pair + 1) / 2;
     return size * perByte + pair;
 }
@@ -391,37 +603,41 @@ CodeStream::CodeStream(Form form, std::string_view before)
 
 std::size_t CodeStream::Room(std::size_t size) const {
     // Every byte starts at most one piece of at most an entry's width with its
-    // separator; the last copy may run an entry, or 16 bytes, past the end.
-    return (size + 2) * static_cast<std::size_t>(m_form->width) + 16;
+    // separator, and so may each waiting byte; the last copy may run an
+    // entry, or 16 bytes, past the end.
+    return (size + 4) * static_cast<std::size_t>(m_form->width) + 16;
 }
 
 char* CodeStream::Write(const char* text, std::size_t size, char* out, CodeIndex* index) {
-    State state{m_pendingLead, m_open, m_written};
+    State state{{m_pending[0], m_pending[1], m_pending[2]}, m_pendingCount, m_open, m_written};
     char* end = ScanOf(*m_form, index != nullptr)(
         *m_form, reinterpret_cast<const unsigned char*>(text), size, out, state, index);
-    m_pendingLead = state.pendingLead;
+    std::memcpy(m_pending, state.pending, sizeof m_pending);
+    m_pendingCount = state.pendingCount;
     m_open = state.open;
     m_written = state.written;
     return end;
 }
 
 char* CodeStream::Finish(char* out, CodeIndex* index) {
-    if (m_pendingLead < 0) {
-        return out;
-    }
-    const std::size_t w = static_cast<std::size_t>(m_form->width);
-    const char* entry = &m_form->lone[LeadIndex(static_cast<unsigned>(m_pendingLead)) * w];
+    // The waiting bytes end the text: at most a pair and a lone lead byte.
     char* p = out;
     bool open = m_open;
-    CodeGroup group[1];
+    CodeGroup group[zentab::kMaxCharacterSize];
     CodeGroup* next = group;
-    WithWidth(m_form->width, [&](auto width) {
-        Put<decltype(width)::value, true>(entry, true, p, open, out, m_written, next);
-    });
-    if (index) {
-        index->push_back(group[0]);
+    for (std::size_t at = 0; at < m_pendingCount;) {
+        const unsigned char* b = m_pending + at;
+        const std::size_t length = at + 1 < m_pendingCount ? 2 : 1;
+        WithWidth(m_form->width, [&](auto width) {
+            PutCharacter<decltype(width)::value, true>(*m_form, b, length, p, open, out, m_written,
+                                                       next);
+        });
+        at += length;
     }
-    m_pendingLead = -1;
+    if (index) {
+        index->insert(index->end(), group, next);
+    }
+    m_pendingCount = 0;
     m_open = open;
     m_written += static_cast<std::size_t>(p - out);
     return p;
@@ -441,7 +657,7 @@ void CodeStream::Write(const char* text, std::size_t size, CodeText& output, Cod
 }
 
 void CodeStream::Finish(CodeText& output, CodeIndex* index) {
-    char buffer[2 * 32 + 16];
+    char buffer[4 * 64 + 16];
     char* end = Finish(buffer, index);
     output.append(buffer, static_cast<std::size_t>(end - buffer));
 }
@@ -469,7 +685,17 @@ std::uint64_t CodeTextSize(const char* text, std::size_t size, Form form) {
             ++i;
         } else {
             total += open;
-            flags = i + 1 < size ? pairs[PairIndex(byte, bytes[i + 1])] : lone[LeadIndex(byte)];
+            const std::size_t length = CharacterLength(text, size, i);
+            if (length == 4) {
+                char piece[64];
+                bool copied;
+                const std::size_t n = FourBytePiece(table, bytes + i, piece, copied);
+                total += n;
+                open = piece[n - 1] != ' ';
+                i += 4;
+                continue;
+            }
+            flags = length == 2 ? pairs[PairIndex(byte, bytes[i + 1])] : lone[LeadIndex(byte)];
             i += 2;
         }
         total += flags & FormTable::kLength;
@@ -479,10 +705,20 @@ std::uint64_t CodeTextSize(const char* text, std::size_t size, Form form) {
 }
 
 std::string_view CodeGroupOf(const char* character, std::size_t size, Form spelling) {
+    const FormTable* form = &FormOf(spelling);
+    if (size == 4) {
+        const unsigned char* b = reinterpret_cast<const unsigned char*>(character);
+        if (!gb18030::IsFourByteCharacter(b)) {
+            return {};
+        }
+        thread_local char piece[64];
+        bool copied;
+        const std::size_t n = FourBytePiece(*form, b, piece, copied);
+        return copied ? std::string_view() : std::string_view(piece, n - 1);
+    }
     if (size < 1 || size > 2) {
         return {};
     }
-    const FormTable* form = &FormOf(spelling);
     const std::size_t w = static_cast<std::size_t>(form->width);
     const unsigned first = static_cast<unsigned char>(character[0]);
     const bool lead = IsLeadByte(static_cast<unsigned char>(first));

@@ -314,6 +314,20 @@ Outcome TextToUtf8(std::string_view text, std::string& out) {
     return outcome ? Done(out.size() - before) : outcome;
 }
 
+std::size_t CharacterAt(const char* text, std::size_t available, bool end) {
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(text);
+    if (end || !IsLeadByte(b[0])) {
+        return CharacterLength(text, available, 0);
+    }
+    if (available < 2) {
+        return 0;
+    }
+    if (!gb18030::IsDigitByte(b[1]) || (available >= 3 && !gb18030::IsLeadOrThird(b[2]))) {
+        return 2;
+    }
+    return available < 4 ? 0 : CharacterLength(text, available, 0);
+}
+
 bool FitsCodePage936(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t size = CharacterLength(text.data(), text.size(), i);

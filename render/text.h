@@ -31,6 +31,11 @@ namespace zentab {
 // The most bytes of one character.
 constexpr std::size_t kMaxCharacterSize = 4;
 
+// The length of the character at `text` with `available` bytes there (at
+// least one): 1, 2 or 4, as CharacterLength gives it when `end` says the text
+// ends there; otherwise 0 where bytes that have not come yet decide it.
+std::size_t CharacterAt(const char* text, std::size_t available, bool end);
+
 // The scalar value of one whole character of `size` bytes (1, 2 or 4, as
 // CharacterLength gives it; a lone lead byte at the end has size 1): code
 // page 936's unit for one and two bytes (U+003F for a pair that it does not

@@ -53,6 +53,11 @@ protected:
     std::string dir_;
 };
 
+// The table's header: the new type's column comes last.
+std::string TableHeader() {
+    return "char\tascii\tquwei\tgb2312\tbig5\tgbk\tunicode\tutf8\tutf16\tgb18030\n";
+}
+
 TEST_F(Cli, RendersRawBytes) {
     const struct {
         const char* args;
@@ -134,26 +139,15 @@ TEST_F(Cli, Utf8ErrorsNameTheirPlace) {
         const char* where;
         const char* what;
     } cases[] = {
-        {"ab\n中😀x", "line 2, column 2", "not in code page 936"},
-        {"한", "line 1, column 1", "not in code page 936"},
-        {"a\n\nb\xFF", "line 3, column 2", "invalid UTF-8"},
-        {"\xC0\x80", "line 1, column 1", "invalid UTF-8"},       // overlong
-        {"x\xED\xA0\x80", "line 1, column 2", "invalid UTF-8"},  // surrogate
-        {"中\xE4\xB8", "line 1, column 2", "invalid UTF-8"},     // cut short
+        {"a\n\nb\xFF", "line 3, column 2", "invalid UTF-8 (bytes FF)"},
+        {"\xC0\x80", "line 1, column 1", "invalid UTF-8 (bytes C0 80)"},          // overlong
+        {"x\xED\xA0\x80", "line 1, column 2", "invalid UTF-8 (bytes ED A0 80)"},  // surrogate
+        {"中\xE4\xB8", "line 1, column 2", "invalid UTF-8 (bytes E4 B8)"},        // cut short
+        {"ab\n中😀\x80x", "line 2, column 3", "invalid UTF-8 (bytes 80)"},
         // A byte-order mark is not a column.
         {"\xEF\xBB\xBF"
          "ab\xFF",
          "line 1, column 3", "invalid UTF-8"},
-        {"\xEF\xBB\xBF"
-         "ab한",
-         "line 1, column 3", "not in code page 936"},
-        // Characters that ICU would drop without a word.
-        {"a\u200Bb", "line 1, column 2", "not in code page 936"},
-        {"\n\u00AD", "line 2, column 1", "not in code page 936"},
-        {"ab\u202E", "line 1, column 3", "not in code page 936"},
-        {"\xEF\xBB\xBF"
-         "a\uFEFF",
-         "line 1, column 2", "not in code page 936"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
@@ -163,6 +157,52 @@ TEST_F(Cli, Utf8ErrorsNameTheirPlace) {
         EXPECT_NE(result.err.find(c.where), std::string::npos) << result.err;
         EXPECT_NE(result.err.find(c.what), std::string::npos) << result.err;
     }
+}
+
+// Every character renders, whether code page 936 has it or not, and goes out
+// as UTF-8; none is refused or dropped, the ones ICU's own conversion would
+// drop without a word (U+200B, U+00AD, U+202E, U+FEFF) included.
+TEST_F(Cli, Utf8RendersEveryCharacter) {
+    const struct {
+        const char* args;
+        std::string input;
+        std::string out;
+    } cases[] = {
+        {"--utf8 --type unicode --radix hex", "A😀中한\u200B\u00AD\u202E\uFEFF",
+         "0041 01F600 4E2D D55C 200B 00AD 202E FEFF "},
+        {"--utf8 --type gbk --radix hex", "A😀中", "A 😀 D6D0 "},
+        {"--utf8 --type utf16 --radix hex", "😀", "3DD800DE "},
+        {"--utf8 --type gb18030 --radix hex", "€😀𠮷䶮", "A2E3 9439FC36 9534B235 FE9F "},
+        {"--utf8 --type big5 --radix hex", "한中", "한 A4A4 "},
+        {"--utf8 --type quwei", "e\u0301", "e \u0301"},  // two characters, the accent copied
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        Result result = Run(c.args, c.input);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, c.out);
+    }
+}
+
+// A GB 18030 text goes through the byte mode whole: its four-byte codes are
+// characters, and copied ones come out as they went in.
+TEST_F(Cli, ByteModeTakesFourByteCodes) {
+    const std::string text = "A\x94\x39\xFC\x36\xD6\xD0\x95\x34\xB2\x35";  // A😀中𠮷
+    Result gbk = Run("--type gbk --radix hex", text);
+    EXPECT_EQ(gbk.out, "A \x94\x39\xFC\x36 D6D0 \x95\x34\xB2\x35");
+    Result unicode = Run("--type unicode --radix hex", text);
+    EXPECT_EQ(unicode.out, "0041 01F600 4E2D 020BB7 ");
+    Result utf8 = Run("--type utf8 --radix hex --utf8", "A😀中𠮷");
+    EXPECT_EQ(utf8.out, "41 F09F9880 E4B8AD F0A0AEB7 ");
+    Result decoded = Run("--decode --type unicode --radix hex", "0041 01F600 4E2D 020BB7");
+    EXPECT_EQ(decoded.out, text);
+    Result table = Run("--table --radix hex", "\x94\x39\xFC\x36");
+    EXPECT_EQ(table.out,
+              TableHeader() + "\x94\x39\xFC\x36\t\t\t\t\t\t01F600\tF09F9880\t3DD800DE\t9439FC36\n");
+    Result surrogate = Run("--decode --type utf8 --radix hex --utf8", "EDA080");
+    EXPECT_EQ(surrogate.status, 1);
+    EXPECT_NE(surrogate.err.find("\"EDA080\" is not a utf8 code"), std::string::npos)
+        << surrogate.err;
 }
 
 // The UTF-8 mode streams too: pieces of UTF-8 cut anywhere, and the codes
@@ -245,10 +285,10 @@ TEST_F(Cli, BadInputWritesNothingFromAFile) {
     } cases[] = {
         {"--utf8 --type gbk --radix hex", std::string(100000, 'a') + "中\xFF",
          std::string(100000, 'a') + " D6D0 "},
-        {"--utf8 --type unicode --radix hex", "中\n\u200B", "4E2D 000A "},
-        {"--table --utf8", "中\u200B",
-         "char\tascii\tquwei\tgb2312\tbig5\tgbk\tunicode\tutf8\tutf16\n"
-         "中\t214:208\t5448\t086:080\t164:164\t214:208\t078:045\t228:184:173\t045:078\n"},
+        {"--utf8 --type unicode --radix hex", "中\n\xFF", "4E2D 000A "},
+        {"--table --utf8", "中\xC0",
+         TableHeader() + "中\t214:208\t5448\t086:080\t164:164\t214:208\t078:045\t228:184:173\t045:"
+                         "078\t214:208\n"},
         {"--decode --type gbk --radix hex", "D6D0 B9FA\n\nD6D", "\xD6\xD0\xB9\xFA"},
     };
     for (const auto& c : cases) {
@@ -271,10 +311,9 @@ TEST_F(Cli, BadInputWritesNothingFromAFile) {
 TEST_F(Cli, TableAndDecode) {
     Result table = Run("--table --radix hex", "A\xD6\xD0");
     EXPECT_EQ(table.status, 0) << table.err;
-    EXPECT_EQ(table.out,
-              "char\tascii\tquwei\tgb2312\tbig5\tgbk\tunicode\tutf8\tutf16\n"
-              "A\t41\t\t\t\t\t0041\t41\t4100\n"
-              "\xD6\xD0\tD6:D0\t3630\t5650\tA4A4\tD6D0\t4E2D\tE4B8AD\t2D4E\n");
+    EXPECT_EQ(table.out, TableHeader() +
+                             "A\t41\t\t\t\t\t0041\t41\t4100\t\n"
+                             "\xD6\xD0\tD6:D0\t3630\t5650\tA4A4\tD6D0\t4E2D\tE4B8AD\t2D4E\tD6D0\n");
     Result byDefault = Run("--table", "\xD6\xD0");  // decimal, as everywhere
     EXPECT_NE(byDefault.out.find("\t5448\t"), std::string::npos) << byDefault.out;
 

@@ -104,7 +104,7 @@ TEST_F(Describe, ErrorsFollowTheOtherModes) {
         int status;
         const char* message;
     } cases[] = {
-        {"--describe --utf8", "中\u200B", 1, "line 1, column 2"},
+        {"--describe --utf8", "中\xC0", 1, "line 1, column 2"},
         {"--describe --utf8", "\xFF", 1, "line 1, column 1"},
         {"--describe --type gbk", "", 2, "do not apply"},
         {"--describe --radix hex", "", 2, "do not apply"},

@@ -41,7 +41,7 @@ Outcome RunMode(Mode mode, Form form, bool utf8, const std::string& input) {
     return {status, ReadFile("modes_test.out"), ReadFile("modes_test.err")};
 }
 
-const char kHeader[] = "char\tascii\tquwei\tgb2312\tbig5\tgbk\tunicode\tutf8\tutf16\n";
+const char kHeader[] = "char\tascii\tquwei\tgb2312\tbig5\tgbk\tunicode\tutf8\tutf16\tgb18030\n";
 
 TEST(Table, WorkedRows) {
     const struct {
@@ -51,19 +51,22 @@ TEST(Table, WorkedRows) {
         std::string rows;
     } cases[] = {
         {"中", "\xD6\xD0", Radix::Hex,
-         "\xD6\xD0\tD6:D0\t3630\t5650\tA4A4\tD6D0\t4E2D\tE4B8AD\t2D4E\n"},
+         "\xD6\xD0\tD6:D0\t3630\t5650\tA4A4\tD6D0\t4E2D\tE4B8AD\t2D4E\tD6D0\n"},
         {"中, decimal", "\xD6\xD0", Radix::Decimal,
-         "\xD6\xD0\t214:208\t5448\t086:080\t164:164\t214:208\t078:045\t228:184:173\t045:078\n"},
-        {"A", "A", Radix::Hex, "A\t41\t\t\t\t\t0041\t41\t4100\n"},
+         "\xD6\xD0\t214:208\t5448\t086:080\t164:164\t214:208\t078:045\t228:184:173\t045:078\t214:"
+         "208\n"},
+        {"A", "A", Radix::Hex, "A\t41\t\t\t\t\t0041\t41\t4100\t\n"},
         {"a tab", "\t", Radix::Binary,
-         "\\t\t00001001\t\t\t\t\t0000000000001001\t00001001\t0000100100000000\n"},
-        {"a lone lead byte", "\xD6", Radix::Hex, "\xD6\tD6:00\t\t\t\tD600\t003F\t3F\t3F00\n"},
+         "\\t\t00001001\t\t\t\t\t0000000000001001\t00001001\t0000100100000000\t\n"},
+        {"a lone lead byte", "\xD6", Radix::Hex, "\xD6\tD6:00\t\t\t\tD600\t003F\t3F\t3F00\t\n"},
         {"one row per character", "A\xD6\xD0 ", Radix::Octal,
-         "A\t101\t\t\t\t\t000101\t101\t101000\n"
-         "\xD6\xD0\t326:320\t066:060\t126:120\t244:244\t326:320\t116:055\t344:270:255\t055:116\n"
-         " \t040\t\t\t\t\t000040\t040\t040000\n"},
+         "A\t101\t\t\t\t\t000101\t101\t101000\t\n"
+         "\xD6\xD0\t326:320\t066:060\t126:120\t244:244\t326:320\t116:055\t344:270:255\t055:"
+         "116\t326:320\n"
+         " \t040\t\t\t\t\t000040\t040\t040000\t\n"},
         {"the euro sign and 0xFF", "\x80\xFF", Radix::Hex,
-         "\x80\t80\t\t\t\t\t20AC\tE282AC\tAC20\n\xFF\tFF\t\t\t\t\tF8F5\tEFA3B5\tF5F8\n"},
+         "\x80\t80\t\t\t\t\t20AC\tE282AC\tAC20\tA2E3\n\xFF\tFF\t\t\t\t\tF8F5\tEFA3B5\tF5F8\t8339FE3"
+         "0\n"},
         {"no text", "", Radix::Hex, ""},
     };
     for (const auto& c : cases) {
@@ -106,13 +109,13 @@ TEST(Table, Utf8InAndOut) {
     Outcome outcome = RunMode(Mode::Table, {CodeType::Ascii, Radix::Hex}, true, "\xEF\xBB\xBF中°");
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.out, std::string(kHeader) +
-                               "中\tD6:D0\t3630\t5650\tA4A4\tD6D0\t4E2D\tE4B8AD\t2D4E\n"
-                               "°\tA1:E3\t0143\t2163\tA258\tA1E3\t00B0\tC2B0\tB000\n");
+                               "中\tD6:D0\t3630\t5650\tA4A4\tD6D0\t4E2D\tE4B8AD\t2D4E\tD6D0\n"
+                               "°\tA1:E3\t0143\t2163\tA258\tA1E3\t00B0\tC2B0\tB000\tA1E3\n");
 
     Outcome bad =
-        RunMode(Mode::Table, {CodeType::Ascii, Radix::Hex}, true, "a\n中\xE2\x80\x8B");  // U+200B
+        RunMode(Mode::Table, {CodeType::Ascii, Radix::Hex}, true, "a\n中\xE2\x80");  // cut short
     EXPECT_EQ(bad.status, 1);
-    EXPECT_NE(bad.err.find("input: line 2, column 2: character not in code page 936"),
+    EXPECT_NE(bad.err.find("input: line 2, column 2: invalid UTF-8 (bytes E2 80)"),
               std::string::npos)
         << bad.err;
 }
@@ -128,10 +131,24 @@ std::string Format(const char* format, unsigned a, unsigned b = 0, unsigned c = 
 TEST(Table, AgreesWithWindowsOnEveryPair) {
     std::string text;
     std::vector<std::string> expected;
+    // A pair with a digit for its trail would open a four-byte code with the
+    // next pair if that one's trail were a digit too: each is followed by one
+    // whose trail is not.
+    std::vector<std::pair<unsigned, std::string>> digits, others, entries;
     for (const auto& entry : ReadFixture("cp936_conversions.txt")) {
         if (entry.first < 0x100) {
             continue;  // a lone lead byte
         }
+        const unsigned trail = entry.first & 0xFF;
+        (trail >= 0x30 && trail <= 0x39 ? digits : others).push_back(entry);
+    }
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        if (i < digits.size()) {
+            entries.push_back(digits[i]);
+        }
+        entries.push_back(others[i]);
+    }
+    for (const auto& entry : entries) {
         const unsigned lead = entry.first >> 8, trail = entry.first & 0xFF;
         unsigned unit = 0, big5 = 0;
         std::sscanf(entry.second.c_str(), "%x %x", &unit, &big5);
@@ -165,6 +182,8 @@ TEST(Table, AgreesWithWindowsOnEveryPair) {
     for (const std::string& want : expected) {
         std::string got;
         std::getline(rows, got);
+        // The GB 18030 column, last, has checks of its own.
+        got.erase(got.rfind('\t'));
         if (got + "\n" != want && ++mismatches <= 10) {
             ADD_FAILURE() << "got " << got << "\nwant " << want;
         }
@@ -240,7 +259,7 @@ TEST(Decode, ErrorsGiveLineColumnAndGroup) {
         {"5448\n\n9999", CodeType::QuWei, Radix::Decimal, false,
          "input: line 3, column 1: \"9999\" is not a quwei code in dec\n"},
         {"A3C0", CodeType::Big5, Radix::Hex, false,
-         "input: line 1, column 1: no character of code page 936 has the big5 code in hex "
+         "input: line 1, column 1: no character has the big5 code in hex "
          "\"A3C0\"\n"},
         {"中 4E2D", CodeType::Unicode, Radix::Hex, true,  // columns count characters
          "input: line 1, column 1: \"中\" is not a unicode code in hex\n"},

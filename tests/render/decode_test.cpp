@@ -16,6 +16,7 @@
 #include "render/codes.h"
 #include "render/conversion_table.h"
 #include "render/lead_byte.h"
+#include "render/text.h"
 #include "tests/render/test_support.h"
 
 namespace {
@@ -67,6 +68,28 @@ TEST(DecodeCode, WorkedLookups) {
         {"41", CodeType::Utf8, Radix::Hex, "A"},                           //
         {"A440", CodeType::Big5, Radix::Hex, "\xD2\xBB"},                  // 一
         {"8140", CodeType::Gbk, Radix::Hex, "\x81\x40"},                   // 丂, outside GB 2312
+        // Characters outside code page 936: their four-byte text.
+        {"C280", CodeType::Utf8, Radix::Hex, "\x81\x30\x81\x30"},       // U+0080
+        {"AC00", CodeType::Unicode, Radix::Hex, "\x82\x37\xCF\x35"},    // 가
+        {"01F600", CodeType::Unicode, Radix::Hex, "\x94\x39\xFC\x36"},  // 😀
+        {"001:366:000", CodeType::Unicode, Radix::Octal, "\x94\x39\xFC\x36"},
+        {"001:246:000", CodeType::Unicode, Radix::Decimal, "\x94\x39\xFC\x36"},
+        {"3DD800DE", CodeType::Utf16, Radix::Hex, "\x94\x39\xFC\x36"},
+        {"00111101:11011000:00000000:11011110", CodeType::Utf16, Radix::Binary, "\x94\x39\xFC\x36"},
+        {"F09F9880", CodeType::Utf8, Radix::Hex, "\x94\x39\xFC\x36"},
+        {"11110000:10011111:10011000:10000000", CodeType::Utf8, Radix::Binary, "\x94\x39\xFC\x36"},
+        {"10FFFF", CodeType::Unicode, Radix::Hex, "\xE3\x32\x9A\x35"},
+        {"D800", CodeType::Unicode, Radix::Hex, "\x88\x35\x96\x36"},  // a lone surrogate
+        {"00DC", CodeType::Utf16, Radix::Hex, "\x88\x35\xFD\x30"},    //
+        // GB 18030: two and four bytes.
+        {"D6D0", CodeType::Gb18030, Radix::Hex, "\xD6\xD0"},
+        {"A2E3", CodeType::Gb18030, Radix::Hex, "\x80"},  // €
+        {"8339FE30", CodeType::Gb18030, Radix::Hex, "\xFF"},
+        {"8139EF30", CodeType::Gb18030, Radix::Hex, "\x81\x39\xEF\x30"},  // 㐁
+        {"129:057:239:048", CodeType::Gb18030, Radix::Decimal, "\x81\x39\xEF\x30"},
+        {"9439FC36", CodeType::Gb18030, Radix::Hex, "\x94\x39\xFC\x36"},
+        {"A6D9", CodeType::Gb18030, Radix::Hex, "\x89\x32\xF3\x30"},  // U+FE10, private
+        {"84318236", CodeType::Gb18030, Radix::Hex, "\xA6\xD9"},      // U+E78D since 2022
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.group) + " in " + FormName({c.type, c.radix}));
@@ -100,22 +123,30 @@ TEST(DecodeCode, RefusesWhatTheRendererNeverWrites) {
         {"A4", CodeType::Big5, Radix::Hex, Fault::NotACode},          //
         {"9FA1", CodeType::Big5, Radix::Hex, Fault::NotACode},        // lead below 0xA0
         {"A480", CodeType::Big5, Radix::Hex, Fault::NotACode},        // trail between the ranges
-        {"C280", CodeType::Utf8, Radix::Hex, Fault::NoCharacter},  // U+0080 is not in code page 936
-        {"C0C1", CodeType::Utf8, Radix::Hex, Fault::NotACode},     // overlong
-        {"E08080", CodeType::Utf8, Radix::Hex, Fault::NotACode},   // overlong
-        {"EDA080", CodeType::Utf8, Radix::Hex, Fault::NotACode},   // a surrogate
-        {"E4B8", CodeType::Utf8, Radix::Hex, Fault::NotACode},     // cut short: a bad second byte
-        {"D800", CodeType::Unicode, Radix::Hex, Fault::NotACode},  // a surrogate
-        {"000:065", CodeType::Unicode, Radix::Binary, Fault::NotACode},  // octal widths in binary
+        {"C0C1", CodeType::Utf8, Radix::Hex, Fault::NotACode},        // overlong
+        {"E08080", CodeType::Utf8, Radix::Hex, Fault::NotACode},      // overlong
+        {"EDA080", CodeType::Utf8, Radix::Hex, Fault::NotACode},      // a surrogate
+        {"E4B8", CodeType::Utf8, Radix::Hex, Fault::NotACode},       // cut short: a bad second byte
+        {"F4908080", CodeType::Utf8, Radix::Hex, Fault::NotACode},   // above U+10FFFF
+        {"F08F8080", CodeType::Utf8, Radix::Hex, Fault::NotACode},   // overlong
+        {"110000", CodeType::Unicode, Radix::Hex, Fault::NotACode},  // above U+10FFFF
+        {"00FFFF", CodeType::Unicode, Radix::Hex, Fault::NotACode},  // the BMP has two fields
+        {"00DC3DD8", CodeType::Utf16, Radix::Hex, Fault::NotACode},  // surrogates swapped
+        {"3DD84100", CodeType::Utf16, Radix::Hex, Fault::NotACode},  // no low surrogate
+        {"41", CodeType::Gb18030, Radix::Hex, Fault::NotACode},      // ASCII is copied
+        {"817F", CodeType::Gb18030, Radix::Hex, Fault::NotACode},    // no trail byte
+        {"8130FF30", CodeType::Gb18030, Radix::Hex, Fault::NotACode},
+        {"85308130", CodeType::Gb18030, Radix::Hex, Fault::NoCharacter},  // unassigned
+        {"8431A530", CodeType::Gb18030, Radix::Hex, Fault::NoCharacter},  // not GB 18030's own
+        {"E3329A36", CodeType::Gb18030, Radix::Hex, Fault::NoCharacter},  // past U+10FFFF
+        {"000:065", CodeType::Unicode, Radix::Binary, Fault::NotACode},   // octal widths in binary
         {"078045", CodeType::Unicode, Radix::Decimal,
          Fault::NotACode},  // a pair's fields run together
         {"065001", CodeType::Utf16, Radix::Decimal,
          Fault::NotACode},  // single byte form, high byte not 0
-        {"200B", CodeType::Unicode, Radix::Hex, Fault::NoCharacter},  // zero width space
-        {"AC00", CodeType::Unicode, Radix::Hex, Fault::NoCharacter},  // 가
-        {"D6:00", CodeType::Ascii, Radix::Hex, Fault::NoCharacter},   // a lone lead's code
-        {"81:7F", CodeType::Ascii, Radix::Hex, Fault::NoCharacter},   // an undefined pair
-        {"A3C0", CodeType::Big5, Radix::Hex, Fault::NoCharacter},     // undefined in code page 950
+        {"D6:00", CodeType::Ascii, Radix::Hex, Fault::NoCharacter},  // a lone lead's code
+        {"81:7F", CodeType::Ascii, Radix::Hex, Fault::NoCharacter},  // an undefined pair
+        {"A3C0", CodeType::Big5, Radix::Hex, Fault::NoCharacter},    // undefined in code page 950
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.group) + " in " + FormName({c.type, c.radix}));
@@ -195,8 +226,8 @@ TEST(DecodeCode, RoundTripInEveryForm) {
     }
 }
 
-// BIG-5 codes decode through code page 950 and back to code page 936: the
-// character that Windows gives, or none where it has none.
+// BIG-5 codes decode through code page 950 into the text: the character that
+// Windows gives, or none where it has none.
 TEST(DecodeCode, Big5AsWindows) {
     std::map<unsigned, std::string> encode;
     for (const auto& entry : ReadFixture("utf16_to_cp936.txt")) {
@@ -210,9 +241,11 @@ TEST(DecodeCode, Big5AsWindows) {
         std::string character;
         Fault result = DecodeCode(group, 4, {CodeType::Big5, Radix::Hex}, character).fault;
         auto found = encode.find(unit);
-        const bool expected = unit != u'?' && found != encode.end();
-        if (expected ? result != Fault::None || character != found->second
-                     : result != Fault::NoCharacter) {
+        const std::string text = found != encode.end()
+                                     ? found->second
+                                     : zentab::Utf16ToText(std::u16string(1, char16_t(unit)));
+        const bool expected = unit != u'?';
+        if (expected ? result != Fault::None || character != text : result != Fault::NoCharacter) {
             if (++mismatches <= 20) {
                 ADD_FAILURE() << group << " (U+" << entry.second << ")";
             }

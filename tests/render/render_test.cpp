@@ -213,7 +213,7 @@ TEST(RenderCodes, OutputMayBeTheInput) {
 }
 
 TEST(MakeForm, TakesOnlyValuesInRange) {
-    const int bad[][2] = {{-1, 3}, {8, 3}, {4, -1}, {4, 4}, {-1, -1}, {1 << 30, 2}, {2, 1 << 30}};
+    const int bad[][2] = {{-1, 3}, {9, 3}, {4, -1}, {4, 4}, {-1, -1}, {1 << 30, 2}, {2, 1 << 30}};
     for (const auto& values : bad) {
         EXPECT_FALSE(zentab::MakeForm(values[0], values[1])) << values[0] << " " << values[1];
     }
