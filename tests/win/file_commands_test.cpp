@@ -157,13 +157,13 @@ TEST_F(FileCommands, ExportOfCharactersOutsideCodePage936IsUtf8WithAMark) {
     Click(IDC_RADIX_HEX);
     CCodeDocument& document = const_cast<CCodeDocument&>(Main().Document());
     document.SetText("A\x94\x39\xFC\x36\xD6\xD0");  // A, U+1F600, 中
-    ASSERT_EQ(Main().Codes(), "A\x94\x39\xFC\x36 D6D0 ");
+    ASSERT_EQ(Main().Codes(), "A \x94\x39\xFC\x36 D6D0 ");
     std::wstring path = m_folder.Path(L"codes.txt");
     m_prompts.chosenPath = path;
     Command(ID_EXPORT_CODES);
     EXPECT_EQ(TempFolder::Read(path),
               "\xEF\xBB\xBF"
-              "A\xF0\x9F\x98\x80 D6D0 ");
+              "A \xF0\x9F\x98\x80 D6D0 ");
     EXPECT_TRUE(m_prompts.boxes.empty());
 }
 
