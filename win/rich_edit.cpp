@@ -66,6 +66,11 @@ void CRichEdit::MakePlainTextBox() {
     CallSuper(EM_EMPTYUNDOBUFFER);
     m_settingText = false;
     CallSuper(EM_SETTEXTMODE, TM_PLAINTEXT | TM_MULTILEVELUNDO | TM_MULTICODEPAGE);
+    // Font binding: a character that the box's font lacks (an ideograph of
+    // the further planes, an emoji) is shown in a face of the system that has
+    // it, such as SimSun-ExtB or Segoe UI Emoji, as Windows chooses them.
+    auto options = static_cast<LPARAM>(CallSuper(EM_GETLANGOPTIONS));
+    CallSuper(EM_SETLANGOPTIONS, 0, options | IMF_AUTOFONT | IMF_DUALFONT);
     // The default limit is 32K characters; zero would mean that default too.
     CallSuper(EM_EXLIMITTEXT, 0, INT_MAX - 1);
     // A null device and width 0: wrap at the window's edge.
