@@ -1,5 +1,7 @@
 #include "app/export_name.h"
 
+#include "render/text.h"
+
 std::wstring ExportPath(const std::wstring& chosen) {
     std::wstring path = chosen;
     size_t separator = path.find_last_of(L"\\/");
@@ -12,4 +14,15 @@ std::wstring ExportPath(const std::wstring& chosen) {
     if (!endsInTxt)
         path += L".txt";
     return path;
+}
+
+std::string_view ExportedBytes(std::string_view codes, std::string& utf8) {
+    if (zentab::FitsCodePage936(codes)) {
+        return codes;
+    }
+    utf8.clear();
+    utf8.reserve(codes.size() + codes.size() / 2 + 3);
+    utf8 = "\xEF\xBB\xBF";
+    zentab::TextToUtf8(codes, utf8);
+    return utf8;
 }

@@ -86,8 +86,15 @@ void CCodeDialog::OnExportCodes() {
         return;
     }
     // The owner's codes, which are always those the codes box shows.
-    const CodeText& codes = Codes();
-    if (!file.Write(codes.data(), codes.size()) || !file.Flush()) {
+    std::string utf8;
+    std::string_view bytes;
+    try {
+        bytes = ExportedBytes(Codes(), utf8);
+    } catch (const std::bad_alloc&) {
+        ReportFileError(IDS_WRITE_ERROR, path, ERROR_NOT_ENOUGH_MEMORY);
+        return;
+    }
+    if (!file.Write(bytes.data(), bytes.size()) || !file.Flush()) {
         ReportFileError(IDS_WRITE_ERROR, path, file.Error());
         return;
     }

@@ -65,7 +65,7 @@ bool StepProgress::Cancelled() const {
 bool ReadTextLines(CFile& file, unsigned long long length, CharacterText& text,
                    StepProgress& progress, int step) {
     text.reserve(static_cast<std::size_t>(length + length / 16 + 2));
-    TextModeLines lines(text);
+    ImportedText lines(text);
     std::vector<char> buffer(kBlock);
     unsigned long long done = 0;
     DWORD read = 0;

@@ -1,5 +1,7 @@
 #include "details_window/character_details_dialog.h"
 
+#include <usp10.h>
+
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -85,10 +87,89 @@ BOOL CCharacterDetailsDialog::OnInitDialog() {
 }
 
 void CCharacterDetailsDialog::OnDpiChanged() {
-    // At least 48 pixels at 96 DPI; the face has every character of the code page.
+    // At least 48 pixels at 96 DPI; the face has every character of the code
+    // page. Windows has the ideographs of the further planes in SimSun-ExtB
+    // and colour emoji in Segoe UI Emoji, which SimSun lacks.
     m_glyphFont = PointFontForDpi(360, L"宋体", Dpi());
+    m_extensionFont = PointFontForDpi(360, L"SimSun-ExtB", Dpi());
+    m_emojiFont = PointFontForDpi(360, L"Segoe UI Emoji", Dpi());
     m_escapeFont = PointFontForDpi(150, L"宋体", Dpi());
-    m_glyph.SetFont(m_escapedFont ? m_escapeFont : m_glyphFont);
+    m_glyphBoxFont = GlyphFont();
+    m_glyph.SetFont(m_glyphBoxFont);
+}
+
+namespace {
+
+enum class GlyphFace { Common, Extension, Emoji };
+
+GlyphFace GlyphFaceOf(std::uint32_t codePoint) {
+    if (codePoint >= 0x1F000 && codePoint < 0x20000) {
+        return GlyphFace::Emoji;
+    }
+    if (codePoint >= 0x20000 && codePoint < 0x40000) {
+        return GlyphFace::Extension;
+    }
+    return GlyphFace::Common;
+}
+
+}  // namespace
+
+HFONT CCharacterDetailsDialog::GlyphFont() const {
+    if (m_details.escaped) {
+        return m_escapeFont;
+    }
+    switch (m_shown ? GlyphFaceOf(m_details.codePoint) : GlyphFace::Common) {
+        case GlyphFace::Extension:
+            return m_extensionFont;
+        case GlyphFace::Emoji:
+            return m_emojiFont;
+        case GlyphFace::Common:
+            break;
+    }
+    return m_glyphFont;
+}
+
+bool CGlyphBox::OnMessage(Message& m) {
+    if (m.message != WM_PAINT) {
+        return CStatic::OnMessage(m);
+    }
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(m_hWnd, &paint);
+    RECT client;
+    ::GetClientRect(m_hWnd, &client);
+    // The background and text colours the dialog gives its statics.
+    auto brush = reinterpret_cast<HBRUSH>(::SendMessageW(::GetParent(m_hWnd), WM_CTLCOLORSTATIC,
+                                                         reinterpret_cast<WPARAM>(dc),
+                                                         reinterpret_cast<LPARAM>(m_hWnd)));
+    FillRect(dc, &client, brush ? brush : GetSysColorBrush(COLOR_BTNFACE));
+    const int length = ::GetWindowTextLengthW(m_hWnd);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(::GetWindowTextW(m_hWnd, text.data(), length + 1)));
+    auto font = reinterpret_cast<HFONT>(CallSuper(WM_GETFONT));
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    SetBkMode(dc, TRANSPARENT);
+    SCRIPT_STRING_ANALYSIS analysis = nullptr;
+    if (!text.empty() &&
+        SUCCEEDED(ScriptStringAnalyse(dc, text.c_str(), static_cast<int>(text.size()),
+                                      static_cast<int>(text.size() * 3 / 2 + 16), -1,
+                                      SSA_GLYPHS | SSA_FALLBACK, 0, nullptr, nullptr, nullptr,
+                                      nullptr, nullptr, &analysis))) {
+        // Centred both ways, as the control centres its text.
+        const SIZE* size = ScriptString_pSize(analysis);
+        const int x = size ? (client.right - size->cx) / 2 : 0;
+        const int y = size ? (client.bottom - size->cy) / 2 : 0;
+        ScriptStringOut(analysis, x, y, 0, &client, 0, 0, FALSE);
+        ScriptStringFree(&analysis);
+    } else if (!text.empty()) {
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &client,
+                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    if (old) {
+        SelectObject(dc, old);
+    }
+    EndPaint(m_hWnd, &paint);
+    m.result = 0;
+    return true;
 }
 
 void CCharacterDetailsDialog::Follow() {
@@ -138,9 +219,10 @@ void SetIfChanged(CWnd& box, std::string& shown, const std::string& text) {
 
 void CCharacterDetailsDialog::Fill() {
     const CharacterDetails& d = m_details;
-    if (d.escaped != m_escapedFont) {
-        m_escapedFont = d.escaped;
-        m_glyph.SetFont(d.escaped ? m_escapeFont : m_glyphFont);
+    HFONT glyphFont = GlyphFont();
+    if (glyphFont != m_glyphBoxFont) {
+        m_glyphBoxFont = glyphFont;
+        m_glyph.SetFont(glyphFont);
     }
     SetIfChanged(m_glyph, m_glyphText, d.shown);
     SetIfChanged(m_unicode, m_unicodeText,

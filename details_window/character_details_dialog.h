@@ -45,6 +45,15 @@ protected:
     ~CDetailsSubject() = default;
 };
 
+// The large glyph. It draws its text through the platform's script
+// processor, which takes a character beyond the first plane whole and falls
+// back to a face that has it; a static control would draw each surrogate as a
+// character of its own, as empty boxes.
+class CGlyphBox : public CStatic {
+protected:
+    bool OnMessage(Message& m) override;
+};
+
 class CCharacterDetailsDialog : public WithMessageMap<CCharacterDetailsDialog, CDialog> {
 public:
     explicit CCharacterDetailsDialog(CDetailsSubject& subject);
@@ -77,6 +86,8 @@ private:
     // Shows the character at `index` of the subject's text; -1 for none.
     void Show(long index);
     void Fill();
+    // The glyph box's font for the character shown.
+    HFONT GlyphFont() const;
     void ShowForm();
     // The field's groups in m_form; none without a form.
     std::optional<CodeFieldResult> DecodeField(std::string_view field) const;
@@ -85,8 +96,10 @@ private:
     CDetailsSubject& m_subject;
     // Shared fonts for the window's DPI; an escape is several letters wide.
     CFontRef m_glyphFont;
+    CFontRef m_extensionFont;  // the ideographs beyond the first plane
+    CFontRef m_emojiFont;
     CFontRef m_escapeFont;
-    CStatic m_glyph;
+    CGlyphBox m_glyph;
     CEdit m_code;
     CWnd m_insert;
     // Each box holds several values, a line each, since setting a box's text
@@ -104,8 +117,8 @@ private:
     CharacterDetails m_details;
     bool m_shown = false;                // m_details describes a character
     bool m_hintShown = false;            // the empty text's hint is up
-    bool m_escapedFont = false;          // the glyph box has the escape's font
     bool m_hanRows = true;               // the lines of a Han character are shown
     std::optional<zentab::Form> m_form;  // the form the field decodes in
     bool m_formShown = false;            // m_form is the subject's
+    HFONT m_glyphBoxFont = nullptr;      // the font the glyph box has
 };

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cwchar>
 
+#include "win/clipboard.h"
 #include "win/edit_menu.h"
 
 namespace {
@@ -71,6 +72,11 @@ void CRichEdit::MakePlainTextBox() {
     CallSuper(EM_EMPTYUNDOBUFFER);
     m_settingText = false;
     CallSuper(EM_SETTEXTMODE, TM_PLAINTEXT | TM_MULTILEVELUNDO | TM_MULTICODEPAGE);
+    // Font binding: a character that the box's font lacks (an ideograph of
+    // the further planes, an emoji) is shown in a face of the system that has
+    // it, such as SimSun-ExtB or Segoe UI Emoji, as Windows chooses them.
+    auto options = static_cast<LPARAM>(CallSuper(EM_GETLANGOPTIONS));
+    CallSuper(EM_SETLANGOPTIONS, 0, options | IMF_AUTOFONT | IMF_DUALFONT);
     // The default limit is 32K characters; zero would mean that default too.
     CallSuper(EM_EXLIMITTEXT, 0, INT_MAX - 1);
     // A null device and width 0: wrap at the window's edge.
@@ -135,7 +141,12 @@ bool CRichEdit::OnMessage(Message& m) {
             EndEdit();
             return true;
         }
+        case WM_COPY:
+            CopySelection();
+            return true;
         case WM_CUT:
+            Cut();
+            return true;
         case WM_CLEAR:
             RunEdit(EditKind::Deletion);
             return true;
@@ -151,7 +162,15 @@ bool CRichEdit::OnMessage(Message& m) {
                 Paste();
                 return true;
             }
-            if (m.wParam == VK_BACK || m.wParam == VK_DELETE || (control && m.wParam == 'X')) {
+            if (control && (m.wParam == 'C' || m.wParam == VK_INSERT)) {
+                CopySelection();
+                return true;
+            }
+            if ((control && m.wParam == 'X') || (shift && m.wParam == VK_DELETE)) {
+                Cut();
+                return true;
+            }
+            if (m.wParam == VK_BACK || m.wParam == VK_DELETE) {
                 RunEdit(EditKind::Deletion);
             } else {
                 RunEdit(std::nullopt);  // undo, redo, or no edit at all
@@ -449,6 +468,27 @@ void CRichEdit::Paste() {
         text.assign(units, wcsnlen(units, lock.size() / sizeof(wchar_t)));
     }
     ReplaceSelection(WithCrLfBreaks(text));
+}
+
+bool CRichEdit::CopySelection() {
+    // Our own copy, not the control's: it writes the 8-bit text in the input
+    // language's code page, with "?" for every character that it lacks.
+    CHARRANGE range{0, 0};
+    CallSuper(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    if (range.cpMin < 0 || range.cpMax <= range.cpMin)
+        return false;
+    std::wstring text = WithCrLfBreaks(
+        InnerText(static_cast<size_t>(range.cpMin), static_cast<size_t>(range.cpMax)));
+    return CClipboard(m_hWnd).WriteUnicode(text);
+}
+
+void CRichEdit::Cut() {
+    // What could not be copied is not deleted either.
+    if ((GetStyle() & ES_READONLY) || !CopySelection())
+        return;
+    BeginEdit(EditKind::Deletion);
+    CallSuper(WM_CLEAR);
+    EndEdit();
 }
 
 void CRichEdit::ReplaceSelection(const std::wstring& text) {

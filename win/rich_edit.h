@@ -74,6 +74,10 @@ private:
     void RunEdit(std::optional<EditKind> kind);
     void RunSetText(Message& m);
     void Paste();
+    // The selection onto the clipboard as Unicode text, and as code page 936
+    // text where it fits; false when nothing was copied.
+    bool CopySelection();
+    void Cut();
     // Wine's rich edit takes time that grows with the square of a long text
     // to delete it (minutes for a megabyte), where a new control starts empty
     // in milliseconds: a long text gives way to a new text in a new control,

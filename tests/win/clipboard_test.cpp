@@ -1,8 +1,11 @@
 // Copy and paste through the real clipboard.
+#include "win/clipboard.h"
+
 #include <cstring>
 #include <thread>
 
 #include "harness.h"
+#include "render/text.h"
 #include "res/resource.h"
 #include "win/handles.h"
 #include "win/strings.h"
@@ -71,6 +74,170 @@ protected:
         return clipboard.IsOpen();
     }
 };
+
+// What the clipboard holds in each text format; `has` false where it has no
+// such block. Windows makes up an 8-bit text and a locale for a reader where
+// the program put none, from the input language.
+struct Formats {
+    std::wstring unicode;
+    bool hasAnsi = false;
+    std::string ansi;
+    bool hasLocale = false;
+    LCID locale = 0;
+};
+
+Formats ClipboardFormats() {
+    Formats formats;
+    ClipboardSession clipboard(nullptr);
+    if (!clipboard.IsOpen())
+        return formats;
+    GlobalLockGuard unicode(GetClipboardData(CF_UNICODETEXT));
+    if (unicode.data())
+        formats.unicode = static_cast<const wchar_t*>(unicode.data());
+    GlobalLockGuard ansi(GetClipboardData(CF_TEXT));
+    formats.hasAnsi = ansi.data() != nullptr;
+    if (ansi.data())
+        formats.ansi = static_cast<const char*>(ansi.data());
+    GlobalLockGuard locale(GetClipboardData(CF_LOCALE));
+    formats.hasLocale = locale.data() != nullptr;
+    if (locale.data())
+        formats.locale = *static_cast<const LCID*>(locale.data());
+    return formats;
+}
+
+std::wstring Wide(std::u16string_view units) {
+    return std::wstring(units.begin(), units.end());
+}
+
+// Texts with characters inside and outside code page 936. The 8-bit form is
+// written only for the texts that code page 936 holds, and then as its bytes.
+struct TextCase {
+    const char* name;
+    std::u16string text;
+    const char* cp936;  // the 8-bit form; null where there must be none
+};
+void PrintTo(const TextCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const TextCase kTextCases[] = {
+    {"Ascii", u"abc 123\r\n", "abc 123\r\n"},
+    {"Chinese", u"\u4E2D\u6587", "\xD6\xD0\xCE\xC4"},
+    {"EuroIsInCodePage936", u"\u20AC", "\x80"},
+    {"Emoji", u"\U0001F600", nullptr},
+    {"ExtensionB", u"\U00020BB7", nullptr},
+    {"ExtensionA", u"\u4DAE", nullptr},
+    {"LoneSurrogate",
+     u"a\xD800"
+     "b",
+     nullptr},
+    {"Mixed", u"xaby\u56FD\U0001F600\r\n\u4E2D", nullptr},
+    {"MixedThatFits", u"xaby\u56FD", "xaby\xB9\xFA"},
+};
+
+class ClipboardText : public MainWindowTest, public ::testing::WithParamInterface<TextCase> {
+protected:
+    void ExpectOnClipboard(const TextCase& c) {
+        Formats formats = ClipboardFormats();
+        EXPECT_EQ(formats.unicode, Wide(c.text));
+        if (c.cp936) {
+            EXPECT_EQ(formats.ansi, c.cp936);
+            EXPECT_EQ(formats.locale, LCID{0x0804});
+        } else {
+            // Not the program's: no code page 936 bytes, nor its locale.
+            EXPECT_NE(formats.ansi, zentab::Utf16ToText(c.text));
+            EXPECT_NE(formats.locale, LCID{0x0804});
+        }
+    }
+
+    // A key as the keyboard gives it, with Ctrl or Shift held when asked.
+    void PressKey(UINT key, bool control, bool shift = false) {
+        HWND box = Control(IDC_CHARACTERS);
+        SetFocus(box);
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        BYTE saved[2] = {keys[VK_CONTROL], keys[VK_SHIFT]};
+        keys[VK_CONTROL] = control ? 0x80 : 0;
+        keys[VK_SHIFT] = shift ? 0x80 : 0;
+        SetKeyboardState(keys);
+        PostMessageW(box, WM_KEYDOWN, key, 1);
+        PostMessageW(box, WM_KEYUP, key, 0xC0000001);
+        PumpMessages();
+        keys[VK_CONTROL] = saved[0];
+        keys[VK_SHIFT] = saved[1];
+        SetKeyboardState(keys);
+    }
+
+    // The characters box holds `text` before "--" and after it, the text in between selected.
+    void SelectInBox(const std::u16string& text) {
+        std::wstring whole = L"--" + Wide(text) + L"--";
+        SetWindowTextW(Control(IDC_CHARACTERS), whole.c_str());
+        SendMessageW(Control(IDC_CHARACTERS), EM_SETSEL, 2, static_cast<LPARAM>(2 + text.size()));
+    }
+
+    std::wstring BoxText() {
+        std::wstring text(4096, L'\0');
+        text.resize(GetWindowTextW(Control(IDC_CHARACTERS), text.data(), 4096));
+        return text;
+    }
+};
+
+TEST_P(ClipboardText, WritesUnicodeAndCodePage936WhereItFits) {
+    const TextCase& c = GetParam();
+    ASSERT_TRUE(CClipboard(Main()).WriteText(zentab::Utf16ToText(c.text)));
+    ExpectOnClipboard(c);
+    ASSERT_TRUE(CClipboard(Main()).WriteUnicode(Wide(c.text)));
+    ExpectOnClipboard(c);
+}
+
+// The Unicode text is read as it is: every character becomes the program's
+// text of it, which gives the same UTF-16 back; nothing becomes "?".
+TEST_P(ClipboardText, ReadsUnicodeTextAsItIs) {
+    const TextCase& c = GetParam();
+    PutUnicodeText(Wide(c.text));
+    std::string text;
+    ASSERT_EQ(CClipboard(Main()).ReadText(text), CClipboard::ReadResult::Read);
+    EXPECT_EQ(text, zentab::Utf16ToText(c.text));
+    EXPECT_EQ(zentab::TextToUtf16(text), c.text);
+}
+
+// Ctrl+C, Ctrl+Insert and the menu's Copy in the characters box, and the cuts.
+TEST_P(ClipboardText, CopyAndCutInTheCharactersBox) {
+    const TextCase& c = GetParam();
+    const std::wstring whole = L"--" + Wide(c.text) + L"--";
+    for (int way = 0; way < 3; ++way) {
+        PutUnicodeText(L"before");
+        SelectInBox(c.text);
+        if (way == 0)
+            PressKey('C', true);
+        else if (way == 1)
+            PressKey(VK_INSERT, true);
+        else
+            SendMessageW(Control(IDC_CHARACTERS), WM_COPY, 0, 0);
+        SCOPED_TRACE(way);
+        ExpectOnClipboard(c);
+        EXPECT_EQ(BoxText(), whole);
+    }
+    for (int way = 0; way < 3; ++way) {
+        PutUnicodeText(L"before");
+        SelectInBox(c.text);
+        if (way == 0)
+            PressKey('X', true);
+        else if (way == 1)
+            PressKey(VK_DELETE, false, true);
+        else
+            SendMessageW(Control(IDC_CHARACTERS), WM_CUT, 0, 0);
+        SCOPED_TRACE(way);
+        ExpectOnClipboard(c);
+        EXPECT_EQ(BoxText(), L"----");
+        // And the cut is undone as one edit.
+        SendMessageW(Control(IDC_CHARACTERS), EM_UNDO, 0, 0);
+        EXPECT_EQ(BoxText(), whole);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ClipboardText, ::testing::ValuesIn(kTextCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Clipboard, CopiedCodesPasteBackWithChineseAndLines) {
     Click(IDC_TYPE_QUWEI);

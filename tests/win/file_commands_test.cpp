@@ -50,6 +50,34 @@ TEST_F(FileCommands, ImportReplacesTheTextAndConverts) {
     EXPECT_TRUE(m_prompts.boxes.empty());
 }
 
+// The same characters in each encoding a file may come in: a mark decides,
+// else valid UTF-8, else code page 936.
+TEST_F(FileCommands, ImportReadsEachEncoding) {
+    Click(IDC_TYPE_GBK);
+    Click(IDC_RADIX_HEX);
+    const std::string text = Cp936("中文\r\nA\r\n");
+    struct {
+        const char* name;
+        std::string file;
+    } files[] = {
+        {"utf8", "\xE4\xB8\xAD\xE6\x96\x87\nA"},
+        {"utf8-mark", "\xEF\xBB\xBF\xE4\xB8\xAD\xE6\x96\x87\r\nA\r\n"},
+        {"utf16le-mark", std::string("\xFF\xFE\x2D\x4E\x87\x65\n\0A\0", 10)},
+        {"utf16be-mark", std::string("\xFE\xFF\x4E\x2D\x65\x87\0\n\0A", 10)},
+        {"gbk", "\xD6\xD0\xCE\xC4\nA"},
+    };
+    for (const auto& f : files) {
+        SetCharacters("old");
+        std::wstring path = m_folder.Path(L"in.txt");
+        TempFolder::Write(path, f.file);
+        m_prompts.chosenPath = path;
+        Command(ID_IMPORT_TEXT);
+        EXPECT_EQ(Text(IDC_CHARACTERS), text) << f.name;
+        EXPECT_EQ(Text(IDC_CODES), "D6D0 CEC4 \r\nA\r\n") << f.name;
+    }
+    EXPECT_TRUE(m_prompts.boxes.empty());
+}
+
 TEST_F(FileCommands, ImportOfAnEmptyFileEmptiesBothBoxes) {
     SetCharacters("old");
     std::wstring path = m_folder.Path(L"empty.txt");
@@ -118,6 +146,24 @@ TEST_F(FileCommands, ExportWritesExactlyTheCodeText) {
     EXPECT_EQ(m_prompts.fileDialogFilters[0], Cp936("文本文件(*.txt)|*.txt||"));
     EXPECT_EQ(m_prompts.fileDialogOptions[0],
               DWORD{CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt});
+    EXPECT_TRUE(m_prompts.boxes.empty());
+}
+
+// Codes that hold a character code page 936 lacks go out as UTF-8 with a
+// mark, never with "?"; the owner is given the text itself here, as the
+// engine renders it.
+TEST_F(FileCommands, ExportOfCharactersOutsideCodePage936IsUtf8WithAMark) {
+    Click(IDC_TYPE_GBK);
+    Click(IDC_RADIX_HEX);
+    CCodeDocument& document = const_cast<CCodeDocument&>(Main().Document());
+    document.SetText("A\x94\x39\xFC\x36\xD6\xD0");  // A, U+1F600, 中
+    ASSERT_EQ(Main().Codes(), "A \x94\x39\xFC\x36 D6D0 ");
+    std::wstring path = m_folder.Path(L"codes.txt");
+    m_prompts.chosenPath = path;
+    Command(ID_EXPORT_CODES);
+    EXPECT_EQ(TempFolder::Read(path),
+              "\xEF\xBB\xBF"
+              "A \xF0\x9F\x98\x80 D6D0 ");
     EXPECT_TRUE(m_prompts.boxes.empty());
 }
 
