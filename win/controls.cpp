@@ -1,6 +1,6 @@
 #include "win/controls.h"
 
-#include "textview/edit_diff.h"
+#include "textedit/edit_diff.h"
 #include "win/app.h"
 #include "win/text.h"
 

@@ -14,7 +14,7 @@
 // After windows.h, which it needs; gives the parent EN_SELCHANGE and the rest.
 #include <richedit.h>
 
-#include "win/paragraph_breaks.h"
+#include "textedit/paragraph_breaks.h"
 
 // Makes the class MSFTEDIT_CLASS exist, which dialog templates name: from
 // msftedit.dll, or else as the older rich edit class of riched20.dll under

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "app/code_app.h"
-#include "app/code_dialog.h"
+#include "app/win/code_app.h"
+#include "app/win/code_dialog.h"
 #include "bench/mixed_text.h"
 #include "bench/wine/window_bench.h"
 #include "res/resource.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/code_dialog.h"
-#include "app/details_link.h"
+#include "app/win/code_dialog.h"
+#include "app/win/details_link.h"
 #include "bench/mixed_text.h"
 #include "bench/wine/window_bench.h"
 #include "res/resource.h"

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "app/box_font.h"
+#include "app/win/box_font.h"
 #include "bench/mixed_text.h"
 #include "bench/wine/window_bench.h"
 #include "render/codes.h"
-#include "textview/codes_box.h"
-#include "textview/text_view.h"
+#include "textview/win/codes_box.h"
+#include "textview/win/text_view.h"
 #include "win/controls.h"
 #include "win/text.h"
 

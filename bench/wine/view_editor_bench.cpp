@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "app/box_font.h"
-#include "app/code_dialog.h"
+#include "app/win/box_font.h"
+#include "app/win/code_dialog.h"
 #include "bench/prose_text.h"
 #include "bench/wine/window_bench.h"
 #include "res/resource.h"
-#include "textview/text_view.h"
+#include "textview/win/text_view.h"
 #include "win/dpi.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/code_dialog.h"
+#include "app/win/code_dialog.h"
 #include "render/lead_byte.h"
 #include "res/resource.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/code_app.h"
+#include "app/win/code_app.h"
 #include "render/form.h"
 #include "win/file_dialog.h"
 #include "win/prompts.h"

@@ -1,6 +1,6 @@
 // The rich edit's positions: one CR per break inside, CR LF in the text it
 // gives; and what an edit replaced, from the box before and after it.
-#include "win/paragraph_breaks.h"
+#include "textedit/paragraph_breaks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The span an edit box must be given to show a new text, natively.
-#include "textview/edit_diff.h"
+#include "textedit/edit_diff.h"
 
 #include <gtest/gtest.h>
 

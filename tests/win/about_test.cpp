@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "about/about_dialog.h"
+#include "about/win/about_dialog.h"
 #include "associations.h"
 #include "harness.h"
 #include "res/product.h"

@@ -6,7 +6,7 @@
 
 #include "harness.h"
 #include "res/resource.h"
-#include "textview/text_view.h"
+#include "textview/win/text_view.h"
 #include "win/controls.h"
 #include "win/text.h"
 

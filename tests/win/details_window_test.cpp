@@ -4,9 +4,9 @@
 // gone with the main window, its object freed.
 #include <string>
 
-#include "app/details_link.h"
+#include "app/win/details_link.h"
 #include "harness.h"
-#include "palette/common_chars_dialog.h"
+#include "palette/win/common_chars_dialog.h"
 #include "res/resource.h"
 #include "win/text.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "textview/text_view.h"
+#include "textview/win/text_view.h"
 #include "win/file_dialog.h"
 #include "win/handles.h"
 #include "win/rich_edit.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/code_app.h"
-#include "app/code_dialog.h"
+#include "app/win/code_app.h"
+#include "app/win/code_dialog.h"
 #include "main_window_inside.h"
 #include "win/prompts.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "about/link_label.h"
+#include "about/win/link_label.h"
 #include "associations.h"
 #include "harness.h"
 #include "res/resource.h"

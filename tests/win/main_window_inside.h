@@ -3,8 +3,8 @@
 // the window benchmarks: its boxes, its buttons' indices, its limits and its
 // neighbours, which the window otherwise keeps to itself.
 
-#include "app/code_dialog.h"
-#include "app/details_link.h"
+#include "app/win/code_dialog.h"
+#include "app/win/details_link.h"
 
 struct MainWindowInside {
     explicit MainWindowInside(CCodeDialog& main) : m_main(main) {}

@@ -2,7 +2,7 @@
 // and box font, on the real dialog from the real resources.
 #include <algorithm>
 
-#include "app/box_font.h"
+#include "app/win/box_font.h"
 #include "harness.h"
 #include "res/resource.h"
 

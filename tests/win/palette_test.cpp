@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "harness.h"
-#include "palette/common_chars_dialog.h"
+#include "palette/win/common_chars_dialog.h"
 #include "res/resource.h"
 #include "win/text.h"
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/box_font.h"
+#include "app/win/box_font.h"
 #include "harness.h"
-#include "textview/codes_box.h"
-#include "textview/text_view.h"
+#include "textview/win/codes_box.h"
+#include "textview/win/text_view.h"
 #include "win/handles.h"
 #include "win/text.h"
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <utility>
 
-#include "about/about_dialog.h"
-#include "app/box_font.h"
+#include "about/win/about_dialog.h"
+#include "app/win/box_font.h"
 #include "harness.h"
-#include "palette/common_chars_dialog.h"
+#include "palette/win/common_chars_dialog.h"
 #include "res/resource.h"
 
 namespace {
