@@ -5,9 +5,9 @@
 
 #include "about/win/about_dialog.h"
 #include "associations.h"
-#include "harness.h"
 #include "res/product.h"
 #include "res/resource.h"
+#include "tests/win/harness.h"
 #include "win/text.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/win/box_font.h"
-#include "harness.h"
+#include "tests/win/harness.h"
 #include "textview/win/codes_box.h"
 #include "textview/win/text_view.h"
 #include "win/handles.h"

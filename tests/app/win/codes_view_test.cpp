@@ -4,8 +4,8 @@
 #include <string_view>
 #include <utility>
 
-#include "harness.h"
 #include "res/resource.h"
+#include "tests/win/harness.h"
 #include "textview/win/text_view.h"
 #include "win/controls.h"
 #include "win/text.h"

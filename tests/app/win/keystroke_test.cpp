@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <map>
 
-#include "harness.h"
 #include "res/resource.h"
+#include "tests/win/harness.h"
 #include "textview/win/text_view.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "harness.h"
 #include "res/resource.h"
+#include "tests/win/harness.h"
 #include "win/handles.h"
 #include "win/rich_edit.h"
 #include "win/text.h"

@@ -13,9 +13,9 @@
 
 #include "about/win/about_dialog.h"
 #include "app/win/box_font.h"
-#include "harness.h"
 #include "palette/win/common_chars_dialog.h"
 #include "res/resource.h"
+#include "tests/win/harness.h"
 
 namespace {
 

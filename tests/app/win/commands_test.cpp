@@ -1,7 +1,7 @@
 // The menu button, its menu, and the commands without clipboard or files:
 // clear and help.
-#include "harness.h"
 #include "res/resource.h"
+#include "tests/win/harness.h"
 #include "win/controls.h"
 #include "win/text.h"
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <thread>
 
-#include "harness.h"
 #include "render/text.h"
 #include "res/resource.h"
+#include "tests/win/harness.h"
 #include "win/handles.h"
 #include "win/strings.h"
 #include "win/text.h"

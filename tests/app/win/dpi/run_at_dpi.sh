@@ -7,7 +7,7 @@
 set -euo pipefail
 dpi=$1
 shift
-source "$(dirname "$0")/../../../tools/lib.sh"
+source "$(dirname "$0")/../../../../tools/lib.sh"
 zentab_wine_env "${WINEPREFIX:-}"
 zentab_prepare_prefix
 base=$WINEPREFIX

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/win/details_link.h"
-#include "harness.h"
 #include "palette/win/common_chars_dialog.h"
 #include "res/resource.h"
+#include "tests/win/harness.h"
 #include "win/text.h"
 
 namespace {

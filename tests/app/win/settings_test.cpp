@@ -1,8 +1,8 @@
 // The code type and radix kept in the registry, through the real main window.
 #include <cstring>
 
-#include "harness.h"
 #include "res/resource.h"
+#include "tests/win/harness.h"
 
 namespace {
 

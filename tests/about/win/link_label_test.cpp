@@ -8,8 +8,8 @@
 
 #include "about/win/link_label.h"
 #include "associations.h"
-#include "harness.h"
 #include "res/resource.h"
+#include "tests/win/harness.h"
 #include "win/dialog.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Import and export on real files in a temporary folder, with the file
 // dialogs answered by the test or driven as a user would.
 #include "app/export_name.h"
-#include "harness.h"
+#include "tests/win/harness.h"
 // After windows.h, which it needs.
 #include <dlgs.h>
 #include <shellapi.h>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "res/resource.h"
-#include "temp_folder.h"
+#include "tests/win/temp_folder.h"
 #include "win/file.h"
 #include "win/file_dialog.h"
 #include "win/strings.h"

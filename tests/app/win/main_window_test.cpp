@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/win/box_font.h"
-#include "harness.h"
 #include "res/resource.h"
+#include "tests/win/harness.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "harness.h"
 #include "res/resource.h"
-#include "temp_folder.h"
+#include "tests/win/harness.h"
+#include "tests/win/temp_folder.h"
 #include "win/clipboard.h"
 #include "win/long_work.h"
 
