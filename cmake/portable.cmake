@@ -102,7 +102,7 @@ function(_zentab_check_portable target)
     _zentab_is_windows_part(${linked} windows)
     if(windows)
       message(FATAL_ERROR "${target} is portable, but it links ${linked}, a Windows part "
-                          "(${chain}). A portable library may link only portable ones.")
+                          "(${chain}). A portable target may link only portable ones.")
     endif()
   endforeach()
 
