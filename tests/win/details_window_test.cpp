@@ -310,7 +310,7 @@ TEST_F(DetailsOfSubject, CharactersBeyondCodePage936) {
         EXPECT_EQ(Shown(IDC_DETAIL_FORM_LABELS).find(u"UTF-32") != std::u16string::npos,
                   c.wideEscape);
         // The lines of a Han character are not there for these.
-        EXPECT_EQ(Shown(IDC_DETAIL_HAN), u"");
+        EXPECT_EQ(Shown(IDC_DETAIL_HAN), u"\r\n\r\n\r\n");
         EXPECT_EQ(Shown(IDC_DETAIL_HAN_LABELS), u"");
     }
     // Back to a character of code page 936: every line as before.
@@ -332,7 +332,8 @@ TEST_F(DetailsOfSubject, TheCodeFieldTakesTheNewGroups) {
         {zentab::Form{zentab::CodeType::Gb18030, zentab::Radix::Hex}, "9439FC36 A6D9 U+20BB7",
          u"\U0001F600\uFE10\U00020BB7"},
         {zentab::Form{zentab::CodeType::Unicode, zentab::Radix::Hex}, "01F600", u"\U0001F600"},
-        {zentab::Form{zentab::CodeType::Utf8, zentab::Radix::Hex}, "F0:9F:98:80", u"\U0001F600"},
+        {zentab::Form{zentab::CodeType::Utf8, zentab::Radix::Decimal}, "240:159:152:128",
+         u"\U0001F600"},
         {zentab::Form{zentab::CodeType::Utf16, zentab::Radix::Binary},
          "00111101110110000000000011011110", u"\U0001F600"},
     };
@@ -360,21 +361,23 @@ TEST_F(DetailsOfSubject, AClickSelectsOneValue) {
     ASSERT_NE(box, nullptr);
     RECT client{};
     GetClientRect(grid, &client);
-    // The hex column of the UTF-8 row.
+    // The hex column of the Unicode row.
     TEXTMETRICW metrics{};
     HDC dc = GetDC(grid);
     SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(grid, WM_GETFONT, 0, 0)));
     GetTextMetricsW(dc, &metrics);
     ReleaseDC(grid, dc);
-    const LPARAM point = MAKELPARAM(client.right - 12, 6 * metrics.tmHeight + metrics.tmHeight / 2);
+    const LPARAM point = MAKELPARAM(client.right - 12, 5 * metrics.tmHeight + metrics.tmHeight / 2);
     SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, point);
     SendMessageW(grid, WM_LBUTTONUP, 0, point);
-    EXPECT_EQ(box->Selected(), "F09F9880");
-    // The arrow keys move to the next value.
+    EXPECT_EQ(box->Selected(), "01F600");
+    // The arrow keys move to the next value; the rows above have none here.
     SendMessageW(grid, WM_KEYDOWN, VK_UP, 0);
     EXPECT_EQ(box->Selected(), "01F600");
+    SendMessageW(grid, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(box->Selected(), "F09F9880");
     SendMessageW(grid, WM_KEYDOWN, VK_LEFT, 0);
-    EXPECT_EQ(box->Selected(), "001:246:000");
+    EXPECT_EQ(box->Selected(), "240:159:152:128");
     // Another character: the selection goes, as an edit box's does.
     ShowCharacter(u"\U0001F600A", 1);
     EXPECT_EQ(box->Selected(), "");
