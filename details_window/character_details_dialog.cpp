@@ -488,7 +488,8 @@ void CValueBox::Paint() {
             SetBkMode(dc, TRANSPARENT);
             for (std::size_t c = 0; c < line.size(); ++c) {
                 RECT box = CellRect(l, c);
-                box.right = std::min(box.right, client.right);
+                // The last value may run to the edge.
+                box.right = c + 1 < line.size() ? std::min(box.right, client.right) : client.right;
                 ExtTextOutW(dc, line[c].x, top, ETO_CLIPPED, &box, line[c].shown.c_str(),
                             static_cast<UINT>(line[c].shown.size()), nullptr);
             }
