@@ -4,16 +4,19 @@
 #include "cli/describe.h"
 
 #include "details/details.h"
-#include "render/lead_byte.h"
+#include "render/text.h"
 
 void Describer::Describe(std::string_view text, bool end, std::string& out) {
     m_pending += text;
     std::size_t i = 0;
     while (i < m_pending.size()) {
-        if (!end && i + 1 == m_pending.size() &&
-            IsLeadByte(static_cast<unsigned char>(m_pending[i])))
+        // A character whose end has not come yet (a lead byte, or the start
+        // of a four-byte code) waits for the next piece.
+        const std::size_t size =
+            zentab::CharacterAt(m_pending.data() + i, m_pending.size() - i, end);
+        if (size == 0) {
             break;
-        const std::size_t size = CharacterLength(m_pending.data(), m_pending.size(), i);
+        }
         One(m_pending.data() + i, size, out);
         i += size;
     }

@@ -10,7 +10,7 @@
 class Describer {
 public:
     // Appends the text for the next piece to `out`; `end` ends the input, and
-    // a lead byte that ends a piece before it waits for its trail.
+    // a character that a piece before it cuts waits for the rest of it.
     void Describe(std::string_view text, bool end, std::string& out);
 
 private:

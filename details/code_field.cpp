@@ -4,9 +4,9 @@
 #include <string>
 
 #include "details/details.h"
-#include "render/codepage.h"
 #include "render/decode.h"
 #include "render/group_form.h"
+#include "render/text.h"
 
 namespace {
 
@@ -14,8 +14,9 @@ namespace {
 enum class Decoded { Character, NotACode, NoCharacter };
 
 Decoded Classify(zentab::Outcome outcome) {
-    if (outcome)
+    if (outcome) {
         return Decoded::Character;
+    }
     return outcome.fault == zentab::Fault::NoCharacter ? Decoded::NoCharacter : Decoded::NotACode;
 }
 
@@ -38,14 +39,13 @@ Decoded DecodeCodePoint(std::string_view digits, std::string& character) {
         }
         cp = cp * 16 + static_cast<unsigned long>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
     }
+    // A lone surrogate is no character to type; the groups of a Unicode or
+    // UTF-16 code give one where it is wanted.
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
         return Decoded::NotACode;
     }
-    // Code page 936 holds no character beyond the first plane.
-    if (cp > 0xFFFF ||
-        !codepage::Utf16ToCp936(std::u16string(1, static_cast<char16_t>(cp)), character)) {
-        return Decoded::NoCharacter;
-    }
+    char bytes[zentab::kMaxCharacterSize];
+    character.assign(bytes, zentab::EncodeScalar(static_cast<char32_t>(cp), bytes));
     return Decoded::Character;
 }
 
@@ -135,5 +135,5 @@ std::string CodeFieldMessage(std::string_view field, std::optional<zentab::Form>
     return Cp936(u"第 ") + std::to_string(outcome.count + 1) + Cp936(u" 组 ") + quoted +
            (outcome.fault == zentab::Fault::NotACode
                 ? Cp936(u" 不是") + named + Cp936(u"的编码")
-                : Cp936(u": 代码页 936 中没有") + named + Cp936(u"为此值的字符"));
+                : Cp936(u": 没有") + named + Cp936(u"为此值的字符"));
 }

@@ -20,7 +20,7 @@ struct CodeFieldResult {
 
 // Decodes the groups of `field`, separated by white space, as the renderer
 // writes them in `form` with hex digits in either case and the colon between
-// fields optional; "U+" and hex digits is a Unicode code point in any type.
+// fields optional; "U+" and hex digits is a Unicode scalar value in any type.
 CodeFieldResult DecodeCodeField(std::string_view field, zentab::Form form);
 
 // What the field's fault says, in code page 936: which group and why. Without

@@ -5,7 +5,9 @@
 #include "details/unicode_data.h"
 #include "render/codepage.h"
 #include "render/conversion_table.h"
+#include "render/gb18030.h"
 #include "render/lead_byte.h"
+#include "render/text.h"
 #include "res/form_labels.h"
 
 namespace {
@@ -87,7 +89,7 @@ std::string CString(const CharacterText& character) {
         if (byte == '"' || byte == '\\') {
             out += '\\';
             out += c;
-        } else if (character.size() == 2) {
+        } else if (character.size() >= 2) {
             out += "\\x";
             AppendHexByte(out, byte);
         } else if (byte == '\r') {
@@ -113,8 +115,13 @@ std::string Utf8(std::uint32_t cp) {
     } else if (cp < 0x800) {
         out += static_cast<char>(0xC0 | cp >> 6);
         out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
+    } else if (cp < 0x10000) {
         out += static_cast<char>(0xE0 | cp >> 12);
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | cp >> 18);
+        out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
         out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
@@ -216,15 +223,76 @@ const std::string& RadixLabel(zentab::Radix radix) {
     return RadixLabels().at(static_cast<std::size_t>(radix));
 }
 
+namespace {
+
+bool IsSurrogate(std::uint32_t cp) {
+    return cp >= 0xD800 && cp <= 0xDFFF;
+}
+
+// A four-byte character: any scalar value that code page 936 lacks, or a lone
+// surrogate. Names, readings and the like come from the tables where they
+// know the character; otherwise the panel says that none is known.
+void DescribeFourByte(CharacterDetails& details) {
+    const std::uint32_t cp = zentab::ScalarOf(details.character.data(), 4);
+    details.codePoint = cp;
+    const std::string value = "U+" + HexNumber(cp, 4);
+    // A lone surrogate and a control of the second range show nothing
+    // readable: they are written by their escape.
+    details.escaped = IsSurrogate(cp) || (cp >= 0x80 && cp < 0xA0);
+    details.shown = details.escaped ? "\\u" + HexNumber(cp, 4) : details.character;
+    if (IsSurrogate(cp)) {
+        // Not a character: Unicode's label for the code point, and only the
+        // escape that names the UTF-16 unit.
+        details.unicode = value + " <surrogate-" + HexNumber(cp, 4) + ">";
+        details.utf16Escape = "\\u" + HexNumber(cp, 4);
+        return;
+    }
+    CharacterData data;
+    if (LookUpCharacter(cp, data)) {
+        details.unicode = value + " " + data.name;
+        details.reading.assign(data.reading);
+        details.strokes.assign(data.strokes);
+        details.radical = Radical(data);
+        details.definition.assign(data.definition);
+    } else {
+        details.unicode = value + " " + Cp936(u"（未收录此字符的名称）");
+    }
+    // The C string holds the GB 18030 bytes, which a compiler reading its
+    // source as GB 18030 also gives; the text's own bytes may be a private
+    // code of this program's.
+    unsigned char code[4];
+    const std::size_t size = gb18030::CodeOf(static_cast<char32_t>(cp), code);
+    details.cString = CString(CharacterText(reinterpret_cast<const char*>(code), size));
+    if (cp > 0xFFFF) {
+        const std::uint32_t offset = cp - 0x10000;
+        details.utf16Escape = "\\u" + HexNumber(0xD800 + (offset >> 10), 4) + "\\u" +
+                              HexNumber(0xDC00 + (offset & 0x3FF), 4);
+        details.utf32Escape = "\\U" + HexNumber(cp, 8);
+    } else {
+        details.utf16Escape = "\\u" + HexNumber(cp, 4);
+    }
+    details.htmlHex = "&#x" + HexNumber(cp, 0) + ";";
+    details.htmlDecimal = "&#" + std::to_string(cp) + ";";
+    details.url = UrlEncoding(cp);
+}
+
+}  // namespace
+
 CharacterDetails DescribeCharacter(const char* bytes, std::size_t size) {
     CharacterDetails details;
-    details.character.assign(bytes, size == 0 ? 0 : size > 2 ? 2 : size);
+    const bool fourBytes =
+        size >= 4 && IsFourByteCharacterAt(reinterpret_cast<const unsigned char*>(bytes));
+    details.character.assign(bytes, fourBytes ? 4 : size > 2 ? 2 : size);
     if (details.character.empty()) {
         return details;
     }
     for (zentab::Form form : zentab::AllForms()) {
         details.codes[static_cast<std::size_t>(zentab::FormIndex(form))] =
             CodeGroupOf(details.character.data(), details.character.size(), form);
+    }
+    if (fourBytes) {
+        DescribeFourByte(details);
+        return details;
     }
     details.cString = CString(details.character);
 
@@ -255,11 +323,12 @@ CharacterDetails DescribeCharacter(const char* bytes, std::size_t size) {
 
 std::vector<DetailLine> AllFurtherLines(const CharacterDetails& details) {
     static const std::vector<std::string> labels =
-        Labels({u"拼音", u"笔画", u"部首", u"释义", u"C 字符串", u"UTF-16 转义", u"HTML 十六进制",
-                u"HTML 十进制", u"URL 编码"});
-    const std::string* values[] = {&details.reading,    &details.strokes,     &details.radical,
-                                   &details.definition, &details.cString,     &details.utf16Escape,
-                                   &details.htmlHex,    &details.htmlDecimal, &details.url};
+        Labels({u"拼音", u"笔画", u"部首", u"释义", u"C 字符串", u"UTF-16 转义", u"UTF-32 转义",
+                u"HTML 十六进制", u"HTML 十进制", u"URL 编码"});
+    const std::string* values[] = {&details.reading,     &details.strokes, &details.radical,
+                                   &details.definition,  &details.cString, &details.utf16Escape,
+                                   &details.utf32Escape, &details.htmlHex, &details.htmlDecimal,
+                                   &details.url};
     std::vector<DetailLine> lines;
     for (std::size_t i = 0; i < labels.size(); ++i) {
         lines.push_back({labels[i], *values[i]});

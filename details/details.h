@@ -1,6 +1,6 @@
 #pragma once
-// Everything about one character of code page 936 at a glance: its codes in
-// every form, its Unicode name, for a Han character its reading, strokes,
+// Everything about one character of the text at a glance: its codes in every
+// form, its Unicode name, for a Han character its reading, strokes,
 // radical and definition, and the forms that programmers paste. Portable; the
 // details window and the command line's describe mode show the same text.
 
@@ -14,10 +14,10 @@
 #include "render/form.h"
 
 struct CharacterDetails {
-    CharacterText character;  // its bytes: two, or one
+    CharacterText character;  // its bytes: four, two, or one
     std::string shown;        // as shown: a control by its escape
     bool escaped = false;     // `shown` is an escape, not the character
-    bool defined = false;     // code page 936 defines it
+    bool defined = false;     // code page 936 defines it (never a four-byte one)
     std::uint32_t codePoint = 0;
     std::string unicode;  // "U+4E2D CJK UNIFIED IDEOGRAPH-4E2D"
     // What the codes box shows for the character alone in each form, without
@@ -26,13 +26,18 @@ struct CharacterDetails {
     std::array<std::string, zentab::kFormCount> codes;
     std::string reading, strokes, radical, definition;  // Han characters
     std::string cString;                                // "\xD6\xD0"
-    std::string utf16Escape;                            // \u4E2D
+    std::string utf16Escape;                            // \u4E2D, \uD83D\uDE00
+    std::string utf32Escape;                            // \U0001F600, beyond U+FFFF only
     std::string htmlHex, htmlDecimal;
     std::string url;  // %E4%B8%AD
 };
 
-// Describes the character of `size` bytes at `bytes`: a lead byte and its
-// trail, or one byte (a lead byte alone is an undefined character).
+// Describes the character of `size` bytes at `bytes`: a four-byte character
+// (render/text.h), a lead byte and its trail, or one byte (a lead byte alone
+// is an undefined character). A character outside code page 936 has its
+// codes, U+ value and escapes; where the tables know no name, its Unicode
+// line says so, and its C string holds its GB 18030 bytes (none for a lone
+// surrogate, which has no GB 18030 code).
 CharacterDetails DescribeCharacter(const char* bytes, std::size_t size);
 
 // The labels, in code page 936: the main window's radio buttons.
@@ -47,9 +52,12 @@ struct DetailLine {
 };
 std::vector<DetailLine> FurtherLines(const CharacterDetails& details);
 // All of them, empty ones too: first the four of a Han character (reading,
-// strokes, radical, definition), then the five forms programmers paste.
+// strokes, radical, definition), then the six forms programmers paste.
 std::vector<DetailLine> AllFurtherLines(const CharacterDetails& details);
 constexpr std::size_t kHanLineCount = 4;
+// The line of the escape that only a character beyond the first plane has
+// (\U0001F600).
+constexpr std::size_t kWideEscapeLine = kHanLineCount + 2;
 
 // The panel as tab-separated lines, each ending in CR LF: the character, its
 // Unicode line, the grid under a header of radix labels, then each further

@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "details/code_field.h"
@@ -45,13 +47,84 @@ protected:
     ~CDetailsSubject() = default;
 };
 
-// The large glyph. It draws its text through the platform's script
-// processor, which takes a character beyond the first plane whole and falls
-// back to a face that has it; a static control would draw each surrogate as a
-// character of its own, as empty boxes.
-class CGlyphBox : public CStatic {
+// A static whose text, once set, waits for the next paint: the platform's
+// static draws itself at once when its text is set, which following the
+// caret would pay for on every move.
+class CQuietStatic : public CStatic {
 protected:
     bool OnMessage(Message& m) override;
+};
+
+// The large glyph. It draws a character outside code page 936 through the
+// platform's script processor, which takes a character beyond the first
+// plane whole and falls back to a face that has it; a static control would
+// draw each surrogate as a character of its own, as empty boxes.
+class CGlyphBox : public CQuietStatic {
+public:
+    // Whether the text may need a face other than the box's own; the script
+    // processor costs more than plain drawing, so it is kept for those.
+    void SetFallback(bool fallback) { m_fallback = fallback; }
+
+protected:
+    bool OnMessage(Message& m) override;
+
+private:
+    bool m_fallback = false;
+};
+
+// A read-only box of values, one line each, a line's cells at tab stops,
+// drawn by the box itself. An edit box lays out and repaints all of its lines
+// whenever its text is set, which is most of what following the caret cost;
+// this one repaints only the cells whose text changed. A click selects one
+// value whole (the arrow keys move the selection), and WM_GETTEXT gives every
+// value as an edit box would: lines by CR LF, cells by tabs.
+class CValueBox : public CWnd {
+public:
+    // In dialog units from the left edge, as an edit box takes them.
+    void SetTabStops(std::vector<int> stops);
+    // Lines by CR LF, cells by tabs, in the character text's bytes.
+    void SetValues(const std::string& text);
+    const std::string& Values() const { return m_text; }
+    // The selected value; empty for none.
+    std::string Selected() const;
+
+protected:
+    void PreSubclassWindow() override;
+    bool OnMessage(Message& m) override;
+
+private:
+    struct Cell {
+        std::string text;
+        std::wstring shown;
+        int x = 0;  // left edge, and where the next cell may start
+        int right = 0;
+    };
+    using Line = std::vector<Cell>;
+
+    void Layout(Line& line, HDC& dc) const;
+    RECT CellRect(std::size_t line, std::size_t cell) const;
+    void InvalidateCell(std::size_t line, std::size_t cell);
+    void Paint();
+    bool DrawLine(HDC dc, const Line& line, int top, const RECT& row) const;
+    void Select(std::size_t line, std::size_t cell);
+    void SelectAt(POINT point);
+    void MoveSelection(UINT key);
+    void Metrics();
+    int Width(const std::wstring& text, HDC& dc) const;
+
+    std::string m_text;
+    std::vector<Line> m_lines;
+    std::vector<int> m_stopUnits;
+    std::vector<int> m_stops;  // pixels
+    HFONT m_font = nullptr;
+    int m_lineHeight = 1;
+    int m_margin = 1;
+    int m_gap = 1;  // the least space between two cells of a line
+    // The widths of ASCII characters, which most values are made of, so that
+    // laying a line out seldom asks the platform.
+    int m_asciiWidths[128] = {};
+    // The selected cell, or none.
+    std::optional<std::pair<std::size_t, std::size_t>> m_selected;
 };
 
 class CCharacterDetailsDialog : public WithMessageMap<CCharacterDetailsDialog, CDialog> {
@@ -91,7 +164,7 @@ private:
     void ShowForm();
     // The field's groups in m_form; none without a form.
     std::optional<CodeFieldResult> DecodeField(std::string_view field) const;
-    CEdit* FocusedValue();
+    CValueBox* FocusedValue();
 
     CDetailsSubject& m_subject;
     // Shared fonts for the window's DPI; an escape is several letters wide.
@@ -105,19 +178,20 @@ private:
     // Each box holds several values, a line each, since setting a box's text
     // is what following the caret costs: the Unicode line, the lines of a Han
     // character, the grid, and the forms.
-    CEdit m_unicode;
-    CStatic m_hanLabels;
-    CEdit m_han;
+    CValueBox m_unicode;
+    CQuietStatic m_hanLabels;
+    CValueBox m_han;
     CStatic m_rowLabels;
-    CEdit m_grid;
+    CValueBox m_grid;
     CStatic m_formLabels;
-    CEdit m_forms;
-    // What each of those boxes was last given.
-    std::string m_glyphText, m_unicodeText, m_hanText, m_formsText, m_gridText;
+    CValueBox m_forms;
+    // What the glyph box was last given; the value boxes keep their own.
+    std::string m_glyphText, m_formLabelsText;
+    std::string m_hanLabelsText;  // the labels of a Han character's lines
     CharacterDetails m_details;
     bool m_shown = false;                // m_details describes a character
     bool m_hintShown = false;            // the empty text's hint is up
-    bool m_hanRows = true;               // the lines of a Han character are shown
+    bool m_hanRows = true;               // the labels of a Han character's lines are up
     std::optional<zentab::Form> m_form;  // the form the field decodes in
     bool m_formShown = false;            // m_form is the subject's
     HFONT m_glyphBoxFont = nullptr;      // the font the glyph box has

@@ -73,8 +73,13 @@ TEST_F(Describe, GivesTheRecordedText) {
 TEST_F(Describe, AnyInputSplitAnywhere) {
     std::mt19937 random(17);
     std::string text;
+    bool straddled = false;
     while (text.size() < 20000) {
-        if (random() % 3 == 0) {
+        // A four-byte character across the end of the first read of 4 KiB.
+        if (!straddled && text.size() >= 4093) {
+            text += "\x94\x39\xFC\x36";
+            straddled = true;
+        } else if (random() % 3 == 0) {
             text += static_cast<char>('a' + random() % 26);
         } else {
             text += static_cast<char>(0xB0 + random() % 0x40);
@@ -95,6 +100,12 @@ TEST_F(Describe, Utf8InAndOut) {
         << result.out;
     EXPECT_NE(result.out.find("拼音\tzhōng\r\n"), std::string::npos);
     EXPECT_NE(result.out.find("\r\n\r\n字符\t\\n\r\n"), std::string::npos);
+    // A character beyond code page 936, whole: no name is known yet.
+    const Result emoji = Run("--describe --utf8", "😀");
+    EXPECT_EQ(emoji.status, 0) << emoji.err;
+    EXPECT_EQ(emoji.out.rfind("字符\t😀\r\nUnicode\tU+1F600 （未收录此字符的名称）\r\n", 0), 0u)
+        << emoji.out;
+    EXPECT_NE(emoji.out.find("UTF-32 转义\t\\U0001F600\r\n"), std::string::npos);
 }
 
 TEST_F(Describe, ErrorsFollowTheOtherModes) {

@@ -12,10 +12,11 @@
 #include <string_view>
 
 #include "details/details.h"
+#include "render/text.h"
 
 namespace {
 // The radio buttons' indices.
-enum : int { Ascii, QuWei, Gb2312, Big5, Gbk, Unicode, Utf8, Utf16 };
+enum : int { Ascii, QuWei, Gb2312, Big5, Gbk, Unicode, Utf8, Utf16, Gb18030 };
 enum : int { Binary, Octal, Decimal, Hex };
 constexpr zentab::Fault NotACode = zentab::Fault::NotACode;
 constexpr zentab::Fault NoCharacter = zentab::Fault::NoCharacter;
@@ -51,12 +52,30 @@ std::string Lower(std::string text) {
     return text;
 }
 
+// The text of characters given in UTF-16.
+std::string Text(std::u16string_view units) {
+    return zentab::Utf16ToText(units);
+}
+
 TEST(DecodeCodeField, EveryFormAndSpellingOfItsGroups) {
     // 中 has a code in every type; A and the degree sign have one-byte and
-    // two-byte forms in some.
-    const std::string characters[] = {"\xD6\xD0", "A", "\xA1\xE3"};
+    // two-byte forms in some. Beyond code page 936: an emoji and an
+    // Extension B ideograph (three Unicode fields, four UTF-8 and UTF-16
+    // fields, four GB 18030 bytes), Extension A, Korean, a character whose
+    // GB 18030 code has two bytes, and a lone surrogate (Unicode and UTF-16
+    // only).
+    const std::string characters[] = {"\xD6\xD0",
+                                      "A",
+                                      "\xA1\xE3",
+                                      Text(u"\U0001F600"),
+                                      Text(u"\U00020BB7"),
+                                      Text(u"\u4DAE"),
+                                      Text(u"\uD55C"),
+                                      Text(u"\uFE10"),
+                                      Text(std::u16string(1, char16_t{0xDC00})),
+                                      Text(u"\U0010FFFF")};
     for (const std::string& character : characters) {
-        for (int type = Ascii; type <= Utf16; ++type) {
+        for (int type = Ascii; type <= Gb18030; ++type) {
             for (int radix = Binary; radix <= Hex; ++radix) {
                 const std::string group = std::string(CodeGroupOf(
                     character.data(), character.size(), *zentab::MakeForm(type, radix)));
@@ -90,6 +109,18 @@ TEST(DecodeCodeField, SeveralGroupsAndCodePoints) {
          "A"},
         {"U+20AC", Gbk, Hex, "\x80"},
         {"U+41", Big5, Binary, "A"},
+        // Any scalar value, beyond code page 936 too.
+        {"U+1F600", Gbk, Hex, Text(u"\U0001F600")},
+        {"u+20bb7 U+4DAE", Big5, Decimal, Text(u"\U00020BB7\u4DAE")},
+        {"U+0100", Gbk, Hex, Text(u"\u0100")},
+        {"U+10FFFF", Utf8, Hex, Text(u"\U0010FFFF")},
+        // The new groups, run together with the others.
+        {"01F600 4E2D", Unicode, Hex, Text(u"\U0001F600\u4E2D")},
+        {"001:366:000", Unicode, Octal, Text(u"\U0001F600")},
+        {"F09F9880 41", Utf8, Hex, Text(u"\U0001F600A")},
+        {"3DD800DE", Utf16, Hex, Text(u"\U0001F600")},
+        {"9439FC36 8139EF30 A6D9", Gb18030, Hex, Text(u"\U0001F600\u3401\uFE10")},
+        {"10000001:00111001:11101111:00110000", Gb18030, Binary, Text(u"\u3401")},
         {"", Gbk, Hex, ""},
         {"   ", Gbk, Hex, ""},
     };
@@ -103,7 +134,7 @@ TEST(DecodeCodeField, SeveralGroupsAndCodePoints) {
 
 TEST(DecodeCodeField, ABadGroupIsNamedWithItsReason) {
     const std::string notA = Cp936(u" 不是GBK 内码 (十六进制)的编码");
-    const std::string none = Cp936(u": 代码页 936 中没有");
+    const std::string none = Cp936(u": 没有");
     const struct {
         const char* field;
         int type, radix;
@@ -115,10 +146,15 @@ TEST(DecodeCodeField, ABadGroupIsNamedWithItsReason) {
         {"D6D", Gbk, Hex, NotACode, 0, Cp936(u"第 1 组 \"D6D\"") + notA},
         {"D6D0 817F", Gbk, Hex, NoCharacter, 1,
          Cp936(u"第 2 组 \"817F\"") + none + Cp936(u"GBK 内码 (十六进制)为此值的字符")},
-        {"U+0100", Gbk, Hex, NoCharacter, 0,
-         Cp936(u"第 1 组 \"U+0100\"") + none + Cp936(u"Unicode为此值的字符")},
-        {"U+1F600", Gbk, Hex, NoCharacter, 0,
-         Cp936(u"第 1 组 \"U+1F600\"") + none + Cp936(u"Unicode为此值的字符")},
+        {"U+110000", Gbk, Hex, NotACode, 0, Cp936(u"第 1 组 \"U+110000\" 不是Unicode的编码")},
+        // GB 18030 leaves these four-byte codes unassigned.
+        {"D6D0 8431A530", Gb18030, Hex, NoCharacter, 1,
+         Cp936(u"第 2 组 \"8431A530\"") + none + Cp936(u"GB18030 码 (十六进制)为此值的字符")},
+        // A UTF-8 group of a surrogate, and surrogates in the wrong order.
+        {"EDA080", Utf8, Hex, NotACode, 0,
+         Cp936(u"第 1 组 \"EDA080\" 不是UTF-8 码 (十六进制)的编码")},
+        {"00DC3DD8", Utf16, Hex, NotACode, 0,
+         Cp936(u"第 1 组 \"00DC3DD8\" 不是UTF-16 码 (十六进制)的编码")},
         {"U+D800", Gbk, Hex, NotACode, 0, Cp936(u"第 1 组 \"U+D800\" 不是Unicode的编码")},
         {"U+", Gbk, Hex, NotACode, 0, Cp936(u"第 1 组 \"U+\"") + notA},
         {"9999", QuWei, Decimal, NotACode, 0, Cp936(u"第 1 组 \"9999\" 不是区位码 (十进制)的编码")},

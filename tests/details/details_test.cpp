@@ -8,10 +8,11 @@
 #include <string>
 
 #include "details/unicode_data.h"
+#include "render/text.h"
 
 namespace {
 // The radio buttons' indices, as the main window hands them over.
-enum : int { Ascii, QuWei, Gb2312, Big5, Gbk, Unicode, Utf8, Utf16 };
+enum : int { Ascii, QuWei, Gb2312, Big5, Gbk, Unicode, Utf8, Utf16, Gb18030 };
 enum : int { Binary, Octal, Decimal, Hex };
 }  // namespace
 
@@ -210,6 +211,23 @@ std::size_t Cell(int type, int radix) {
     return static_cast<std::size_t>(zentab::FormIndex(*zentab::MakeForm(type, radix)));
 }
 
+// The grid's cells of a character, each as the codes box writes the
+// character alone.
+void ExpectGridOfRenderedGroups(const std::string& bytes, const CharacterDetails& d) {
+    for (zentab::Form form : zentab::AllForms()) {
+        CodeText codes;
+        RenderCodes(bytes, codes, form);
+        const bool copied = codes.empty() || codes.back() != ' ';
+        EXPECT_EQ(d.codes[static_cast<std::size_t>(zentab::FormIndex(form))],
+                  copied ? "" : codes.substr(0, codes.size() - 1))
+            << zentab::NameOf(form.type) << " " << zentab::NameOf(form.radix);
+    }
+}
+
+std::string Text(std::u16string_view units) {
+    return zentab::Utf16ToText(units);
+}
+
 TEST(DescribeCharacter, EachKindOfCharacter) {
     for (const Expected& e : Cases()) {
         SCOPED_TRACE(e.label);
@@ -219,16 +237,8 @@ TEST(DescribeCharacter, EachKindOfCharacter) {
         EXPECT_EQ(d.unicode, e.unicode);
         for (int type = Ascii; type <= Utf16; ++type) {
             EXPECT_EQ(d.codes[Cell(type, Hex)], e.hex[type]) << "type " << type;
-            // Every cell is the group alone, as the codes box writes it.
-            for (int radix = Binary; radix <= Hex; ++radix) {
-                CodeText codes;
-                RenderCodes(e.bytes, codes, *zentab::MakeForm(type, radix));
-                const bool copied = codes.empty() || codes.back() != ' ';
-                EXPECT_EQ(d.codes[Cell(type, radix)],
-                          copied ? "" : codes.substr(0, codes.size() - 1))
-                    << "type " << type << " radix " << radix;
-            }
         }
+        ExpectGridOfRenderedGroups(e.bytes, d);
         EXPECT_EQ(d.reading, e.reading);
         EXPECT_EQ(d.strokes, e.strokes);
         EXPECT_EQ(d.radical, e.radical);
@@ -239,6 +249,179 @@ TEST(DescribeCharacter, EachKindOfCharacter) {
         EXPECT_EQ(d.htmlDecimal, e.htmlDecimal);
         EXPECT_EQ(d.url, e.url);
     }
+}
+
+TEST(DescribeCharacter, CharactersOutsideCodePage936) {
+    const std::string noName = Cp936(u" （未收录此字符的名称）");
+    const struct {
+        const char* label;
+        std::string bytes;
+        std::string shown;  // empty: the character itself
+        std::string unicode;
+        // Hex cells of the Unicode, UTF-8, UTF-16 and GB 18030 rows; empty
+        // where the type copies the character.
+        const char* hex[4];
+        std::string cString, utf16Escape, utf32Escape, htmlHex, htmlDecimal, url;
+    } cases[] = {
+        {"emoji",
+         Text(u"\U0001F600"),
+         "",
+         "U+1F600" + noName,
+         {"01F600", "F09F9880", "3DD800DE", "9439FC36"},
+         "\"\\x94\\x39\\xFC\\x36\"",
+         "\\uD83D\\uDE00",
+         "\\U0001F600",
+         "&#x1F600;",
+         "&#128512;",
+         "%F0%9F%98%80"},
+        {"Extension B",
+         Text(u"\U00020BB7"),
+         "",
+         "U+20BB7" + noName,
+         {"020BB7", "F0A0AEB7", "42D8B7DF", "9534B235"},
+         "\"\\x95\\x34\\xB2\\x35\"",
+         "\\uD842\\uDFB7",
+         "\\U00020BB7",
+         "&#x20BB7;",
+         "&#134071;",
+         "%F0%A0%AE%B7"},
+        {"Extension A",
+         Text(u"\u4DAE"),
+         "",
+         "U+4DAE" + noName,
+         {"4DAE", "E4B6AE", "AE4D", "FE9F"},
+         "\"\\xFE\\x9F\"",
+         "\\u4DAE",
+         "",
+         "&#x4DAE;",
+         "&#19886;",
+         "%E4%B6%AE"},
+        {"Korean",
+         Text(u"\uD55C"),
+         "",
+         "U+D55C" + noName,
+         {"D55C", "ED959C", "5CD5", "83368433"},
+         "\"\\x83\\x36\\x84\\x33\"",
+         "\\uD55C",
+         "",
+         "&#xD55C;",
+         "&#54620;",
+         "%ED%95%9C"},
+        // The text holds a private code; the C string holds GB 18030's two
+        // bytes.
+        {"a two-byte GB 18030 code",
+         Text(u"\uFE10"),
+         "",
+         "U+FE10" + noName,
+         {"FE10", "EFB890", "10FE", "A6D9"},
+         "\"\\xA6\\xD9\"",
+         "\\uFE10",
+         "",
+         "&#xFE10;",
+         "&#65040;",
+         "%EF%B8%90"},
+        {"a control of the second range",
+         Text(u"\u0085"),
+         "\\u0085",
+         "U+0085" + noName,
+         {"0085", "C285", "8500", "81308135"},
+         "\"\\x81\\x30\\x81\\x35\"",
+         "\\u0085",
+         "",
+         "&#x85;",
+         "&#133;",
+         "%C2%85"},
+        {"the last scalar value",
+         Text(u"\U0010FFFF"),
+         "",
+         "U+10FFFF" + noName,
+         {"10FFFF", "F48FBFBF", "FFDBFFDF", "E3329A35"},
+         "\"\\xE3\\x32\\x9A\\x35\"",
+         "\\uDBFF\\uDFFF",
+         "\\U0010FFFF",
+         "&#x10FFFF;",
+         "&#1114111;",
+         "%F4%8F%BF%BF"},
+        // No character: no UTF-8 and no GB 18030 code, so no C string, no
+        // reference and no URL; only the escape of its unit.
+        {"lone surrogate",
+         Text(std::u16string(1, char16_t{0xD800})),
+         "\\uD800",
+         "U+D800 <surrogate-D800>",
+         {"D800", "", "00D8", ""},
+         "",
+         "\\uD800",
+         "",
+         "",
+         "",
+         ""},
+    };
+    for (const auto& e : cases) {
+        SCOPED_TRACE(e.label);
+        ASSERT_EQ(e.bytes.size(), 4u);
+        const CharacterDetails d = DescribeCharacter(e.bytes.data(), e.bytes.size());
+        EXPECT_EQ(d.character, e.bytes);
+        EXPECT_EQ(d.shown, e.shown.empty() ? e.bytes : e.shown);
+        EXPECT_EQ(d.escaped, !e.shown.empty());
+        EXPECT_EQ(d.unicode, e.unicode);
+        const int types[] = {Unicode, Utf8, Utf16, Gb18030};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(d.codes[Cell(types[i], Hex)], e.hex[i]) << "type " << types[i];
+        }
+        ExpectGridOfRenderedGroups(e.bytes, d);
+        // The types of code page 936 give it no code.
+        for (int type : {Ascii, QuWei, Gb2312, Gbk}) {
+            EXPECT_EQ(d.codes[Cell(type, Hex)], "") << "type " << type;
+        }
+        EXPECT_EQ(d.cString, e.cString);
+        EXPECT_EQ(d.utf16Escape, e.utf16Escape);
+        EXPECT_EQ(d.utf32Escape, e.utf32Escape);
+        EXPECT_EQ(d.htmlHex, e.htmlHex);
+        EXPECT_EQ(d.htmlDecimal, e.htmlDecimal);
+        EXPECT_EQ(d.url, e.url);
+        EXPECT_EQ(d.reading, "");
+        EXPECT_EQ(d.definition, "");
+    }
+}
+
+// The whole four bytes, and no more, however much of the text follows;
+// fewer than four are no four-byte character.
+TEST(DescribeCharacter, TakesTheFourBytesOfACharacter) {
+    const std::string emoji = Text(u"\U0001F600");
+    const std::string text = emoji + "A";
+    EXPECT_EQ(DescribeCharacter(text.data(), text.size()).character, emoji);
+    const CharacterDetails cut = DescribeCharacter(emoji.data(), 3);
+    EXPECT_EQ(cut.character, emoji.substr(0, 2));
+    EXPECT_TRUE(cut.escaped);
+}
+
+TEST(DetailsText, ACharacterBeyondTheFirstPlane) {
+    const std::string text = DetailsText(DescribeCharacter(Text(u"\U0001F600").data(), 4));
+    const std::string expected =
+        Cp936(u"字符\t") + Text(u"\U0001F600") +
+        Cp936(
+            u"\r\n"
+            u"Unicode\tU+1F600 （未收录此字符的名称）\r\n"
+            u"\t二进制\t八进制\t十进制\t十六进制\r\n"
+            u"ASCII 码\t\t\t\t\r\n"
+            u"区位码\t\t\t\t\r\n"
+            u"GB2312 码\t\t\t\t\r\n"
+            u"BIG-5 码\t\t\t\t\r\n"
+            u"GBK 内码\t\t\t\t\r\n"
+            u"Unicode码\t00000001:11110110:00000000\t001:366:000\t001:246:000\t01F600\r\n"
+            u"UTF-8 码\t11110000:10011111:10011000:10000000\t360:237:230:200\t240:159:152:128\t"
+            u"F09F9880\r\n"
+            u"UTF-16 码\t00111101:11011000:00000000:11011110\t075:330:000:336\t061:216:000:222\t"
+            u"3DD800DE\r\n"
+            u"GB18030 码\t10010100:00111001:11111100:00110110\t224:071:374:066\t148:057:252:054\t"
+            u"9439FC36\r\n"
+            u"C 字符串\t\"\\x94\\x39\\xFC\\x36\"\r\n"
+            u"UTF-16 转义\t\\uD83D\\uDE00\r\n"
+            u"UTF-32 转义\t\\U0001F600\r\n"
+            u"HTML 十六进制\t&#x1F600;\r\n"
+            u"HTML 十进制\t&#128512;\r\n"
+            u"URL 编码\t%F0%9F%98%80\r\n");
+    EXPECT_EQ(text, expected);
 }
 
 TEST(DescribeCharacter, HanDefinitionAndSimplifiedRadical) {
@@ -328,6 +511,7 @@ TEST(UnicodeData, TablesHoldExactlyTheCodePage) {
     EXPECT_TRUE(LookUpCharacter(0x20AC, data));
     EXPECT_FALSE(LookUpCharacter(0x0100, data));   // Ā: not in code page 936
     EXPECT_FALSE(LookUpCharacter(0x1F600, data));  // beyond the first plane
+    EXPECT_FALSE(LookUpCharacter(0x11E2D, data));  // not taken for U+1E2D by its low bits
     EXPECT_FALSE(LookUpCharacter(0x0080, data));   // 0x80 is the euro sign
 }
 

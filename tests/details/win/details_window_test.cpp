@@ -3,9 +3,12 @@
 // inserts through the characters box as typing does; one window at a time,
 // gone with the main window, its object freed.
 #include <string>
+#include <vector>
 
 #include "app/win/details_link.h"
 #include "palette/win/common_chars_dialog.h"
+#include "render/lead_byte.h"
+#include "render/text.h"
 #include "res/resource.h"
 #include "tests/win/harness.h"
 #include "win/text.h"
@@ -185,6 +188,199 @@ TEST_F(DetailsWindow, OneAtATimeBesideTheMainWindowGoneWithIt) {
     HWND second = Window();
     CloseMainWindow();
     EXPECT_FALSE(IsWindow(second));
+}
+
+// The window through its subject alone: characters that the main window
+// cannot hold yet, beyond code page 936.
+class FakeSubject : public CDetailsSubject {
+public:
+    void SetText(std::u16string_view units) {
+        m_text = zentab::Utf16ToText(units);
+        m_starts.clear();
+        for (std::size_t at = 0; at < m_text.size();) {
+            m_starts.push_back(at);
+            at += CharacterLength(m_text.data(), m_text.size(), at);
+        }
+    }
+    const CharacterText& DetailsText() const override { return m_text; }
+    std::size_t DetailsCharacterCount() const override { return m_starts.size(); }
+    std::size_t DetailsByteOfCharacter(std::size_t index) const override {
+        return m_starts.at(index);
+    }
+    CharacterRange DetailsSelection() const override { return selection; }
+    std::optional<zentab::Form> DetailsForm() const override { return form; }
+    void InsertAtCaret(const CharacterText& characters) override { inserted += characters; }
+    void DetailsClosed() override { closed = true; }
+
+    CharacterRange selection{0, 0};
+    std::optional<zentab::Form> form = zentab::Form{zentab::CodeType::Gb18030, zentab::Radix::Hex};
+    CharacterText inserted;
+    bool closed = false;
+
+private:
+    CharacterText m_text;
+    std::vector<std::size_t> m_starts;
+};
+
+class DetailsOfSubject : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        m_window = new CCharacterDetailsDialog(m_subject);
+        ASSERT_TRUE(m_window->Create(IDD_CHARACTER_DETAILS, &Main()));
+        m_hWnd = m_window->m_hWnd;
+    }
+    void TearDown() override {
+        if (IsWindow(m_hWnd)) {
+            DestroyWindow(m_hWnd);
+        }
+        EXPECT_TRUE(m_subject.closed);
+        MainWindowTest::TearDown();
+    }
+    // What a box shows, as the window's text.
+    std::u16string Shown(int id) {
+        const std::wstring text = WindowText(GetDlgItem(m_hWnd, id));
+        return std::u16string(text.begin(), text.end());
+    }
+    std::u16string Line(int id, int line) {
+        const std::u16string text = Shown(id) + u"\r\n";
+        std::size_t at = 0;
+        for (int n = 0; n < line && at < text.size(); ++n) {
+            at = text.find(u"\r\n", at) + 2;
+        }
+        return at < text.size() ? text.substr(at, text.find(u"\r\n", at) - at) : u"<none>";
+    }
+    std::u16string Cell(int type, int radix) {
+        const std::u16string row = Line(IDC_DETAIL_GRID, type) + u"\t";
+        std::size_t at = 0;
+        for (int i = 0; i < radix; ++i) {
+            at = row.find(u'\t', at) + 1;
+        }
+        return row.substr(at, row.find(u'\t', at) - at);
+    }
+    void ShowCharacter(std::u16string_view text, std::size_t index) {
+        m_subject.SetText(text);
+        m_subject.selection = {index, index};
+        m_window->Follow();
+        PumpMessages();
+    }
+
+    FakeSubject m_subject;
+    CCharacterDetailsDialog* m_window = nullptr;
+    HWND m_hWnd = nullptr;
+};
+
+TEST_F(DetailsOfSubject, CharactersBeyondCodePage936) {
+    const std::u16string noName = u" （未收录此字符的名称）";
+    const struct {
+        const char* label;
+        std::u16string character;
+        std::u16string glyph;
+        std::u16string unicode;
+        std::u16string utf16Hex, gb18030Hex;
+        std::u16string forms;  // the lines of the forms box
+        bool wideEscape;       // the labels name the escape beyond U+FFFF
+    } cases[] = {
+        {"emoji", u"\U0001F600", u"\U0001F600", u"U+1F600" + noName, u"3DD800DE", u"9439FC36",
+         u"\"\\x94\\x39\\xFC\\x36\"\r\n\\uD83D\\uDE00\r\n\\U0001F600\r\n&#x1F600;\r\n&#128512;\r\n"
+         u"%F0%9F%98%80",
+         true},
+        {"Extension B", u"\U00020BB7", u"\U00020BB7", u"U+20BB7" + noName, u"42D8B7DF", u"9534B235",
+         u"\"\\x95\\x34\\xB2\\x35\"\r\n\\uD842\\uDFB7\r\n\\U00020BB7\r\n&#x20BB7;\r\n&#134071;\r\n"
+         u"%F0%A0%AE%B7",
+         true},
+        {"Extension A", u"\u4DAE", u"\u4DAE", u"U+4DAE" + noName, u"AE4D", u"FE9F",
+         u"\"\\xFE\\x9F\"\r\n\\u4DAE\r\n&#x4DAE;\r\n&#19886;\r\n%E4%B6%AE", false},
+        {"Korean", u"\uD55C", u"\uD55C", u"U+D55C" + noName, u"5CD5", u"83368433",
+         u"\"\\x83\\x36\\x84\\x33\"\r\n\\uD55C\r\n&#xD55C;\r\n&#54620;\r\n%ED%95%9C", false},
+        {"two-byte GB 18030 code", u"\uFE10", u"\uFE10", u"U+FE10" + noName, u"10FE", u"A6D9",
+         u"\"\\xA6\\xD9\"\r\n\\uFE10\r\n&#xFE10;\r\n&#65040;\r\n%EF%B8%90", false},
+        {"lone surrogate", std::u16string(1, char16_t{0xDC00}), u"\\uDC00",
+         u"U+DC00 <surrogate-DC00>", u"00DC", u"", u"\r\n\\uDC00\r\n\r\n\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ShowCharacter(u"A" + c.character + u"B", 1);
+        EXPECT_EQ(Shown(IDC_DETAIL_GLYPH), c.glyph);
+        EXPECT_EQ(Shown(IDC_DETAIL_UNICODE), c.unicode);
+        EXPECT_EQ(Cell(7, 3), c.utf16Hex);
+        EXPECT_EQ(Cell(8, 3), c.gb18030Hex);
+        EXPECT_EQ(Cell(4, 3), u"");  // no GBK code
+        EXPECT_EQ(Shown(IDC_DETAIL_FORMS), c.forms);
+        EXPECT_EQ(Shown(IDC_DETAIL_FORM_LABELS).find(u"UTF-32") != std::u16string::npos,
+                  c.wideEscape);
+        // The lines of a Han character are not there for these.
+        EXPECT_EQ(Shown(IDC_DETAIL_HAN), u"\r\n\r\n\r\n");
+        EXPECT_EQ(Shown(IDC_DETAIL_HAN_LABELS), u"");
+    }
+    // Back to a character of code page 936: every line as before.
+    ShowCharacter(u"A\u4E2D", 1);
+    EXPECT_EQ(Shown(IDC_DETAIL_UNICODE), u"U+4E2D CJK UNIFIED IDEOGRAPH-4E2D");
+    EXPECT_EQ(Cell(8, 3), u"D6D0");
+    EXPECT_EQ(Line(IDC_DETAIL_FORMS, 4), u"%E4%B8%AD");
+    EXPECT_EQ(Shown(IDC_DETAIL_FORM_LABELS).find(u"UTF-32"), std::u16string::npos);
+    EXPECT_EQ(Line(IDC_DETAIL_HAN, 0), u"zhōng");
+    EXPECT_EQ(Line(IDC_DETAIL_HAN_LABELS, 0).substr(0, 2), u"拼音");
+}
+
+TEST_F(DetailsOfSubject, TheCodeFieldTakesTheNewGroups) {
+    const struct {
+        std::optional<zentab::Form> form;
+        const char* field;
+        std::u16string characters;
+    } cases[] = {
+        {zentab::Form{zentab::CodeType::Gb18030, zentab::Radix::Hex}, "9439FC36 A6D9 U+20BB7",
+         u"\U0001F600\uFE10\U00020BB7"},
+        {zentab::Form{zentab::CodeType::Unicode, zentab::Radix::Hex}, "01F600", u"\U0001F600"},
+        {zentab::Form{zentab::CodeType::Utf8, zentab::Radix::Decimal}, "240:159:152:128",
+         u"\U0001F600"},
+        {zentab::Form{zentab::CodeType::Utf16, zentab::Radix::Binary},
+         "00111101110110000000000011011110", u"\U0001F600"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        m_subject.form = c.form;
+        m_subject.inserted.clear();
+        ShowCharacter(u"A", 0);
+        HWND field = GetDlgItem(m_hWnd, IDC_DETAIL_CODE);
+        SetWindowTextW(field, L"");
+        TypeText(field, c.field);
+        PumpMessages();
+        EXPECT_EQ(Shown(IDC_DETAIL_RESULT), u"字符: " + c.characters);
+        SendMessageW(GetDlgItem(m_hWnd, IDC_DETAIL_INSERT), BM_CLICK, 0, 0);
+        PumpMessages();
+        EXPECT_EQ(m_subject.inserted, zentab::Utf16ToText(c.characters));
+    }
+}
+
+// A click selects one value whole; the box answers as an edit box would.
+TEST_F(DetailsOfSubject, AClickSelectsOneValue) {
+    ShowCharacter(u"\U0001F600", 0);
+    HWND grid = GetDlgItem(m_hWnd, IDC_DETAIL_GRID);
+    auto* box = static_cast<CValueBox*>(CWnd::FromHandlePermanent(grid));
+    ASSERT_NE(box, nullptr);
+    RECT client{};
+    GetClientRect(grid, &client);
+    // The hex column of the Unicode row.
+    TEXTMETRICW metrics{};
+    HDC dc = GetDC(grid);
+    SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(grid, WM_GETFONT, 0, 0)));
+    GetTextMetricsW(dc, &metrics);
+    ReleaseDC(grid, dc);
+    const LPARAM point = MAKELPARAM(client.right - 12, 5 * metrics.tmHeight + metrics.tmHeight / 2);
+    SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    SendMessageW(grid, WM_LBUTTONUP, 0, point);
+    EXPECT_EQ(box->Selected(), "01F600");
+    // The arrow keys move to the next value; the rows above have none here.
+    SendMessageW(grid, WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(box->Selected(), "01F600");
+    SendMessageW(grid, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(box->Selected(), "F09F9880");
+    SendMessageW(grid, WM_KEYDOWN, VK_LEFT, 0);
+    EXPECT_EQ(box->Selected(), "240:159:152:128");
+    // Another character: the selection goes, as an edit box's does.
+    ShowCharacter(u"\U0001F600A", 1);
+    EXPECT_EQ(box->Selected(), "");
 }
 
 }  // namespace
