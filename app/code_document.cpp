@@ -13,6 +13,16 @@ std::size_t UnitsOf(const char* character, std::size_t length) {
     return length == 4 && zentab::ScalarOf(character, length) > 0xFFFF ? 2 : 1;
 }
 
+// Whether the character at `byte` is a lone surrogate of the half that starts
+// at `half` (0xD800 the high ones, 0xDC00 the low ones).
+bool IsLoneSurrogateAt(std::string_view text, std::size_t byte, char32_t half) {
+    if (byte >= text.size() || CharacterLength(text.data(), text.size(), byte) != 4) {
+        return false;
+    }
+    const char32_t scalar = zentab::ScalarOf(text.data() + byte, 4);
+    return scalar >= half && scalar < half + 0x400;
+}
+
 // Where a walk over whole characters stopped: the byte, and the units passed.
 struct Step {
     std::size_t byte;
@@ -186,6 +196,30 @@ CCodeDocument::Edit CCodeDocument::Replaced(std::size_t first, std::size_t last,
     if (!put.empty() && first == count && LastIsLoneLead()) {
         --first;
         put.insert(0, 1, m_characters.back());
+    }
+
+    // The two halves of a pair arrive as edits of their own when typed (one
+    // WM_CHAR each): a lone surrogate on either side of the span joins what
+    // is put next to it, as the box's units then read.
+    bool join = false;
+    if (first > 0) {
+        const std::size_t before = ByteOfCharacter(first - 1);
+        if (IsLoneSurrogateAt(m_characters, before, 0xD800)) {
+            put.insert(0, m_characters, before, 4);
+            first = CharacterOfByte(before);
+            join = true;
+        }
+    }
+    if (last < count) {
+        const std::size_t after = ByteOfCharacter(last);
+        if (CharacterOfByte(after) == last && IsLoneSurrogateAt(m_characters, after, 0xDC00)) {
+            put.append(m_characters, after, 4);
+            ++last;
+            join = true;
+        }
+    }
+    if (join) {
+        put = zentab::Utf16ToText(zentab::TextToUtf16(put));
     }
 
     const std::size_t firstCheckpoint = CheckpointBefore(first);

@@ -146,6 +146,7 @@ const std::string kCompat = Text(u"\uF900");     // not its look-alike U+8C48
 const std::string kReplacement = Text(u"\uFFFD");
 const std::string kLast = Text(u"\U0010FFFF");
 const std::string kLoneHigh = Text(std::u16string(1, char16_t{0xD83D}));
+const std::string kLoneLow = Text(std::u16string(1, char16_t{0xDE00}));
 const std::string kFamily = Text(u"\U0001F468\u200D\U0001F469");  // a ZWJ sequence
 
 struct EditCase {
@@ -206,6 +207,10 @@ const EditCase kEditCases[] = {
     {"TheJoinerOfASequenceDeleted", "A" + kFamily + "b", 3, 4, ""},
     {"ALoneSurrogateReplaced", "A" + kLoneHigh + "b", 1, 2, kEmoji},
     {"ALoneSurrogateTyped", kEmoji, 2, 2, kLoneHigh},
+    // Typed, the halves of a pair come one edit each and join.
+    {"TheSecondHalfTyped", "A" + kLoneHigh, 2, 2, kLoneLow},
+    {"TheFirstHalfTypedBeforeTheSecond", "A" + kLoneLow, 1, 1, kLoneHigh},
+    {"WhatStoodBetweenTheHalvesDeleted", kLoneHigh + "x" + kLoneLow, 1, 2, ""},
     {"PairsAcrossCheckpoints", Long("A" + kEmoji + kZhong + kExtB + "\r\n" + kExtA, 4000), 301, 306,
      kEmoji + "x" + kLast},
     {"PairsWithTheDefaultSpacing", Long(kEmoji + kZhong + kHangul, 7000), 2001, 2011, kExtB},
@@ -271,6 +276,27 @@ TEST(CodeDocument, AppendingJoinsByTheSeparatorRule) {
     change = document.Append(kAlpha);
     EXPECT_EQ(change.codes, "0601 ");
     EXPECT_EQ(document.Codes(), "ab 0601 0601 ");
+}
+
+// Each half of a pair typed alone is an edit of its own; the halves then join
+// into the one scalar that the box's units read as, in either order.
+TEST(CodeDocument, HalvesOfAPairTypedOneByOneJoin) {
+    const std::string emoji = "A" + kEmoji + "b";
+    for (const Form& form : AllForms()) {
+        SCOPED_TRACE(FormName(form));
+        CCodeDocument document(form, kTestSpacing);
+        document.SetText("Ab");
+        ExpectEditMatches(document, document.Replaced(1, 1, kLoneHigh), {1});
+        ExpectEditMatches(document, document.Replaced(2, 2, kLoneLow), {1, 2});
+        EXPECT_EQ(document.Characters(), emoji);
+        document.SetText("Ab");
+        ExpectEditMatches(document, document.Replaced(1, 1, kLoneLow), {1});
+        ExpectEditMatches(document, document.Replaced(1, 1, kLoneHigh), {1, 2});
+        EXPECT_EQ(document.Characters(), emoji);
+        // Between the halves of a whole pair, a caret stands before it.
+        ExpectEditMatches(document, document.Replaced(2, 2, "x"), {2});
+        EXPECT_EQ(document.Characters(), "Ax" + kEmoji + "b");
+    }
 }
 
 // Only the replaced characters and the one after them change their codes.
