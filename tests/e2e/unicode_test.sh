@@ -1,5 +1,5 @@
 # The real zentab.exe with characters that code page 936 lacks: pasted by the
-# paste command and by the box's own Ctrl+V, and typed (the files are
+# paste command and by the box's own Ctrl+V, and typed with real keys (the files are
 # unicode_import_test.sh's). The characters box keeps every character,
 # and the codes box shows the codes of each scalar value, in every code type.
 source "$(dirname "$0")/lib.sh" "$@"
@@ -76,17 +76,13 @@ e2e_click_control "$title" $IDC_CHARACTERS 200 10
 xdotool key --delay 80 End ctrl+v
 e2e_wait_for 'F900 0065 0301 020BB7 ' text "$title" $IDC_CODES || fail "Ctrl+V in the box"
 
-# Typed: the characters of the first plane one by one. xdotool's keys reach
-# Wine as X key events, and Wine 8 makes no UTF-16 pair of one above U+FFFF,
-# so the emoji after them is pasted with Ctrl+V at the end.
+# Typed with real keys, the emoji too (xdotool gives it a key of its own,
+# and Wine sends its two UTF-16 units as two WM_CHAR messages).
 probe command "$title" $ID_CLEAR_CHARACTERS
 e2e_wait_for '' text "$title" $IDC_CHARACTERS || fail "the text was not cleared"
 e2e_click_control "$title" $IDC_CHARACTERS 20 10
-xdotool type --delay 80 'A中한ẞ䶮'
-e2e_wait_for 'A中한ẞ䶮' text "$title" $IDC_CHARACTERS || fail "typing lost a character"
-put_clipboard '😀'
-xdotool key --delay 80 End ctrl+v
-e2e_wait_for 'A中한ẞ䶮😀' text "$title" $IDC_CHARACTERS || fail "the emoji after the typed text"
+xdotool type --delay 200 'A中한ẞ䶮😀'
+e2e_wait_for 'A中한ẞ䶮😀' text "$title" $IDC_CHARACTERS || fail "typing lost a character"
 e2e_wait_for '0041 4E2D D55C 1E9E 4DAE 01F600 ' text "$title" $IDC_CODES ||
   fail "the codes of the typed characters"
 e2e_screenshot unicode-hex "$title"
