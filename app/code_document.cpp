@@ -3,14 +3,52 @@
 #include <algorithm>
 
 #include "render/lead_byte.h"
+#include "render/text.h"
 
 namespace {
 
-// The bytes after `byte`, a character boundary, that `count` characters take.
-std::size_t Advance(std::string_view text, std::size_t byte, std::size_t count) {
-    for (; count > 0 && byte < text.size(); --count)
-        byte += CharacterLength(text.data(), text.size(), byte);
-    return std::min(byte, text.size());
+// The UTF-16 units of the character of `length` bytes at `character`: two for
+// a scalar above U+FFFF, one for every other.
+std::size_t UnitsOf(const char* character, std::size_t length) {
+    return length == 4 && zentab::ScalarOf(character, length) > 0xFFFF ? 2 : 1;
+}
+
+// Whether the character at `byte` is a lone surrogate of the half that starts
+// at `half` (0xD800 the high ones, 0xDC00 the low ones).
+bool IsLoneSurrogateAt(std::string_view text, std::size_t byte, char32_t half) {
+    if (byte >= text.size() || CharacterLength(text.data(), text.size(), byte) != 4) {
+        return false;
+    }
+    const char32_t scalar = zentab::ScalarOf(text.data() + byte, 4);
+    return scalar >= half && scalar < half + 0x400;
+}
+
+// Where a walk over whole characters stopped: the byte, and the units passed.
+struct Step {
+    std::size_t byte;
+    std::size_t units;
+};
+
+// The next character after `byte`, a character boundary.
+Step NextCharacter(std::string_view text, std::size_t byte) {
+    const std::size_t length = CharacterLength(text.data(), text.size(), byte);
+    return {byte + length, UnitsOf(text.data() + byte, length)};
+}
+
+// From `byte`, a character boundary, over whole characters for `units` UTF-16
+// units. A count that ends between the two units of a pair takes the pair,
+// or, `down`, stops before it.
+Step Advance(std::string_view text, std::size_t byte, std::size_t units, bool down = false) {
+    Step at{byte, 0};
+    while (at.units < units && at.byte < text.size()) {
+        const Step next = NextCharacter(text, at.byte);
+        if (down && at.units + next.units > units) {
+            break;
+        }
+        at.byte = next.byte;
+        at.units += next.units;
+    }
+    return at;
 }
 
 // Whether the text's last character is a lead byte without its trail, which
@@ -57,7 +95,8 @@ struct Marks {
 
 // Renders `text` as the continuation of `stretch.before`, appending the codes
 // to `codes`, a checkpoint about every kSpacing bytes (none at the end) and
-// the code offsets at the marks. Returns the number of characters.
+// the code offsets at the marks. Returns the number of characters, in UTF-16
+// units.
 template <typename Checkpoint>
 std::size_t Render(const Stretch& stretch, std::string_view text, const Checkpoint& origin,
                    CodeText& codes, std::vector<Checkpoint>& checkpoints, Marks* marks,
@@ -81,8 +120,9 @@ std::size_t Render(const Stretch& stretch, std::string_view text, const Checkpoi
             stop = std::min(stop, marks->bytes[mark]);
         std::size_t end = at;
         while (end < stop && sinceCheckpoint + (end - at) < spacing) {
-            end += CharacterLength(text.data(), text.size(), end);
-            ++characters;
+            const Step next = NextCharacter(text, end);
+            end = next.byte;
+            characters += next.units;
         }
         if (stream)
             stream->Write(text.data() + at, end - at, codes);
@@ -158,21 +198,53 @@ CCodeDocument::Edit CCodeDocument::Replaced(std::size_t first, std::size_t last,
         put.insert(0, 1, m_characters.back());
     }
 
+    // The two halves of a pair arrive as edits of their own when typed (one
+    // WM_CHAR each): a lone surrogate on either side of the span joins what
+    // is put next to it, as the box's units then read.
+    bool join = false;
+    if (first > 0) {
+        const std::size_t before = ByteOfCharacter(first - 1);
+        if (IsLoneSurrogateAt(m_characters, before, 0xD800)) {
+            put.insert(0, m_characters, before, 4);
+            first = CharacterOfByte(before);
+            join = true;
+        }
+    }
+    if (last < count) {
+        const std::size_t after = ByteOfCharacter(last);
+        if (CharacterOfByte(after) == last && IsLoneSurrogateAt(m_characters, after, 0xDC00)) {
+            put.append(m_characters, after, 4);
+            ++last;
+            join = true;
+        }
+    }
+    if (join) {
+        put = zentab::Utf16ToText(zentab::TextToUtf16(put));
+    }
+
     const std::size_t firstCheckpoint = CheckpointBefore(first);
     const Checkpoint origin = m_checkpoints[firstCheckpoint];
-    const std::size_t byteFirst = Advance(m_characters, origin.byte, first - origin.character);
-    std::size_t byteLast = Advance(m_characters, byteFirst, last - first);
+    // A span that starts or ends between the two units of a pair takes the
+    // whole pair; a caret there stands before it.
+    const bool caret = first == last;
+    const Step toFirst = Advance(m_characters, origin.byte, first - origin.character, true);
+    first = origin.character + toFirst.units;
+    const std::size_t byteFirst = toFirst.byte;
+    const Step toLast = Advance(m_characters, byteFirst, last - first, caret);
+    last = first + toLast.units;
+    std::size_t byteLast = toLast.byte;
     // Characters put in that end in a lead byte take their trail from the
     // character after them, and so on while that leaves a lead byte alone.
     while (last < count && EndsInLoneLead(put)) {
-        std::size_t next = Advance(m_characters, byteLast, 1);
-        put.append(m_characters, byteLast, next - byteLast);
-        byteLast = next;
-        ++last;
+        const Step next = NextCharacter(m_characters, byteLast);
+        put.append(m_characters, byteLast, next.byte - byteLast);
+        byteLast = next.byte;
+        last += next.units;
     }
     // The one character after them keeps its piece but may gain or lose its
     // separator.
-    const std::size_t byteAfter = last < count ? Advance(m_characters, byteLast, 1) : byteLast;
+    const std::size_t byteAfter =
+        last < count ? NextCharacter(m_characters, byteLast).byte : byteLast;
 
     // The checkpoints between the one before the edit and the first after
     // that character are laid again over the new stretch.
@@ -248,7 +320,7 @@ CCodeDocument::Edit CCodeDocument::Updated(const CharacterText& text) {
     // The span ends where a whole character of the old text starts.
     std::size_t last = CharacterOfByte(old.size() - suffix);
     if (last < m_characterCount && ByteOfCharacter(last) < old.size() - suffix)
-        ++last;
+        last = CharacterEnd(last);
     const std::size_t tail = old.size() - ByteOfCharacter(last);
     return Replaced(first, last, std::string_view(text).substr(start, text.size() - tail - start));
 }
@@ -290,7 +362,16 @@ std::size_t CCodeDocument::CheckpointBefore(std::size_t character) const {
 std::size_t CCodeDocument::ByteOfCharacter(std::size_t character) const {
     character = std::min(character, m_characterCount);
     const Checkpoint& from = m_checkpoints[CheckpointBefore(character)];
-    return Advance(m_characters, from.byte, character - from.character);
+    return Advance(m_characters, from.byte, character - from.character, true).byte;
+}
+
+std::size_t CCodeDocument::CharacterEnd(std::size_t character) const {
+    if (character >= m_characterCount) {
+        return m_characterCount;
+    }
+    const Checkpoint& from = m_checkpoints[CheckpointBefore(character)];
+    const Step start = Advance(m_characters, from.byte, character - from.character, true);
+    return from.character + start.units + NextCharacter(m_characters, start.byte).units;
 }
 
 std::size_t CCodeDocument::CharacterOfByte(std::size_t byte) const {
@@ -301,10 +382,12 @@ std::size_t CCodeDocument::CharacterOfByte(std::size_t byte) const {
         [](std::size_t b, const Checkpoint& checkpoint) { return b < checkpoint.byte; });
     const Checkpoint& from = *(after - 1);
     std::size_t character = from.character;
-    for (std::size_t at = from.byte;; ++character) {
-        at += CharacterLength(m_characters.data(), m_characters.size(), at);
-        if (byte < at)
+    for (std::size_t at = from.byte;;) {
+        const Step next = NextCharacter(m_characters, at);
+        if (byte < next.byte)
             return character;
+        at = next.byte;
+        character += next.units;
     }
 }
 
@@ -312,7 +395,7 @@ CodeIndex CCodeDocument::GroupsFrom(const Checkpoint& at, std::size_t end) const
     CodeIndex index;
     if (!m_form)
         return index;
-    const std::size_t endByte = Advance(m_characters, at.byte, end - at.character);
+    const std::size_t endByte = Advance(m_characters, at.byte, end - at.character).byte;
     CodeStream stream(*m_form, std::string_view(m_codes).substr(0, at.code));
     CodeText codes;
     stream.Write(m_characters.data() + at.byte, endByte - at.byte, codes, &index);
@@ -322,6 +405,7 @@ CodeIndex CCodeDocument::GroupsFrom(const Checkpoint& at, std::size_t end) const
 
 CodeGroup CCodeDocument::GroupOf(std::size_t character) const {
     const Checkpoint& from = m_checkpoints[CheckpointBefore(character)];
+    // Up to the end of the character that holds the unit, both of a pair's.
     CodeIndex index = GroupsFrom(from, character + 1);
     if (index.empty())
         return {0, 0};
@@ -349,7 +433,17 @@ std::size_t CCodeDocument::CharacterAt(std::size_t codeByte) const {
     CodeIndex index = GroupsFrom(from, end);
     auto group = std::upper_bound(index.begin(), index.end(), codeByte - from.code,
                                   [](std::size_t b, const CodeGroup& g) { return b < g.begin; });
-    if (group == index.begin())
-        return from.character > 0 ? from.character - 1 : 0;
-    return from.character + static_cast<std::size_t>(group - index.begin()) - 1;
+    if (group == index.begin()) {
+        // Spaces before the checkpoint's first piece: the character before it.
+        return from.byte > 0 ? CharacterOfByte(from.byte - 1) : 0;
+    }
+    // One piece per character: the units of the characters before this one.
+    std::size_t character = from.character;
+    std::size_t at = from.byte;
+    for (auto g = index.begin() + 1; g != group; ++g) {
+        const Step next = NextCharacter(m_characters, at);
+        at = next.byte;
+        character += next.units;
+    }
+    return character;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The main window's texts in one owner: the character text (code page 936,
+// The main window's texts in one owner: the character text (render/text.h,
 // CR LF lines, as the characters box gives it), its code text, the form the
 // codes are written in, and where each character's codes stand. Portable, so
 // every edit is checked natively against a fresh rendering.
@@ -105,9 +105,10 @@ public:
     std::optional<Edit> Reformed(std::optional<zentab::Form> form,
                                  std::size_t maxCodes = SIZE_MAX) const;
     // The characters [first, last) replaced by `characters`, whole characters
-    // of code page 936. Only the replaced characters and the one after them,
-    // whose separator depends on what comes before it, get new codes. It
-    // reserves the room that applying takes.
+    // of the text; an end between the two units of a pair takes the pair, a
+    // caret there stands before it. Only the replaced characters and the one
+    // after them, whose separator depends on what comes before it, get new
+    // codes. It reserves the room that applying takes.
     Edit Replaced(std::size_t first, std::size_t last, std::string_view characters);
     // The span in which `text` differs from the present characters, replaced.
     Edit Updated(const CharacterText& text);
@@ -125,9 +126,13 @@ public:
     CodeChange Clear() { return SetText({}); }
     CodeChange Update(const CharacterText& text) { return Apply(Updated(text)); }
 
-    // Character indices are the UTF-16 units of the characters box: every
-    // character of code page 936 is one unit there.
+    // Character indices are the UTF-16 units of the characters box: one for
+    // each character, two for a scalar above U+FFFF. An index between the two
+    // units of a pair stands for that character; its byte is the first.
     std::size_t ByteOfCharacter(std::size_t character) const;
+    // The index after the character that holds unit `character`; the count
+    // past the end.
+    std::size_t CharacterEnd(std::size_t character) const;
     // The character that holds the byte; the count of characters past the end.
     std::size_t CharacterOfByte(std::size_t byte) const;
 

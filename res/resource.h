@@ -45,6 +45,8 @@
 #define IDC_CHARACTERS 1012
 #define IDC_CODES 1013
 #define IDC_MENU_BUTTON 1014
+// The ninth code type came later; its button follows UTF-16 in the template.
+#define IDC_TYPE_GB18030 1030
 
 // About box controls.
 #define IDC_CONTACT_LINK 1015

@@ -140,6 +140,6 @@ int AfxMessageBox(const std::wstring& text, UINT type) {
     return Prompts().MessageBox(owner, text, Widen(app ? app->m_appName : std::string()), type);
 }
 
-int AfxMessageBox(const std::string& cp936, UINT type) {
-    return AfxMessageBox(Widen(cp936), type);
+int AfxMessageBox(const std::string& text, UINT type) {
+    return AfxMessageBox(Widen(text), type);
 }

@@ -57,4 +57,4 @@ int RunMessageLoop(HWND window = nullptr);
 // A message box owned by the active or main window, captioned with the
 // application's name.
 int AfxMessageBox(const std::wstring& text, UINT type = MB_OK);
-int AfxMessageBox(const std::string& cp936, UINT type = MB_OK);
+int AfxMessageBox(const std::string& text, UINT type = MB_OK);

@@ -17,8 +17,8 @@ void CEdit::SetText(const std::wstring& text) {
     SendMessage(EM_SETMODIFY, FALSE);
 }
 
-void CEdit::SetText(const std::string& cp936) {
-    SetText(Widen(cp936));
+void CEdit::SetText(const std::string& text) {
+    SetText(Widen(text));
 }
 
 int CListBox::AddString(const std::string& text) {

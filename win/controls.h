@@ -18,7 +18,7 @@ public:
     // text is replaced, because an edit box lays out again every line it is
     // handed, which takes seconds for a long word-wrapped text.
     void SetText(const std::wstring& text);
-    void SetText(const std::string& cp936);
+    void SetText(const std::string& text);
     // The most characters the box takes; 0 for as many as the system allows.
     void SetLimit(UINT characters) { SendMessage(EM_SETLIMITTEXT, characters); }
     // Selections in UTF-16 units; the caret is at `end`.
@@ -53,7 +53,7 @@ public:
     void SetItems(const std::vector<std::string>& items);
     void ResetContent() { SendMessage(LB_RESETCONTENT); }
     int GetCurSel() const { return static_cast<int>(SendMessage(LB_GETCURSEL)); }
-    // The item's text in code page 936; empty for an index out of range.
+    // The item's text, the program's text; empty for an index out of range.
     std::string GetText(int index) const;
 };
 

@@ -14,7 +14,7 @@
 #include <string_view>
 
 std::wstring LoadText(UINT id);
-// The same in code page 936.
+// The same as the program's text.
 std::string LoadStringResource(UINT id);
 // The text `id` with each "%1" replaced by `insert`.
 std::wstring FormatText(UINT id, std::wstring_view insert);

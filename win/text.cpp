@@ -1,8 +1,8 @@
 #include "win/text.h"
 
-namespace {
-constexpr UINT kCodePage = 936;
-}
+#include "render/text.h"
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "a window's text is UTF-16");
 
 std::wstring ToWide(std::string_view bytes, UINT codePage) {
     if (bytes.empty()) {
@@ -26,12 +26,14 @@ std::string FromWide(std::wstring_view text, UINT codePage) {
     return bytes;
 }
 
-std::wstring Widen(std::string_view cp936) {
-    return ToWide(cp936, kCodePage);
+std::wstring Widen(std::string_view text) {
+    std::u16string units = zentab::TextToUtf16(text);
+    return std::wstring(reinterpret_cast<const wchar_t*>(units.data()), units.size());
 }
 
 std::string Narrow(std::wstring_view text) {
-    return FromWide(text, kCodePage);
+    return zentab::Utf16ToText(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
 }
 
 std::string FromUtf8(std::string_view utf8) {

@@ -90,7 +90,7 @@ public:
     // The object attached to a window by this layer, or null.
     static CWnd* FromHandlePermanent(HWND window);
 
-    // Texts are code page 936 bytes on this side of the boundary.
+    // Texts are the program's text on this side of the boundary (win/text.h).
     std::string GetWindowText() const;
     void SetWindowText(const std::string& text);
     void SetWindowText(const std::wstring& text);

@@ -14,12 +14,12 @@ class CCharactersBox : public CRichEdit {
 public:
     // One edit of the characters: the characters [begin, end) of the text
     // before it (character indices, which are the box's UTF-16 units) gave
-    // way to `inserted` (code page 936).
+    // way to `inserted` (the program's text).
     struct EditHint {
         size_t begin;
         size_t end;
         CharacterText inserted;
-        size_t insertedUnits;  // of the box's text, one per character
+        size_t insertedUnits;  // of the box's text, two for a character above U+FFFF
         // After the edit, as the box checked it: its length and selection.
         size_t length;
         size_t selectionStart;

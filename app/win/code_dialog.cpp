@@ -10,11 +10,34 @@
 #include "app/win/details_link.h"
 #include "app/win/settings.h"
 #include "palette/win/common_chars_dialog.h"
+#include "render/lead_byte.h"
+#include "render/text.h"
 #include "res/resource.h"
+#include "textview/win/text_view.h"
 #include "win/app.h"
 #include "win/handles.h"
 #include "win/strings.h"
 #include "win/text.h"
+
+namespace {
+
+// The codes box's reading of four bytes: a character that the ASCII, GB 2312
+// and GBK types copy keeps its four-byte code in the codes.
+int DecodeFourBytes(const unsigned char* bytes, wchar_t* units) {
+    if (!IsFourByteCharacterAt(bytes)) {
+        return 0;
+    }
+    const char32_t scalar = zentab::ScalarOf(reinterpret_cast<const char*>(bytes), 4);
+    if (scalar <= 0xFFFF) {
+        units[0] = static_cast<wchar_t>(scalar);
+        return 1;
+    }
+    units[0] = static_cast<wchar_t>(0xD800 + ((scalar - 0x10000) >> 10));
+    units[1] = static_cast<wchar_t>(0xDC00 + ((scalar - 0x10000) & 0x3FF));
+    return 2;
+}
+
+}  // namespace
 
 MessageMap<CCodeDialog> CCodeDialog::Map() {
     static const MessageMapEntry<CCodeDialog> rows[] = {
@@ -27,6 +50,7 @@ MessageMap<CCodeDialog> CCodeDialog::Map() {
         {WM_NOTIFY, IDC_CHARACTERS, EN_SELCHANGE, &CCodeDialog::OnCharactersSelection},
         {WM_NOTIFY, IDC_CODES, static_cast<UINT>(NM_DBLCLK), &CCodeDialog::OnCodesDoubleClick},
         {WM_COMMAND, {IDC_TYPE_ASCII, IDC_RADIX_HEX}, BN_CLICKED, &CCodeDialog::OnFormButton},
+        {WM_COMMAND, IDC_TYPE_GB18030, BN_CLICKED, &CCodeDialog::OnFormButton},
         {WM_COMMAND, IDC_MENU_BUTTON, BN_CLICKED, &CCodeDialog::OnMenuButton},
         {WM_COMMAND, ID_COPY_CODES, 0, &CCodeDialog::OnCopyCodes},
         {WM_COMMAND, ID_PASTE_CHARACTERS, 0, &CCodeDialog::OnPasteCharacters},
@@ -85,6 +109,7 @@ BOOL CCodeDialog::OnInitDialog() {
     m_codes.SetLimit(0);
     // Both boxes' texts start at the same distance from their edges.
     m_codes.SetMargins(m_characters.GetMargins());
+    m_codes.SendMessage(TVM_SETFOURDECODER, 0, reinterpret_cast<LPARAM>(&DecodeFourBytes));
     m_codes.Attach(m_document.CodeSource());
     SetAlwaysOnTop(true);
     AcceptFiles();

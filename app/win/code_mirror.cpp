@@ -1,7 +1,7 @@
 // The codes box follows the characters box: the codes of the selected
 // characters are selected and scrolled into view, and a double-click on a
-// code group selects its character. Each character of the text is one UTF-16
-// unit in the characters box, so the box's offsets are character indices.
+// code group selects its character. The box's offsets are UTF-16 units, and
+// the owner counts its characters in them: a scalar above U+FFFF is two.
 #include "app/win/code_dialog.h"
 #include "win/controls.h"
 
@@ -32,7 +32,7 @@ void CCodeDialog::OnCodesDoubleClick() {
         return;
     }
     size_t character = m_document.CharacterAt(CCodesBox::DoubleClickedByte(notice));
-    m_characters.SetSel(character, character + 1);
+    m_characters.SetSel(character, m_document.CharacterEnd(character));
     m_characters.ScrollCaret();
     // The focus stays in the codes box, so the next key cannot edit the
     // character the user only looked at; its group stays selected here.

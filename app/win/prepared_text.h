@@ -32,9 +32,9 @@ private:
 bool ReadTextLines(CFile& file, unsigned long long length, CharacterText& text,
                    StepProgress& progress, int step);
 
-// `text` as the characters box will show it (`shown`), and back in code page
-// 936 as the box gives it (`characters`): bytes that code page 936 does not
-// define come back as the box has them, and every line break as CR LF.
+// `text` as the characters box will show it (`shown`), and back as the box
+// gives it (`characters`): bytes that the text does not define come back as
+// the box has them, and every line break as CR LF.
 // False when cancelled.
 bool BoxText(CharacterText text, std::wstring& shown, CharacterText& characters,
              StepProgress& progress, int step);

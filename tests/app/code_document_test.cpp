@@ -1,6 +1,7 @@
 // The owner of the main window's texts, natively: after every change its
 // codes, its change report and its lookups must be what a fresh rendering of
-// its characters gives, in all 32 forms.
+// its characters gives, in every form. Its character indices are the
+// characters box's UTF-16 units, so a scalar above U+FFFF counts two.
 #include "app/code_document.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include "render/codes.h"
 #include "render/lead_byte.h"
+#include "render/text.h"
 
 namespace {
 
@@ -27,15 +29,30 @@ std::string FormName(const Form& form) {
     return std::string(zentab::NameOf(form.type)) + "/" + zentab::NameOf(form.radix);
 }
 
-std::vector<std::size_t> CharacterStarts(const std::string& text) {
-    std::vector<std::size_t> starts;
-    for (std::size_t at = 0; at < text.size(); at += CharacterLength(text.data(), text.size(), at))
-        starts.push_back(at);
-    return starts;
+// Each character of the text: its first byte, its bytes, its first unit in
+// the characters box and its units there.
+struct Character {
+    std::size_t byte;
+    std::size_t size;
+    std::size_t unit;
+    std::size_t units;
+};
+
+std::vector<Character> CharactersOf(const std::string& text) {
+    std::vector<Character> characters;
+    std::size_t unit = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t size = CharacterLength(text.data(), text.size(), at);
+        std::size_t units = zentab::TextToUtf16(text.substr(at, size)).size();
+        characters.push_back({at, size, unit, units});
+        at += size;
+        unit += units;
+    }
+    return characters;
 }
 
 // Compares the document with a fresh rendering of its characters: the codes,
-// and the lookups at `probes` (character indices) and around them.
+// and the lookups at `probes` (units of the box) and around them.
 void ExpectMatchesFreshRendering(const CCodeDocument& document,
                                  const std::vector<std::size_t>& probes = {}) {
     const std::string& text = document.Characters();
@@ -45,32 +62,48 @@ void ExpectMatchesFreshRendering(const CCodeDocument& document,
     if (document.CodeForm())
         RenderCodes(text, codes, *document.CodeForm(), &index);
     ASSERT_EQ(document.Codes(), codes);
-    const std::vector<std::size_t> starts = CharacterStarts(text);
-    ASSERT_EQ(document.CharacterCount(), starts.size());
+    const std::vector<Character> characters = CharactersOf(text);
+    const std::size_t units =
+        characters.empty() ? 0 : characters.back().unit + characters.back().units;
+    ASSERT_EQ(document.CharacterCount(), units);
+    // The character that holds each unit.
+    std::vector<std::size_t> holder;
+    for (std::size_t k = 0; k < characters.size(); ++k)
+        holder.insert(holder.end(), characters[k].units, k);
 
-    std::vector<std::size_t> characters = {0, starts.size()};
+    std::vector<std::size_t> looked = {0, units};
     for (std::size_t probe : probes)
         for (std::size_t near = probe > 2 ? probe - 2 : 0; near <= probe + 2; ++near)
-            characters.push_back(near);
-    for (std::size_t c = 0; c < starts.size(); c += 97) characters.push_back(c);
-    for (std::size_t c : characters) {
-        SCOPED_TRACE("character " + std::to_string(c));
-        std::size_t byte = c < starts.size() ? starts[c] : text.size();
-        EXPECT_EQ(document.ByteOfCharacter(c), byte);
-        if (c < starts.size()) {
-            EXPECT_EQ(document.CharacterOfByte(byte), c);
-            if (CharacterLength(text.data(), text.size(), byte) == 2) {
-                EXPECT_EQ(document.CharacterOfByte(byte + 1), c);
-            }
+            looked.push_back(near);
+    for (std::size_t u = 0; u < units; u += 97) looked.push_back(u);
+    for (const Character& c : characters)
+        if (c.units == 2)
+            looked.push_back(c.unit + 1);
+    for (std::size_t u : looked) {
+        SCOPED_TRACE("unit " + std::to_string(u));
+        if (u >= units) {
+            EXPECT_EQ(document.ByteOfCharacter(u), text.size());
+            EXPECT_EQ(document.CharacterEnd(u), units);
+            TextRange range = document.CodesOf(u, u + 1);
+            EXPECT_EQ(range.start, codes.size());
+            EXPECT_EQ(range.end, codes.size());
+            continue;
         }
-        TextRange range = document.CodesOf(c, c + 1);
-        if (c < index.size() && !codes.empty()) {
-            EXPECT_EQ(range.start, index[c].begin);
-            EXPECT_EQ(range.end, index[c].end);
+        const std::size_t k = holder[u];
+        const Character& c = characters[k];
+        // Between the two units of a pair stands for the pair.
+        EXPECT_EQ(document.ByteOfCharacter(u), c.byte);
+        EXPECT_EQ(document.CharacterEnd(u), c.unit + c.units);
+        for (std::size_t b = c.byte; b < c.byte + c.size; ++b)
+            EXPECT_EQ(document.CharacterOfByte(b), c.unit) << "byte " << b;
+        TextRange range = document.CodesOf(u, u + 1);
+        if (k < index.size() && !codes.empty()) {
+            EXPECT_EQ(range.start, index[k].begin);
+            EXPECT_EQ(range.end, index[k].end);
             // Its piece, and the spaces after it up to the next piece.
-            std::size_t next = c + 1 < index.size() ? index[c + 1].begin : codes.size();
-            for (std::size_t b : {index[c].begin, next - 1})
-                EXPECT_EQ(document.CharacterAt(b), c) << "code byte " << b;
+            std::size_t next = k + 1 < index.size() ? index[k + 1].begin : codes.size();
+            for (std::size_t b : {index[k].begin, next - 1})
+                EXPECT_EQ(document.CharacterAt(b), c.unit) << "code byte " << b;
         } else {
             EXPECT_EQ(range.start, codes.size());
             EXPECT_EQ(range.end, codes.size());
@@ -98,6 +131,23 @@ void ExpectEditMatches(CCodeDocument& document, CCodeDocument::Edit edit,
 const std::string kZhong = "\xD6\xD0";  // 中, in every code type
 const std::string kKao = "\x81\x40";    // 丂, outside GB 2312
 const std::string kGuo = "\xB9\xFA";    // 国, missing in BIG-5
+
+// Characters that code page 936 lacks, as the characters box gives them.
+std::string Text(std::u16string_view units) {
+    return zentab::Utf16ToText(units);
+}
+const std::string kEmoji = Text(u"\U0001F600");  // two units
+const std::string kExtB = Text(u"\U00020BB7");   // 𠮷, two units
+const std::string kExtA = Text(u"\u4DAE");       // 䶮, a two-byte GB 18030 code
+const std::string kHangul = Text(u"\uD55C");     // 한
+const std::string kSharpS = Text(u"\u1E9E");     // ẞ
+const std::string kAcute = Text(u"\u0301");      // combines with the letter before
+const std::string kCompat = Text(u"\uF900");     // not its look-alike U+8C48
+const std::string kReplacement = Text(u"\uFFFD");
+const std::string kLast = Text(u"\U0010FFFF");
+const std::string kLoneHigh = Text(std::u16string(1, char16_t{0xD83D}));
+const std::string kLoneLow = Text(std::u16string(1, char16_t{0xDE00}));
+const std::string kFamily = Text(u"\U0001F468\u200D\U0001F469");  // a ZWJ sequence
 
 struct EditCase {
     const char* name;
@@ -141,6 +191,29 @@ const EditCase kEditCases[] = {
     {"ACheckpointDeleted", Long("ab" + kZhong + kKao, 4000), 100, 150, ""},
     {"ManyCheckpointsReplaced", Long(kZhong + "A" + kGuo, 5000), 100, 1500, Long(kKao + "z", 900)},
     {"ALongTextIntoAShortOne", "A" + kZhong, 1, 1, Long(kGuo + "\r\n" + kKao, 3000)},
+    // Characters beyond code page 936; indices are units, two for a pair.
+    {"AnEmojiTyped", "A" + kZhong, 1, 1, kEmoji},
+    {"AnEmojiDeleted", "A" + kEmoji + kZhong, 1, 3, ""},
+    {"AfterAnEmoji", "A" + kEmoji + kZhong, 3, 3, kExtB},
+    {"BetweenTwoPairs", kEmoji + kExtB, 2, 2, "x"},
+    {"AnEndBetweenTheHalvesTakesThePair", "A" + kEmoji + "b", 1, 2, kZhong},
+    {"AStartBetweenTheHalvesTakesThePair", "A" + kEmoji + "b", 2, 4, ""},
+    {"ACaretBetweenTheHalvesStandsBeforeThePair", "A" + kEmoji + "b", 2, 2, "x"},
+    {"AcrossEveryKind", kExtB + kExtA + kHangul + kSharpS + kCompat + kReplacement + kLast, 1, 7,
+     kEmoji + kZhong},
+    {"CopiedBeforeAndAfterPairs", kZhong + kExtA + kZhong, 1, 2, kHangul + "A" + kKao},
+    {"BetweenALetterAndItsAccent", "e" + kAcute + kZhong, 1, 1, kAcute},
+    {"TheAccentDeleted", "e" + kAcute + "e" + kAcute, 1, 2, ""},
+    {"TheJoinerOfASequenceDeleted", "A" + kFamily + "b", 3, 4, ""},
+    {"ALoneSurrogateReplaced", "A" + kLoneHigh + "b", 1, 2, kEmoji},
+    {"ALoneSurrogateTyped", kEmoji, 2, 2, kLoneHigh},
+    // Typed, the halves of a pair come one edit each and join.
+    {"TheSecondHalfTyped", "A" + kLoneHigh, 2, 2, kLoneLow},
+    {"TheFirstHalfTypedBeforeTheSecond", "A" + kLoneLow, 1, 1, kLoneHigh},
+    {"WhatStoodBetweenTheHalvesDeleted", kLoneHigh + "x" + kLoneLow, 1, 2, ""},
+    {"PairsAcrossCheckpoints", Long("A" + kEmoji + kZhong + kExtB + "\r\n" + kExtA, 4000), 301, 306,
+     kEmoji + "x" + kLast},
+    {"PairsWithTheDefaultSpacing", Long(kEmoji + kZhong + kHangul, 7000), 2001, 2011, kExtB},
 };
 
 class Edits : public ::testing::TestWithParam<EditCase> {};
@@ -165,7 +238,9 @@ INSTANTIATE_TEST_SUITE_P(Spans, Edits, ::testing::ValuesIn(kEditCases),
                          });
 
 TEST(CodeDocument, AppendClearAndSwitchInEveryForm) {
-    const std::string pieces[] = {"A", kZhong, " ", kKao, "\r\n", kGuo, "\x80", "\xFF", kKao};
+    const std::string pieces[] = {"A",    kZhong,  " ",       kKao,    "\r\n",      kGuo,
+                                  "\x80", "\xFF",  kKao,      kEmoji,  kExtA,       kExtB,
+                                  kAcute, kFamily, kLoneHigh, kCompat, kReplacement};
     for (const Form& form : AllForms()) {
         SCOPED_TRACE(FormName(form));
         CCodeDocument document(Form{CodeType::Gbk, Radix::Hex}, kTestSpacing);
@@ -201,6 +276,27 @@ TEST(CodeDocument, AppendingJoinsByTheSeparatorRule) {
     change = document.Append(kAlpha);
     EXPECT_EQ(change.codes, "0601 ");
     EXPECT_EQ(document.Codes(), "ab 0601 0601 ");
+}
+
+// Each half of a pair typed alone is an edit of its own; the halves then join
+// into the one scalar that the box's units read as, in either order.
+TEST(CodeDocument, HalvesOfAPairTypedOneByOneJoin) {
+    const std::string emoji = "A" + kEmoji + "b";
+    for (const Form& form : AllForms()) {
+        SCOPED_TRACE(FormName(form));
+        CCodeDocument document(form, kTestSpacing);
+        document.SetText("Ab");
+        ExpectEditMatches(document, document.Replaced(1, 1, kLoneHigh), {1});
+        ExpectEditMatches(document, document.Replaced(2, 2, kLoneLow), {1, 2});
+        EXPECT_EQ(document.Characters(), emoji);
+        document.SetText("Ab");
+        ExpectEditMatches(document, document.Replaced(1, 1, kLoneLow), {1});
+        ExpectEditMatches(document, document.Replaced(1, 1, kLoneHigh), {1, 2});
+        EXPECT_EQ(document.Characters(), emoji);
+        // Between the halves of a whole pair, a caret stands before it.
+        ExpectEditMatches(document, document.Replaced(2, 2, "x"), {2});
+        EXPECT_EQ(document.Characters(), "Ax" + kEmoji + "b");
+    }
 }
 
 // Only the replaced characters and the one after them change their codes.
@@ -329,9 +425,54 @@ TEST(CodeDocument, RandomEditsMatchAFreshRenderingInEveryForm) {
     }
 }
 
+// The same with the texts the characters box gives: every kind of character,
+// pairs of units among them, and no bytes that the text does not define.
+TEST(CodeDocument, RandomEditsOfBoxTextsMatchAFreshRenderingInEveryForm) {
+    const std::string alphabet[] = {"A",          " ",   "\r\n",    kZhong,  kKao,   kEmoji,
+                                    kExtB,        kExtA, kHangul,   kSharpS, kAcute, kCompat,
+                                    kReplacement, kLast, kLoneHigh, kFamily, "\x80", "\xA6\xA1"};
+    std::mt19937 random(23);
+    auto pick = [&](std::size_t n) {
+        return static_cast<std::size_t>(random() % static_cast<unsigned>(n));
+    };
+    auto text = [&](std::size_t pieces) {
+        std::string t;
+        for (std::size_t i = 0; i < pieces; ++i) t += alphabet[pick(std::size(alphabet))];
+        return t;
+    };
+    for (const Form& form : AllForms()) {
+        SCOPED_TRACE(FormName(form));
+        CCodeDocument document(form, kTestSpacing);
+        document.SetText(text(400));
+        for (int step = 0; step < 40; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            std::size_t count = document.CharacterCount();
+            std::size_t first = pick(count + 1);
+            std::size_t last = std::min(count, first + pick(step % 10 == 0 ? 300 : 5));
+            std::string put = text(pick(step % 10 == 5 ? 250 : 3));
+            if (step % 3 == 0) {
+                // The box's text changed by whole characters.
+                const std::u16string units = zentab::TextToUtf16(document.Characters());
+                std::u16string changed = units;
+                std::size_t at = pick(changed.size() + 1);
+                changed.replace(at, std::min(changed.size() - at, pick(5)),
+                                zentab::TextToUtf16(put));
+                const std::string after = zentab::Utf16ToText(changed);
+                ASSERT_NO_FATAL_FAILURE(ExpectEditMatches(document, document.Updated(after), {}));
+                ASSERT_EQ(document.Characters(), after);
+            } else {
+                ASSERT_NO_FATAL_FAILURE(
+                    ExpectEditMatches(document, document.Replaced(first, last, put), {first}));
+            }
+        }
+    }
+}
+
 TEST(CodeDocument, CodeSizeIsTheLengthOfTheCodes) {
     const std::string text =
-        Long("A" + kZhong + " " + kKao + "\r\n" + kGuo + "\x80", 10000) + "\xD6";
+        Long("A" + kZhong + " " + kKao + "\r\n" + kGuo + "\x80" + kEmoji + kExtA + kLoneHigh,
+             10000) +
+        "\xD6";
     for (const Form& form : AllForms()) {
         CodeText codes;
         RenderCodes(text, codes, form);

@@ -24,7 +24,7 @@ void PumpMessages(DWORD milliseconds = 0);
 // Types `text` (UTF-8) into a control, one WM_CHAR a UTF-16 unit.
 void TypeText(HWND control, const std::string& utf8);
 
-// The code page 936 bytes of a UTF-8 test literal.
+// The program's text of a UTF-8 test literal (code page 936 where it holds it).
 std::string Cp936(const std::string& utf8);
 
 // The registry key that stands for HKEY_CURRENT_USER in this test process.

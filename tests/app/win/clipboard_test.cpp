@@ -4,6 +4,7 @@
 #include <cstring>
 #include <thread>
 
+#include "render/codes.h"
 #include "render/text.h"
 #include "res/resource.h"
 #include "tests/win/harness.h"
@@ -322,6 +323,79 @@ TEST_F(Clipboard, PasteOfATextWhoseCodesAreTooLargeIsRefused) {
     EXPECT_EQ(Text(IDC_CODES), "5448 5448 5448 ");
     EXPECT_EQ(prompts.boxes.size(), 1u);
 }
+
+// Pastes of texts beyond code page 936, by the paste command (which replaces
+// the whole text) and by the box's own paste at its caret: the box, the owner
+// and the codes all keep every character, in units of the box.
+struct PasteCase {
+    const char* name;
+    std::u16string text;
+};
+void PrintTo(const PasteCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const PasteCase kPasteCases[] = {
+    {"EmojiBetween", u"A\U0001F600\u4E2D"},
+    {"EveryKind", u"A\u4E2D\uD55C\u1E9E\u4DAE\U0001F600\U00020BB7"},
+    {"CompatibilityIdeograph", u"\uF900"},
+    {"Replacement", u"\uFFFD"},
+    {"Combining", u"e\u0301"},
+    {"JoinedEmoji", u"\U0001F468\u200D\U0001F469"},
+    {"LoneSurrogate",
+     u"a\xDC00"
+     "b"},
+    {"LastScalar", u"\U0010FFFF"},
+};
+
+TEST_F(Clipboard, APastedEmojiGivesItsScalarValue) {
+    Click(IDC_TYPE_UNICODE);
+    Click(IDC_RADIX_HEX);
+    PutUnicodeText(L"A\U0001F600\u4E2D");
+    Command(ID_PASTE_CHARACTERS);
+    EXPECT_EQ(Text(IDC_CODES), "0041 01F600 4E2D ");
+    PutUnicodeText(L"\uF900");
+    Command(ID_PASTE_CHARACTERS);
+    EXPECT_EQ(Text(IDC_CODES), "F900 ");
+}
+
+class Pasting : public MainWindowTest, public ::testing::WithParamInterface<PasteCase> {
+protected:
+    std::wstring BoxText() {
+        std::wstring text(4096, L'\0');
+        text.resize(GetWindowTextW(Control(IDC_CHARACTERS), text.data(), 4096));
+        return text;
+    }
+    void ExpectShown(const std::wstring& box) {
+        EXPECT_EQ(BoxText(), box);
+        const std::string characters = zentab::Utf16ToText(std::u16string(box.begin(), box.end()));
+        EXPECT_EQ(Main().Characters(), characters);
+        CodeText codes;
+        RenderCodes(characters, codes, zentab::Form{zentab::CodeType::Unicode, zentab::Radix::Hex});
+        EXPECT_EQ(Text(IDC_CODES), codes);
+        EXPECT_EQ(Main().Codes(), codes);
+    }
+};
+
+TEST_P(Pasting, KeepsEveryCharacter) {
+    const std::wstring text(GetParam().text.begin(), GetParam().text.end());
+    Click(IDC_TYPE_UNICODE);
+    Click(IDC_RADIX_HEX);
+    PutUnicodeText(text);
+    Command(ID_PASTE_CHARACTERS);
+    ExpectShown(text);
+
+    // The rich edit's own paste, Ctrl+V, between two dashes.
+    SetWindowTextW(Control(IDC_CHARACTERS), L"--");
+    Main().OnConvert();
+    SendMessageW(Control(IDC_CHARACTERS), EM_SETSEL, 1, 1);
+    SendMessageW(Control(IDC_CHARACTERS), WM_PASTE, 0, 0);
+    PumpMessages();
+    ExpectShown(L"-" + text + L"-");
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Pasting, ::testing::ValuesIn(kPasteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Clipboard, PasteReplacesTheWholeText) {
     TypeText(Control(IDC_CHARACTERS), "old text");

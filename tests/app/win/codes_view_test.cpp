@@ -101,9 +101,20 @@ INSTANTIATE_TEST_SUITE_P(
         MirrorCase{"AfterACopiedChineseCharacter", "中丂文", IDC_TYPE_QUWEI, IDC_RADIX_DECIMAL, 2,
                    3, "4636"},
         MirrorCase{"AdjacentCopiedCharacters", "AB", IDC_TYPE_BIG5, IDC_RADIX_OCTAL, 1, 2, "B"},
-        // Outside code page 936: each unit of the box is one "?" of the text.
-        MirrorCase{"OutsideTheCodePage", "a😀b", IDC_TYPE_UNICODE, IDC_RADIX_HEX, 1, 3,
-                   "003F 003F"}),
+        // Beyond code page 936: a scalar above U+FFFF is two units of the box
+        // and one group; half of it selects the group.
+        MirrorCase{"AScalarOfTwoUnits", "a😀b", IDC_TYPE_UNICODE, IDC_RADIX_HEX, 1, 3, "01F600"},
+        MirrorCase{"ItsSecondHalf", "a😀b", IDC_TYPE_UNICODE, IDC_RADIX_HEX, 2, 3, "01F600"},
+        MirrorCase{"AfterIt", "a😀b", IDC_TYPE_UNICODE, IDC_RADIX_HEX, 3, 4, "0062"},
+        MirrorCase{"SurrogatesInUtf16", "a𠮷b", IDC_TYPE_UTF16, IDC_RADIX_HEX, 1, 3, "42D8B7DF"},
+        MirrorCase{"AGraphemeOfTwoScalars", "xe\u0301y", IDC_TYPE_UNICODE, IDC_RADIX_HEX, 1, 3,
+                   "0065 0301"},
+        MirrorCase{"AJoinedSequence", "👨\u200D👩!", IDC_TYPE_UTF8, IDC_RADIX_HEX, 0, 5,
+                   "F09F91A8 E2808D F09F91A9"},
+        // Copied, a four-byte character shows as itself among the codes.
+        MirrorCase{"CopiedFourByteCharacter", "中😀文", IDC_TYPE_GBK, IDC_RADIX_HEX, 1, 3, "😀"},
+        MirrorCase{"CopiedExtensionB", "中𠮷䶮", IDC_TYPE_GB2312, IDC_RADIX_HEX, 1, 4, "𠮷 䶮"},
+        MirrorCase{"Gb18030FourBytes", "A😀中", IDC_TYPE_GB18030, IDC_RADIX_HEX, 1, 3, "9439FC36"}),
     [](const ::testing::TestParamInfo<MirrorCase>& info) { return info.param.name; });
 
 TEST_F(CodesView, ACaretAtTheEndGivesAnEmptySelectionAtTheEndOfTheCodes) {
@@ -142,8 +153,16 @@ TEST_F(CodesView, ScrollsTheSelectedCodesIntoView) {
     RECT format{};
     SendMessageW(Codes(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
     LRESULT endLine = SendMessageW(Codes(), EM_LINEFROMCHAR, end, 0);
+    // The lines that the view's text rectangle holds.
+    const LRESULT top =
+        SendMessageW(Codes(), EM_POSFROMCHAR, SendMessageW(Codes(), EM_LINEINDEX, first, 0), 0);
+    const LRESULT next =
+        SendMessageW(Codes(), EM_POSFROMCHAR, SendMessageW(Codes(), EM_LINEINDEX, first + 1, 0), 0);
+    const int lineHeight = HIWORD(next) - HIWORD(top);
+    ASSERT_GT(lineHeight, 0);
+    const LRESULT visible = (format.bottom - format.top) / lineHeight;
     EXPECT_GE(line, first);
-    EXPECT_LT(endLine, first + 12);
+    EXPECT_LT(endLine, first + visible);
     EXPECT_EQ(SelectedCodes(), "11100100:10111000:10101101");
 }
 
@@ -187,6 +206,34 @@ TEST_F(CodesView, ADoubleClickOnAGroupSelectsItsCharacterAndKeepsTheFocus) {
         PostMessageW(GetFocus(), WM_KEYUP, VK_DELETE, 0xC0000001);
         PumpMessages();
         EXPECT_EQ(Text(IDC_CHARACTERS), Cp936("A中b汉字"));
+        EXPECT_EQ(SelectedCodes(), c.group);
+    }
+}
+
+// Both units of a pair are its character: a double-click on its group
+// selects the two, and a copied pair among the codes is one character too.
+TEST_F(CodesView, ADoubleClickOnThePairsGroupSelectsBothUnits) {
+    struct {
+        int typeButton;
+        size_t unit;  // of the codes box
+        DWORD start;
+        DWORD end;
+        const char* group;
+    } cases[] = {{IDC_TYPE_UNICODE, 6, 1, 3, "01F600"},
+                 {IDC_TYPE_UNICODE, 13, 3, 4, "4E2D"},
+                 {IDC_TYPE_GBK, 2, 1, 3, "😀"}};  // "A 😀 D6D0 "
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        Show("A😀中", c.typeButton, IDC_RADIX_HEX);  // "0041 01F600 4E2D "
+        SetFocus(Characters());
+        LRESULT at = SendMessageW(Codes(), EM_POSFROMCHAR, c.unit, 0);
+        LPARAM point = MAKELPARAM(LOWORD(at) + 2, HIWORD(at) + 2);
+        SendMessageW(Codes(), WM_LBUTTONDOWN, MK_LBUTTON, point);
+        SendMessageW(Codes(), WM_LBUTTONUP, 0, point);
+        SendMessageW(Codes(), WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+        SendMessageW(Codes(), WM_LBUTTONUP, 0, point);
+        PumpMessages();
+        EXPECT_EQ(CharactersSelection(), std::make_pair(c.start, c.end));
         EXPECT_EQ(SelectedCodes(), c.group);
     }
 }

@@ -46,7 +46,7 @@ TEST_P(Typing, ShowsTheCodesOfTheWholeText) {
     TypeText(Control(IDC_CHARACTERS), c.typed);
     PumpMessages();
     EXPECT_EQ(Text(IDC_CHARACTERS), Cp936(c.typed));
-    EXPECT_EQ(Text(IDC_CODES), c.codes);
+    EXPECT_EQ(Text(IDC_CODES), Cp936(c.codes));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,7 +65,21 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"EuroUnicodeHex", IDC_TYPE_UNICODE, IDC_RADIX_HEX, "A€\uF8F5中",
                    "0041 20AC F8F5 4E2D "},
         TypingCase{"EuroUtf8Hex", IDC_TYPE_UTF8, IDC_RADIX_HEX, "€", "E282AC "},
-        TypingCase{"EuroAsciiHex", IDC_TYPE_ASCII, IDC_RADIX_HEX, "€", "80 "}),
+        TypingCase{"EuroAsciiHex", IDC_TYPE_ASCII, IDC_RADIX_HEX, "€", "80 "},
+        // Characters that code page 936 lacks, each unit a WM_CHAR as an input
+        // method sends them: nothing becomes "?" or a look-alike.
+        TypingCase{"BeyondTheCodePage", IDC_TYPE_UNICODE, IDC_RADIX_HEX, "A中한ẞ䶮😀",
+                   "0041 4E2D D55C 1E9E 4DAE 01F600 "},
+        TypingCase{"ExtensionB", IDC_TYPE_UNICODE, IDC_RADIX_HEX, "𠮷", "020BB7 "},
+        TypingCase{"ACompatibilityIdeograph", IDC_TYPE_UNICODE, IDC_RADIX_HEX, "\uF900", "F900 "},
+        TypingCase{"ACombiningAccent", IDC_TYPE_UNICODE, IDC_RADIX_HEX, "e\u0301", "0065 0301 "},
+        TypingCase{"TheReplacementCharacter", IDC_TYPE_UNICODE, IDC_RADIX_HEX, "\uFFFD", "FFFD "},
+        TypingCase{"AnEmojiInUtf8", IDC_TYPE_UTF8, IDC_RADIX_BINARY, "😀",
+                   "11110000:10011111:10011000:10000000 "},
+        TypingCase{"AnEmojiInUtf16", IDC_TYPE_UTF16, IDC_RADIX_HEX, "😀", "3DD800DE "},
+        TypingCase{"AnEmojiInUnicodeOctal", IDC_TYPE_UNICODE, IDC_RADIX_OCTAL, "😀", "001:366:000 "},
+        TypingCase{"AnEmojiInGb18030", IDC_TYPE_GB18030, IDC_RADIX_HEX, "A😀中", "A 9439FC36 D6D0 "},
+        TypingCase{"AnEmojiCopiedInGbk", IDC_TYPE_GBK, IDC_RADIX_HEX, "A😀中", "A 😀 D6D0 "}),
     [](const ::testing::TestParamInfo<TypingCase>& info) { return info.param.name; });
 
 TEST_F(MainWindow, EveryEditAndEveryRadioClickRendersAfresh) {

@@ -6,8 +6,9 @@
 
 namespace {
 
-const int kTypeButtons[] = {IDC_TYPE_ASCII, IDC_TYPE_QUWEI,   IDC_TYPE_GB2312, IDC_TYPE_BIG5,
-                            IDC_TYPE_GBK,   IDC_TYPE_UNICODE, IDC_TYPE_UTF8,   IDC_TYPE_UTF16};
+const int kTypeButtons[] = {IDC_TYPE_ASCII, IDC_TYPE_QUWEI, IDC_TYPE_GB2312,
+                            IDC_TYPE_BIG5,  IDC_TYPE_GBK,   IDC_TYPE_UNICODE,
+                            IDC_TYPE_UTF8,  IDC_TYPE_UTF16, IDC_TYPE_GB18030};
 const int kRadixButtons[] = {IDC_RADIX_BINARY, IDC_RADIX_OCTAL, IDC_RADIX_DECIMAL, IDC_RADIX_HEX};
 
 void WriteDword(const wchar_t* name, DWORD value) {
@@ -77,6 +78,24 @@ TEST_F(Settings, StoredValuesCheckTheirButtonsAndCloseWritesTheChoice) {
     CreateMainWindow();
     EXPECT_EQ(CheckedIndex(kTypeButtons), 7);
     EXPECT_EQ(CheckedIndex(kRadixButtons), 0);
+}
+
+// The ninth type, whose button came after the others, is stored as 8, so the
+// values of the first eight keep their meaning.
+TEST_F(Settings, TheGb18030TypeIsStoredAsEight) {
+    WriteDword(L"type", 8);
+    WriteDword(L"sys", 3);
+    CreateMainWindow();
+    EXPECT_EQ(CheckedIndex(kTypeButtons), 8);
+    EXPECT_EQ(Text(IDC_TYPE_GB18030), Cp936("GB18030 码"));
+    TypeText(Control(IDC_CHARACTERS), "中€");
+    PumpMessages();
+    EXPECT_EQ(Text(IDC_CODES), "D6D0 A2E3 ");
+
+    Click(IDC_TYPE_UTF8);
+    Click(IDC_TYPE_GB18030);
+    CloseMainWindow();
+    EXPECT_EQ(StoredDword(L"type"), 8u);
 }
 
 // An out-of-range type checks no button; the engine then renders nothing, and
