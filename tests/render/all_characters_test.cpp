@@ -74,16 +74,14 @@ TEST(AllCharacters, EveryFormGivesTheRecordedCodesOfFourByteCodes) {
         CodeIndex index;
         RenderCodes(text, codes, form, &index);
         // Each group's offsets, as 32-bit numbers low byte first.
-        std::string offsets;
-        offsets.reserve(index.size() * 8);
+        std::uint64_t indexHash = 0xCBF29CE484222325ull;
         for (const CodeGroup& group : index) {
             for (const std::size_t value : {group.begin, group.end}) {
                 for (int shift = 0; shift < 32; shift += 8) {
-                    offsets += static_cast<char>(value >> shift & 0xFF);
+                    indexHash = (indexHash ^ (value >> shift & 0xFF)) * 0x100000001B3ull;
                 }
             }
         }
-        const std::uint64_t indexHash = HashOf(offsets);
         char got[128];
         std::snprintf(got, sizeof got, "%s %s %016" PRIX64 " %zu %016" PRIX64,
                       zentab::NameOf(form.type), zentab::NameOf(form.radix), HashOf(codes),
