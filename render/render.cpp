@@ -41,12 +41,6 @@ struct FormTable {
     char fields[256][16];
     std::size_t step;
     std::size_t colon;
-    // The lookups of four-byte codes (gb18030.h), and code page 950's area
-    // of every BMP unit in the BIG-5 type (null in the others).
-    const char16_t* bmpScalars;
-    const std::uint8_t* privateBits;
-    const std::uint16_t* twoByteCodes;
-    const std::uint8_t (*big5)[2];
 };
 
 }  // namespace render_detail
@@ -56,9 +50,9 @@ namespace {
 using render_detail::FormTable;
 
 // The four-byte characters' path is inlined into each scan, where the form's
-// type is a predictable switch and nothing is spilled around a call.
-// The scans say which way their branches mostly go, so that the registers
-// serve the pairs and the rare paths take the spills.
+// type is a predictable switch and nothing is spilled around a call; and the
+// scans say which way their branches mostly go, so that the registers serve
+// the pairs and the rare paths take the spills.
 #if defined(__GNUC__)
 #define ZENTAB_INLINE inline __attribute__((always_inline))
 #define ZENTAB_LIKELY(condition) __builtin_expect(!!(condition), 1)
@@ -66,6 +60,7 @@ using render_detail::FormTable;
 #define ZENTAB_INLINE inline
 #define ZENTAB_LIKELY(condition) (condition)
 #endif
+
 using zentab::CodeType;
 using zentab::Form;
 using zentab::Radix;
@@ -225,21 +220,6 @@ void Store(const Piece& piece, char* entry, int width) {
     entry[width - 1] = static_cast<char>(flags);
 }
 
-// Code page 950's area for every BMP unit, for the four-byte characters in
-// the BIG-5 type; built on first use.
-const std::uint8_t (*Big5Areas())[2] {
-    struct Table {
-        std::uint8_t area[0x10000][2];
-        Table() : area() {
-            for (unsigned u = 0; u < 0x10000; ++u) {
-                codepage::UnitToBig5(static_cast<std::uint16_t>(u), area[u]);
-            }
-        }
-    };
-    static const std::unique_ptr<const Table> table(new Table);
-    return table->area;
-}
-
 std::unique_ptr<FormTable> BuildForm(Form spelling) {
     auto form = std::make_unique<FormTable>();
     const int width =
@@ -258,10 +238,6 @@ std::unique_ptr<FormTable> BuildForm(Form spelling) {
         field.resize(sizeof form->fields[0], ':');
         std::memcpy(form->fields[value], field.data(), field.size());
     }
-    form->bmpScalars = gb18030::BmpScalars();
-    form->privateBits = gb18030::PrivateCodeBits();
-    form->twoByteCodes = gb18030::TwoByteCodes();
-    form->big5 = type == CodeType::Big5 ? Big5Areas() : nullptr;
     // GB 18030 copies ASCII; its 0x80 and 0xFF have codes.
     form->copiesSingles = type == CodeType::QuWei || type == CodeType::Gb2312 ||
                           type == CodeType::Big5 || type == CodeType::Gbk;
@@ -303,26 +279,55 @@ struct State {
     std::size_t written;
 };
 
+// Code page 950's area for every BMP unit, for the four-byte characters in
+// the BIG-5 type; built on first use.
+const std::uint8_t (*Big5Areas())[2] {
+    struct Table {
+        std::uint8_t area[0x10000][2];
+        Table() : area() {
+            for (unsigned u = 0; u < 0x10000; ++u) {
+                codepage::UnitToBig5(static_cast<std::uint16_t>(u), area[u]);
+            }
+        }
+    };
+    static const std::unique_ptr<const Table> table(new Table);
+    return table->area;
+}
+
+// The lookups of four-byte codes (gb18030.h), found at the first four-byte
+// character: they are made from every pair of code page 936's conversion,
+// which a text without such characters need not wait for.
+struct FourByteLookups {
+    const char16_t* bmpScalars;
+    const std::uint8_t* privateBits;
+    const std::uint16_t* twoByteCodes;
+};
+ZENTAB_INLINE const FourByteLookups& Lookups() {
+    static const FourByteLookups lookups{gb18030::BmpScalars(), gb18030::PrivateCodeBits(),
+                                         gb18030::TwoByteCodes()};
+    return lookups;
+}
+
 // The linear index of the code at `b`, a lead byte and a digit and two more
 // bytes, when it is a defined four-byte character; kNotFour otherwise. One
 // test of ranges and a bit, without a branch: a text of many such characters
 // in any mix would mispredict each.
 constexpr std::uint32_t kNotFour = 0xFFFFFFFF;
-ZENTAB_INLINE std::uint32_t DefinedFour(const FormTable& form, const unsigned char* b) {
+ZENTAB_INLINE std::uint32_t DefinedFour(const unsigned char* b) {
     const std::uint32_t linear = gb18030::Linear(b);
     const std::uint32_t unit = linear - gb18030::kPrivateBase;
     const bool shape = gb18030::IsLeadOrThird(b[2]) & gb18030::IsDigitByte(b[3]);
     const bool bmp = linear < gb18030::kBmpCount;
     const bool supplementary = linear - gb18030::kSupplementaryBase < 0x100000;
     const bool isPrivate =
-        (unit < 0x10000) & ((form.privateBits[(unit & 0xFFFF) >> 3] >> (unit & 7) & 1) != 0);
+        (unit < 0x10000) & ((Lookups().privateBits[(unit & 0xFFFF) >> 3] >> (unit & 7) & 1) != 0);
     return shape & (bmp | supplementary | isPrivate) ? linear : kNotFour;
 }
 
 // The scalar of a defined four-byte code by its linear index.
-ZENTAB_INLINE char32_t ScalarOfLinear(const FormTable& form, std::uint32_t linear) {
+ZENTAB_INLINE char32_t ScalarOfLinear(std::uint32_t linear) {
     const bool bmp = linear < gb18030::kBmpCount;
-    const char32_t table = form.bmpScalars[bmp ? linear : 0];
+    const char32_t table = Lookups().bmpScalars[bmp ? linear : 0];
     const char32_t other = linear >= gb18030::kSupplementaryBase
                                ? linear - gb18030::kSupplementaryBase + 0x10000
                                : linear - gb18030::kPrivateBase;
@@ -353,13 +358,13 @@ ZENTAB_INLINE std::size_t FourBytePiece(const FormTable& form, const unsigned ch
     copied = false;
     switch (form.form.type) {
         case CodeType::Unicode: {
-            const char32_t s = ScalarOfLinear(form, linear);
+            const char32_t s = ScalarOfLinear(linear);
             const bool above = s >= 0x10000;
             return PutFields(form, {above ? s >> 16 : s >> 8, above ? s >> 8 : s, s, 0},
                              above ? 3 : 2, out);
         }
         case CodeType::Utf16: {
-            const char32_t s = ScalarOfLinear(form, linear);
+            const char32_t s = ScalarOfLinear(linear);
             const bool above = s >= 0x10000;
             const unsigned high = 0xD800 + ((s - 0x10000) >> 10);
             const unsigned low = 0xDC00 + ((s - 0x10000) & 0x3FF);
@@ -367,7 +372,7 @@ ZENTAB_INLINE std::size_t FourBytePiece(const FormTable& form, const unsigned ch
                              above ? 4 : 2, out);
         }
         case CodeType::Utf8: {
-            const char32_t s = ScalarOfLinear(form, linear);
+            const char32_t s = ScalarOfLinear(linear);
             if (s >= 0xD800 && s <= 0xDFFF) {  // UTF-8 has no form for it
                 break;
             }
@@ -393,16 +398,16 @@ ZENTAB_INLINE std::size_t FourBytePiece(const FormTable& form, const unsigned ch
             if (isPrivate && unit >= 0xD800 && unit <= 0xDFFF) {
                 break;
             }
-            const unsigned two = form.twoByteCodes[unit & 0xFFFF];
+            const unsigned two = Lookups().twoByteCodes[unit & 0xFFFF];
             return PutFields(form,
                              {isPrivate ? two >> 8 : b[0], isPrivate ? two : b[1], b[2], b[3]},
                              isPrivate ? 2 : 4, out);
         }
         case CodeType::Big5: {
             // Area 0 is no BIG-5 pair: the stand-in where there is no area.
-            const char32_t s = ScalarOfLinear(form, linear);
+            const char32_t s = ScalarOfLinear(linear);
             const bool area = s < 0x10000 && !(s >= 0xD800 && s <= 0xDFFF);
-            const std::uint8_t* pair = form.big5[area ? s : 0];
+            const std::uint8_t* pair = Big5Areas()[area ? s : 0];
             if (zentab::IsBig5Pair(pair[0], pair[1])) {
                 return PutFields(form, {pair[0], pair[1], 0, 0}, 2, out);
             }
@@ -419,8 +424,7 @@ ZENTAB_INLINE std::size_t FourBytePiece(const FormTable& form, const unsigned ch
 // What starts at `b`, with `available` bytes there: 1, 2 or 4 bytes (then
 // with its linear index in `linear`), or 0 when the bytes after it decide and
 // have not come yet.
-std::size_t Classify(const FormTable& form, const unsigned char* b, std::size_t available,
-                     std::uint32_t& linear) {
+std::size_t Classify(const unsigned char* b, std::size_t available, std::uint32_t& linear) {
     if (!IsLeadByte(b[0])) {
         return 1;
     }
@@ -433,7 +437,7 @@ std::size_t Classify(const FormTable& form, const unsigned char* b, std::size_t 
     if (available < 4) {
         return 0;
     }
-    linear = DefinedFour(form, b);
+    linear = DefinedFour(b);
     return linear == kNotFour ? 2 : 4;
 }
 
@@ -585,7 +589,7 @@ char* Scan(const FormTable& form, const unsigned char* text, std::size_t size, c
         state.pendingCount = 0;
         while (at < k) {
             std::uint32_t linear = 0;
-            const std::size_t length = Classify(form, joined + at, k + taken - at, linear);
+            const std::size_t length = Classify(joined + at, k + taken - at, linear);
             if (length == 0) {  // still undecided: the piece is used up
                 state.pendingCount = k + taken - at;
                 std::memcpy(state.pending, joined + at, state.pendingCount);
@@ -617,7 +621,7 @@ char* Scan(const FormTable& form, const unsigned char* text, std::size_t size, c
         } else if (i + 3 < size) {
             // Code page 936 has no trail byte among the digits: a four-byte
             // code, or else an undefined pair.
-            const std::uint32_t linear = DefinedFour(form, text + i);
+            const std::uint32_t linear = DefinedFour(text + i);
             if (linear != kNotFour) {
                 PutFour<Indexed>(form, text + i, linear, p, open, out, state.written, group);
                 i += 4;
@@ -630,7 +634,7 @@ char* Scan(const FormTable& form, const unsigned char* text, std::size_t size, c
             // A lead byte among the piece's last three: the next piece may
             // decide what it starts.
             std::uint32_t linear = 0;
-            const std::size_t length = Classify(form, text + i, size - i, linear);
+            const std::size_t length = Classify(text + i, size - i, linear);
             if (length == 0) {
                 state.pendingCount = size - i;
                 std::memcpy(state.pending, text + i, state.pendingCount);
@@ -785,7 +789,7 @@ std::uint64_t CodeTextSize(const char* text, std::size_t size, Form form) {
             if (i + 1 >= size) {
                 flags = lone[LeadIndex(byte)];
             } else if (i + 3 < size && gb18030::IsDigitByte(bytes[i + 1])) {
-                const std::uint32_t linear = DefinedFour(table, bytes + i);
+                const std::uint32_t linear = DefinedFour(bytes + i);
                 if (linear != kNotFour) {
                     char piece[64];
                     bool copied;
@@ -811,7 +815,7 @@ std::string_view CodeGroupOf(const char* character, std::size_t size, Form spell
     if (size == 4) {
         const unsigned char* b = reinterpret_cast<const unsigned char*>(character);
         const std::uint32_t linear =
-            IsLeadByte(b[0]) && gb18030::IsDigitByte(b[1]) ? DefinedFour(*form, b) : kNotFour;
+            IsLeadByte(b[0]) && gb18030::IsDigitByte(b[1]) ? DefinedFour(b) : kNotFour;
         if (linear == kNotFour) {
             return {};
         }
