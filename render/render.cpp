@@ -56,9 +56,11 @@ using render_detail::FormTable;
 #if defined(__GNUC__)
 #define ZENTAB_INLINE inline __attribute__((always_inline))
 #define ZENTAB_LIKELY(condition) __builtin_expect(!!(condition), 1)
+#define ZENTAB_NOINLINE __attribute__((noinline))
 #else
 #define ZENTAB_INLINE inline
 #define ZENTAB_LIKELY(condition) (condition)
+#define ZENTAB_NOINLINE
 #endif
 
 using zentab::CodeType;
@@ -561,12 +563,57 @@ std::size_t SingleRunLength(const unsigned char* text, std::size_t size) {
     return n;
 }
 
-// `CopiesSingles`: the form copies every single-byte character, so a run of
-// them is copied whole (without an index, which needs each character).
+// Where a scan stands: the next byte of the piece, and the output's end, its
+// openness and the next group.
+struct Cursor {
+    std::size_t i;
+    char* p;
+    bool open;
+    CodeGroup* group;
+};
+
+// Renders single-byte and two-byte characters from `at` until the piece ends
+// or a lead byte is followed by a digit or ends the piece. A function of its
+// own, so that the four-byte characters' code does not take the registers of
+// this loop: it runs on almost every byte, and is called once per four-byte
+// character. `CopiesSingles`: the form copies every single-byte character,
+// so a run of them is copied whole (without an index, which needs each
+// character).
+template <int W, bool Indexed, bool CopiesSingles>
+ZENTAB_NOINLINE void ScanCommon(const FormTable& form, const unsigned char* text, std::size_t size,
+                                const char* out, std::size_t written, Cursor& at) {
+    const char* const single = form.single.data();
+    const char* const pairs = form.pairs.data();
+    std::size_t i = at.i;
+    char* p = at.p;
+    bool open = at.open;
+    CodeGroup* group = at.group;
+    while (i < size) {
+        const unsigned byte = text[i];
+        if (!IsLeadByte(static_cast<unsigned char>(byte))) {
+            if (CopiesSingles && !Indexed) {
+                const std::size_t run = CopySingleRun(text + i, size - i, p);
+                p += run;
+                i += run;
+                open = text[i - 1] != ' ';
+                continue;
+            }
+            Put<W, Indexed>(single + byte * W, false, p, open, out, written, group);
+            ++i;
+        } else if (ZENTAB_LIKELY(i + 1 < size && !gb18030::IsDigitByte(text[i + 1]))) {
+            Put<W, Indexed>(pairs + PairIndex(byte, text[i + 1]) * W, true, p, open, out, written,
+                            group);
+            i += 2;
+        } else {
+            break;
+        }
+    }
+    at = {i, p, open, group};
+}
+
 template <int W, bool Indexed, bool CopiesSingles>
 char* Scan(const FormTable& form, const unsigned char* text, std::size_t size, char* out,
            State& state, CodeIndex* index) {
-    const char* const single = form.single.data();
     const char* const pairs = form.pairs.data();
     char* p = out;
     bool open = state.open;
@@ -602,23 +649,18 @@ char* Scan(const FormTable& form, const unsigned char* text, std::size_t size, c
         }
         i = at - k;
     }
-    while (i < size) {
+    Cursor cursor{i, p, open, group};
+    for (;;) {
+        ScanCommon<W, Indexed, CopiesSingles>(form, text, size, out, state.written, cursor);
+        i = cursor.i;
+        p = cursor.p;
+        open = cursor.open;
+        group = cursor.group;
+        if (i >= size) {
+            break;
+        }
         const unsigned byte = text[i];
-        if (!IsLeadByte(static_cast<unsigned char>(byte))) {
-            if (CopiesSingles && !Indexed) {
-                const std::size_t run = CopySingleRun(text + i, size - i, p);
-                p += run;
-                i += run;
-                open = text[i - 1] != ' ';
-                continue;
-            }
-            Put<W, Indexed>(single + byte * W, false, p, open, out, state.written, group);
-            ++i;
-        } else if (ZENTAB_LIKELY(i + 1 < size && !gb18030::IsDigitByte(text[i + 1]))) {
-            Put<W, Indexed>(pairs + PairIndex(byte, text[i + 1]) * W, true, p, open, out,
-                            state.written, group);
-            i += 2;
-        } else if (i + 3 < size) {
+        if (i + 3 < size) {
             // Code page 936 has no trail byte among the digits: a four-byte
             // code, or else an undefined pair.
             const std::uint32_t linear = DefinedFour(text + i);
@@ -644,6 +686,7 @@ char* Scan(const FormTable& form, const unsigned char* text, std::size_t size, c
                                      group);
             i += length;
         }
+        cursor = {i, p, open, group};
     }
     if (Indexed) {
         index->resize(static_cast<std::size_t>(group - index->data()));
