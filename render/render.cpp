@@ -28,6 +28,7 @@ struct FormTable {
     zentab::Form form;
     int width;                 // bytes per entry: 8, 16, 32 or 64
     bool copiesSingles;        // every single-byte character is copied
+    bool copiesFours;          // every four-byte character is copied
     std::vector<char> single;  // by byte value
     std::vector<char> pairs;   // by PairIndex
     std::vector<char> lone;    // a lead byte that ends the text, by LeadIndex
@@ -243,6 +244,8 @@ std::unique_ptr<FormTable> BuildForm(Form spelling) {
     // GB 18030 copies ASCII; its 0x80 and 0xFF have codes.
     form->copiesSingles = type == CodeType::QuWei || type == CodeType::Gb2312 ||
                           type == CodeType::Big5 || type == CodeType::Gbk;
+    form->copiesFours = type == CodeType::Ascii || type == CodeType::QuWei ||
+                        type == CodeType::Gb2312 || type == CodeType::Gbk;
     form->single.assign(256 * w, 0);
     form->pairs.assign(kPairCount * w, 0);
     form->lone.assign(kLeadCount * w, 0);
@@ -578,8 +581,9 @@ struct Cursor {
 // this loop: it runs on almost every byte, and is called once per four-byte
 // character. `CopiesSingles`: the form copies every single-byte character,
 // so a run of them is copied whole (without an index, which needs each
-// character).
-template <int W, bool Indexed, bool CopiesSingles>
+// character). `CopiesFours`: the form copies every four-byte character, which
+// is then quick enough to stay in this loop.
+template <int W, bool Indexed, bool CopiesSingles, bool CopiesFours>
 ZENTAB_NOINLINE void ScanCommon(const FormTable& form, const unsigned char* text, std::size_t size,
                                 const char* out, std::size_t written, Cursor& at) {
     const char* const single = form.single.data();
@@ -604,6 +608,17 @@ ZENTAB_NOINLINE void ScanCommon(const FormTable& form, const unsigned char* text
             Put<W, Indexed>(pairs + PairIndex(byte, text[i + 1]) * W, true, p, open, out, written,
                             group);
             i += 2;
+        } else if (CopiesFours && i + 3 < size && DefinedFour(text + i) != kNotFour) {
+            *p = ' ';
+            p += open;
+            std::memcpy(p, text + i, 4);
+            if (Indexed) {
+                const std::size_t begin = written + static_cast<std::size_t>(p - out);
+                *group++ = {begin, begin + 4};
+            }
+            p += 4;
+            open = true;
+            i += 4;
         } else {
             break;
         }
@@ -611,7 +626,7 @@ ZENTAB_NOINLINE void ScanCommon(const FormTable& form, const unsigned char* text
     at = {i, p, open, group};
 }
 
-template <int W, bool Indexed, bool CopiesSingles>
+template <int W, bool Indexed, bool CopiesSingles, bool CopiesFours>
 char* Scan(const FormTable& form, const unsigned char* text, std::size_t size, char* out,
            State& state, CodeIndex* index) {
     const char* const pairs = form.pairs.data();
@@ -651,7 +666,8 @@ char* Scan(const FormTable& form, const unsigned char* text, std::size_t size, c
     }
     Cursor cursor{i, p, open, group};
     for (;;) {
-        ScanCommon<W, Indexed, CopiesSingles>(form, text, size, out, state.written, cursor);
+        ScanCommon<W, Indexed, CopiesSingles, CopiesFours>(form, text, size, out, state.written,
+                                                           cursor);
         i = cursor.i;
         p = cursor.p;
         open = cursor.open;
@@ -700,10 +716,14 @@ using ScanFunction = char* (*)(const FormTable&, const unsigned char*, std::size
                                CodeIndex*);
 
 template <int W>
-ScanFunction ScanOf(bool indexed, bool copiesSingles) {
-    return indexed         ? Scan<W, true, false>
-           : copiesSingles ? Scan<W, false, true>
-                           : Scan<W, false, false>;
+ScanFunction ScanOf(bool indexed, bool copiesSingles, bool copiesFours) {
+    if (indexed) {
+        return Scan<W, true, false, false>;
+    }
+    if (copiesSingles) {
+        return copiesFours ? Scan<W, false, true, true> : Scan<W, false, true, false>;
+    }
+    return copiesFours ? Scan<W, false, false, true> : Scan<W, false, false, false>;
 }
 
 // Calls `f` with a table's entry width as a constant of its type, so that
@@ -724,7 +744,7 @@ decltype(auto) WithWidth(int width, F&& f) {
 
 ScanFunction ScanOf(const FormTable& form, bool indexed) {
     return WithWidth(form.width, [&](auto width) {
-        return ScanOf<decltype(width)::value>(indexed, form.copiesSingles);
+        return ScanOf<decltype(width)::value>(indexed, form.copiesSingles, form.copiesFours);
     });
 }
 
