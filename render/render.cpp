@@ -286,16 +286,16 @@ struct State {
 
 // Code page 950's area for every BMP unit, for the four-byte characters in
 // the BIG-5 type; built on first use.
-const std::uint8_t (*Big5Areas())[2] {
-    struct Table {
-        std::uint8_t area[0x10000][2];
-        Table() : area() {
-            for (unsigned u = 0; u < 0x10000; ++u) {
-                codepage::UnitToBig5(static_cast<std::uint16_t>(u), area[u]);
-            }
+struct Big5Table {
+    std::uint8_t area[0x10000][2];
+    Big5Table() : area() {
+        for (unsigned u = 0; u < 0x10000; ++u) {
+            codepage::UnitToBig5(static_cast<std::uint16_t>(u), area[u]);
         }
-    };
-    static const std::unique_ptr<const Table> table(new Table);
+    }
+};
+ZENTAB_INLINE const std::uint8_t (*Big5Areas())[2] {
+    static const Big5Table* const table = new Big5Table;
     return table->area;
 }
 
@@ -411,8 +411,8 @@ ZENTAB_INLINE std::size_t FourBytePiece(const FormTable& form, const unsigned ch
         case CodeType::Big5: {
             // Area 0 is no BIG-5 pair: the stand-in where there is no area.
             const char32_t s = ScalarOfLinear(linear);
-            const bool area = s < 0x10000 && !(s >= 0xD800 && s <= 0xDFFF);
-            const std::uint8_t* pair = Big5Areas()[area ? s : 0];
+            const bool area = (s < 0x10000) & (s - 0xD800 > 0x7FF);
+            const std::uint8_t* pair = Big5Areas()[s & (0u - static_cast<unsigned>(area))];
             if (zentab::IsBig5Pair(pair[0], pair[1])) {
                 return PutFields(form, {pair[0], pair[1], 0, 0}, 2, out);
             }
@@ -582,7 +582,7 @@ struct Cursor {
 // character. `CopiesSingles`: the form copies every single-byte character,
 // so a run of them is copied whole (without an index, which needs each
 // character). `CopiesFours`: the form copies every four-byte character, which
-// is then quick enough to stay in this loop.
+// is quick enough to stay in this loop without taking its registers.
 template <int W, bool Indexed, bool CopiesSingles, bool CopiesFours>
 ZENTAB_NOINLINE void ScanCommon(const FormTable& form, const unsigned char* text, std::size_t size,
                                 const char* out, std::size_t written, Cursor& at) {
