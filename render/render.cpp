@@ -321,12 +321,14 @@ constexpr std::uint32_t kNotFour = 0xFFFFFFFF;
 ZENTAB_INLINE std::uint32_t DefinedFour(const unsigned char* b) {
     const std::uint32_t linear = gb18030::Linear(b);
     const std::uint32_t unit = linear - gb18030::kPrivateBase;
-    const bool shape = gb18030::IsLeadOrThird(b[2]) & gb18030::IsDigitByte(b[3]);
-    const bool bmp = linear < gb18030::kBmpCount;
-    const bool supplementary = linear - gb18030::kSupplementaryBase < 0x100000;
-    const bool isPrivate =
-        (unit < 0x10000) & ((Lookups().privateBits[(unit & 0xFFFF) >> 3] >> (unit & 7) & 1) != 0);
-    return shape & (bmp | supplementary | isPrivate) ? linear : kNotFour;
+    // Each test is 0 or 1, combined as numbers: no branch between them.
+    const unsigned shape = static_cast<unsigned>(gb18030::IsLeadOrThird(b[2])) &
+                           static_cast<unsigned>(gb18030::IsDigitByte(b[3]));
+    const unsigned bmp = linear < gb18030::kBmpCount;
+    const unsigned supplementary = linear - gb18030::kSupplementaryBase < 0x100000;
+    const unsigned isPrivate = static_cast<unsigned>(unit < 0x10000) &
+                               (Lookups().privateBits[(unit & 0xFFFF) >> 3] >> (unit & 7) & 1u);
+    return (shape & (bmp | supplementary | isPrivate)) != 0 ? linear : kNotFour;
 }
 
 // The scalar of a defined four-byte code by its linear index.
@@ -411,8 +413,9 @@ ZENTAB_INLINE std::size_t FourBytePiece(const FormTable& form, const unsigned ch
         case CodeType::Big5: {
             // Area 0 is no BIG-5 pair: the stand-in where there is no area.
             const char32_t s = ScalarOfLinear(linear);
-            const bool area = (s < 0x10000) & (s - 0xD800 > 0x7FF);
-            const std::uint8_t* pair = Big5Areas()[s & (0u - static_cast<unsigned>(area))];
+            const unsigned area =
+                static_cast<unsigned>(s < 0x10000) & static_cast<unsigned>(s - 0xD800 > 0x7FF);
+            const std::uint8_t* pair = Big5Areas()[s & (0u - area)];
             if (zentab::IsBig5Pair(pair[0], pair[1])) {
                 return PutFields(form, {pair[0], pair[1], 0, 0}, 2, out);
             }
