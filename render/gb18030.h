@@ -39,6 +39,16 @@ constexpr std::int32_t kUndefined = -1;
 // The scalar of a four-byte code of that shape, or kUndefined.
 std::int32_t ScalarOfFourBytes(const unsigned char* b);
 
+// The tables behind ScalarOfFourBytes, for a scan that tests codes where it
+// stands: the scalar of every BMP four-byte code by linear index (kBmpCount
+// of them), and a bit for every unit u that has the private code
+// kPrivateBase + u (bit u & 7 of byte u >> 3).
+const char16_t* BmpScalars();
+const std::uint8_t* PrivateCodeBits();
+// The two-byte GB 18030 code of every BMP unit, lead << 8 | trail, 0 where it
+// has none: the code of every private code's unit but a surrogate.
+const std::uint16_t* TwoByteCodes();
+
 // Whether the four bytes at `b` (all there) are one four-byte character.
 inline bool IsFourByteCharacter(const unsigned char* b) {
     return HasFourByteShape(b) && ScalarOfFourBytes(b) != kUndefined;

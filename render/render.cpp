@@ -28,6 +28,7 @@ struct FormTable {
     zentab::Form form;
     int width;                 // bytes per entry: 8, 16, 32 or 64
     bool copiesSingles;        // every single-byte character is copied
+    bool copiesFours;          // every four-byte character is copied
     std::vector<char> single;  // by byte value
     std::vector<char> pairs;   // by PairIndex
     std::vector<char> lone;    // a lead byte that ends the text, by LeadIndex
@@ -35,11 +36,12 @@ struct FormTable {
     // leads: measuring a text reads 33 KiB that stay in cache, not the
     // megabyte of whole entries.
     std::vector<unsigned char> flags;
-    // The digits of every byte value in the radix, and how groups of byte
-    // values are spelled: four-byte characters are spelled as they come.
-    char digits[256][8];
-    int fieldWidth;
-    bool colon;
+    // How the groups of four-byte characters are spelled, as they come: every
+    // byte value's digits in the radix, followed by the colon where fields
+    // are separated, and how far one field steps on.
+    char fields[256][16];
+    std::size_t step;
+    std::size_t colon;
 };
 
 }  // namespace render_detail
@@ -47,6 +49,21 @@ struct FormTable {
 namespace {
 
 using render_detail::FormTable;
+
+// The four-byte characters' path is inlined into each scan, where the form's
+// type is a predictable switch and nothing is spilled around a call; and the
+// scans say which way their branches mostly go, so that the registers serve
+// the pairs and the rare paths take the spills.
+#if defined(__GNUC__)
+#define ZENTAB_INLINE inline __attribute__((always_inline))
+#define ZENTAB_LIKELY(condition) __builtin_expect(!!(condition), 1)
+#define ZENTAB_NOINLINE __attribute__((noinline))
+#else
+#define ZENTAB_INLINE inline
+#define ZENTAB_LIKELY(condition) (condition)
+#define ZENTAB_NOINLINE
+#endif
+
 using zentab::CodeType;
 using zentab::Form;
 using zentab::Radix;
@@ -215,16 +232,20 @@ std::unique_ptr<FormTable> BuildForm(Form spelling) {
     const CodeType type = spelling.type;
     form->form = spelling;
     form->width = width;
-    form->fieldWidth = zentab::ByteWidth(spelling.radix);
-    form->colon = zentab::SeparatesFields(spelling);
+    const int fieldWidth = zentab::ByteWidth(spelling.radix);
+    form->colon = zentab::SeparatesFields(spelling) ? 1 : 0;
+    form->step = static_cast<std::size_t>(fieldWidth) + form->colon;
     for (unsigned value = 0; value < 256; ++value) {
-        std::string digits;
-        AppendField(digits, value, zentab::BaseOf(spelling.radix), form->fieldWidth);
-        std::memcpy(form->digits[value], digits.data(), digits.size());
+        std::string field;
+        AppendField(field, value, zentab::BaseOf(spelling.radix), fieldWidth);
+        field.resize(sizeof form->fields[0], ':');
+        std::memcpy(form->fields[value], field.data(), field.size());
     }
     // GB 18030 copies ASCII; its 0x80 and 0xFF have codes.
     form->copiesSingles = type == CodeType::QuWei || type == CodeType::Gb2312 ||
                           type == CodeType::Big5 || type == CodeType::Gbk;
+    form->copiesFours = type == CodeType::Ascii || type == CodeType::QuWei ||
+                        type == CodeType::Gb2312 || type == CodeType::Gbk;
     form->single.assign(256 * w, 0);
     form->pairs.assign(kPairCount * w, 0);
     form->lone.assign(kLeadCount * w, 0);
@@ -265,89 +286,140 @@ struct State {
 
 // Code page 950's area for every BMP unit, for the four-byte characters in
 // the BIG-5 type; built on first use.
-const std::uint8_t* Big5Of(unsigned unit) {
-    struct Table {
-        std::uint8_t area[0x10000][2];
-        Table() : area() {
-            for (unsigned u = 0; u < 0x10000; ++u) {
-                codepage::UnitToBig5(static_cast<std::uint16_t>(u), area[u]);
-            }
+struct Big5Table {
+    std::uint8_t area[0x10000][2];
+    Big5Table() : area() {
+        for (unsigned u = 0; u < 0x10000; ++u) {
+            codepage::UnitToBig5(static_cast<std::uint16_t>(u), area[u]);
         }
-    };
-    static const std::unique_ptr<const Table> table(new Table);
-    return table->area[unit];
-}
-
-// Writes a group of byte values and its closing space; its length.
-std::size_t WriteGroup(const FormTable& form, std::initializer_list<unsigned> values, char* out) {
-    char* p = out;
-    const std::size_t width = static_cast<std::size_t>(form.fieldWidth);
-    for (unsigned value : values) {
-        if (form.colon && p != out) {
-            *p++ = ':';
-        }
-        std::memcpy(p, form.digits[value], width);
-        p += width;
     }
-    *p++ = ' ';
-    return static_cast<std::size_t>(p - out);
+};
+ZENTAB_INLINE const std::uint8_t (*Big5Areas())[2] {
+    static const Big5Table* const table = new Big5Table;
+    return table->area;
 }
 
-// The piece of a four-byte character at `out`, its length; `copied` when it
-// is the character itself. Written as it comes: there are too many for a table.
-std::size_t FourBytePiece(const FormTable& form, const unsigned char* b, char32_t scalar, char* out,
-                          bool& copied) {
-    const bool surrogate = scalar >= 0xD800 && scalar <= 0xDFFF;
-    const bool bmp = scalar < 0x10000;
+// The lookups of four-byte codes (gb18030.h), found at the first four-byte
+// character: they are made from every pair of code page 936's conversion,
+// which a text without such characters need not wait for.
+struct FourByteLookups {
+    const char16_t* bmpScalars;
+    const std::uint8_t* privateBits;
+    const std::uint16_t* twoByteCodes;
+};
+ZENTAB_INLINE const FourByteLookups& Lookups() {
+    static const FourByteLookups lookups{gb18030::BmpScalars(), gb18030::PrivateCodeBits(),
+                                         gb18030::TwoByteCodes()};
+    return lookups;
+}
+
+// The linear index of the code at `b`, a lead byte and a digit and two more
+// bytes, when it is a defined four-byte character; kNotFour otherwise. One
+// test of ranges and a bit, without a branch: a text of many such characters
+// in any mix would mispredict each.
+constexpr std::uint32_t kNotFour = 0xFFFFFFFF;
+ZENTAB_INLINE std::uint32_t DefinedFour(const unsigned char* b) {
+    const std::uint32_t linear = gb18030::Linear(b);
+    const std::uint32_t unit = linear - gb18030::kPrivateBase;
+    // Each test is 0 or 1, combined as numbers: no branch between them.
+    const unsigned shape = static_cast<unsigned>(gb18030::IsLeadOrThird(b[2])) &
+                           static_cast<unsigned>(gb18030::IsDigitByte(b[3]));
+    const unsigned bmp = linear < gb18030::kBmpCount;
+    const unsigned supplementary = linear - gb18030::kSupplementaryBase < 0x100000;
+    const unsigned isPrivate = static_cast<unsigned>(unit < 0x10000) &
+                               (Lookups().privateBits[(unit & 0xFFFF) >> 3] >> (unit & 7) & 1u);
+    return (shape & (bmp | supplementary | isPrivate)) != 0 ? linear : kNotFour;
+}
+
+// The scalar of a defined four-byte code by its linear index.
+ZENTAB_INLINE char32_t ScalarOfLinear(std::uint32_t linear) {
+    const bool bmp = linear < gb18030::kBmpCount;
+    const char32_t table = Lookups().bmpScalars[bmp ? linear : 0];
+    const char32_t other = linear >= gb18030::kSupplementaryBase
+                               ? linear - gb18030::kSupplementaryBase + 0x10000
+                               : linear - gb18030::kPrivateBase;
+    return bmp ? table : other;
+}
+
+// Writes the group of the first `count` (2..4) of `values` and its closing
+// space at `out`; its length. Each field is a fixed-size copy of its spelling
+// and all four are copied, so the count costs no branch; it writes up to 64
+// bytes.
+ZENTAB_INLINE std::size_t PutFields(const FormTable& form, const unsigned (&values)[4],
+                                    std::size_t count, char* out) {
+    const std::size_t step = form.step;
+    for (std::size_t k = 0; k < 4; ++k) {
+        std::memcpy(out + k * step, form.fields[values[k] & 0xFF], sizeof form.fields[0]);
+    }
+    const std::size_t end = count * step - form.colon;
+    out[end] = ' ';
+    return end + 1;
+}
+
+// The piece of the defined four-byte character at `b`, with linear index
+// `linear`, at `out`; its length, and `copied` when it is the character
+// itself. Written as it comes, there being too many for a table; it writes
+// up to 64 bytes. The scalar is found only for the types that need it.
+ZENTAB_INLINE std::size_t FourBytePiece(const FormTable& form, const unsigned char* b,
+                                        std::uint32_t linear, char* out, bool& copied) {
     copied = false;
     switch (form.form.type) {
-        case CodeType::Big5:
-            if (bmp && !surrogate) {
-                const std::uint8_t* area = Big5Of(scalar);
-                if (zentab::IsBig5Pair(area[0], area[1])) {
-                    return WriteGroup(form, {area[0], area[1]}, out);
-                }
+        case CodeType::Unicode: {
+            const char32_t s = ScalarOfLinear(linear);
+            const bool above = s >= 0x10000;
+            return PutFields(form, {above ? s >> 16 : s >> 8, above ? s >> 8 : s, s, 0},
+                             above ? 3 : 2, out);
+        }
+        case CodeType::Utf16: {
+            const char32_t s = ScalarOfLinear(linear);
+            const bool above = s >= 0x10000;
+            const unsigned high = 0xD800 + ((s - 0x10000) >> 10);
+            const unsigned low = 0xDC00 + ((s - 0x10000) & 0x3FF);
+            return PutFields(form, {above ? high : s, above ? high >> 8 : s >> 8, low, low >> 8},
+                             above ? 4 : 2, out);
+        }
+        case CodeType::Utf8: {
+            const char32_t s = ScalarOfLinear(linear);
+            if (s >= 0xD800 && s <= 0xDFFF) {  // UTF-8 has no form for it
+                break;
+            }
+            const unsigned c1 = 0x80 | (s >> 12 & 0x3F);
+            const unsigned c2 = 0x80 | (s >> 6 & 0x3F);
+            const unsigned c3 = 0x80 | (s & 0x3F);
+            const bool four = s >= 0x10000;
+            const bool three = s >= 0x800;
+            const unsigned lead = four ? 0xF0 | s >> 18 : three ? 0xE0 | s >> 12 : 0xC0 | s >> 6;
+            return PutFields(form,
+                             {lead,
+                              four    ? c1
+                              : three ? c2
+                                      : c3,
+                              four ? c2 : c3, c3},
+                             2 + three + four, out);
+        }
+        case CodeType::Gb18030: {
+            // The code itself, but where a private code stands for a unit
+            // whose code has two bytes (or for a lone surrogate, copied).
+            const std::uint32_t unit = linear - gb18030::kPrivateBase;
+            const bool isPrivate = unit < 0x10000;
+            if (isPrivate && unit >= 0xD800 && unit <= 0xDFFF) {
+                break;
+            }
+            const unsigned two = Lookups().twoByteCodes[unit & 0xFFFF];
+            return PutFields(form,
+                             {isPrivate ? two >> 8 : b[0], isPrivate ? two : b[1], b[2], b[3]},
+                             isPrivate ? 2 : 4, out);
+        }
+        case CodeType::Big5: {
+            // Area 0 is no BIG-5 pair: the stand-in where there is no area.
+            const char32_t s = ScalarOfLinear(linear);
+            const unsigned area =
+                static_cast<unsigned>(s < 0x10000) & static_cast<unsigned>(s - 0xD800 > 0x7FF);
+            const std::uint8_t* pair = Big5Areas()[s & (0u - area)];
+            if (zentab::IsBig5Pair(pair[0], pair[1])) {
+                return PutFields(form, {pair[0], pair[1], 0, 0}, 2, out);
             }
             break;
-        case CodeType::Unicode:
-            if (bmp) {
-                return WriteGroup(form, {scalar >> 8, scalar & 0xFF}, out);
-            }
-            return WriteGroup(form, {scalar >> 16, scalar >> 8 & 0xFF, scalar & 0xFF}, out);
-        case CodeType::Utf16: {
-            if (bmp) {
-                return WriteGroup(form, {scalar & 0xFF, scalar >> 8}, out);
-            }
-            const unsigned high = 0xD800 + ((scalar - 0x10000) >> 10);
-            const unsigned low = 0xDC00 + ((scalar - 0x10000) & 0x3FF);
-            return WriteGroup(form, {high & 0xFF, high >> 8, low & 0xFF, low >> 8}, out);
-        }
-        case CodeType::Utf8:
-            if (surrogate) {  // UTF-8 has no form for it
-                break;
-            }
-            if (scalar < 0x800) {
-                return WriteGroup(form, {0xC0 | scalar >> 6, 0x80 | (scalar & 0x3F)}, out);
-            }
-            if (bmp) {
-                return WriteGroup(
-                    form,
-                    {0xE0 | scalar >> 12, 0x80 | (scalar >> 6 & 0x3F), 0x80 | (scalar & 0x3F)},
-                    out);
-            }
-            return WriteGroup(form,
-                              {0xF0 | scalar >> 18, 0x80 | (scalar >> 12 & 0x3F),
-                               0x80 | (scalar >> 6 & 0x3F), 0x80 | (scalar & 0x3F)},
-                              out);
-        case CodeType::Gb18030: {
-            if (surrogate) {
-                break;
-            }
-            unsigned char code[4];
-            if (gb18030::CodeOf(scalar, code) == 2) {
-                return WriteGroup(form, {code[0], code[1]}, out);
-            }
-            return WriteGroup(form, {b[0], b[1], b[2], b[3]}, out);
         }
         default:  // no code in the types of code page 936's bytes
             break;
@@ -358,9 +430,9 @@ std::size_t FourBytePiece(const FormTable& form, const unsigned char* b, char32_
 }
 
 // What starts at `b`, with `available` bytes there: 1, 2 or 4 bytes (then
-// with its scalar in `scalar`), or 0 when the bytes after it decide and have
-// not come yet.
-std::size_t Classify(const unsigned char* b, std::size_t available, char32_t& scalar) {
+// with its linear index in `linear`), or 0 when the bytes after it decide and
+// have not come yet.
+std::size_t Classify(const unsigned char* b, std::size_t available, std::uint32_t& linear) {
     if (!IsLeadByte(b[0])) {
         return 1;
     }
@@ -373,12 +445,8 @@ std::size_t Classify(const unsigned char* b, std::size_t available, char32_t& sc
     if (available < 4) {
         return 0;
     }
-    if (!gb18030::HasFourByteShape(b)) {
-        return 2;
-    }
-    const std::int32_t value = gb18030::ScalarOfFourBytes(b);
-    scalar = static_cast<char32_t>(value);
-    return value == gb18030::kUndefined ? 2 : 4;
+    linear = DefinedFour(b);
+    return linear == kNotFour ? 2 : 4;
 }
 
 // Writes one entry's piece, the separator before it when `pair`, and its
@@ -403,31 +471,33 @@ void Put(const char* entry, bool pair, char*& p, bool& open, const char* out, st
     open = (flags & FormTable::kOpen) != 0;
 }
 
-// Writes a four-byte character's piece with the separator before it.
+// Writes a four-byte character's piece with the separator before it. A
+// copied character ends in a digit, a group in its space.
 template <bool Indexed>
-void PutFour(const FormTable& form, const unsigned char* b, char32_t scalar, char*& p, bool& open,
-             const char* out, std::size_t written, CodeGroup*& group) {
+ZENTAB_INLINE void PutFour(const FormTable& form, const unsigned char* b, std::uint32_t linear,
+                           char*& p, bool& open, const char* out, std::size_t written,
+                           CodeGroup*& group) {
     *p = ' ';
     p += open;
     bool copied;
-    const std::size_t length = FourBytePiece(form, b, scalar, p, copied);
+    const std::size_t length = FourBytePiece(form, b, linear, p, copied);
     if (Indexed) {
         std::size_t begin = written + static_cast<std::size_t>(p - out);
         *group++ = {begin, begin + length - (copied ? 0 : 1)};
     }
     p += length;
-    open = p[-1] != ' ';
+    open = copied;
 }
 
 // Writes the character of `length` bytes at `b` (4, 2, 1, or 1 for a lead
 // byte that ends the text).
 template <int W, bool Indexed>
-void PutCharacter(const FormTable& form, const unsigned char* b, std::size_t length,
-                  char32_t scalar, char*& p, bool& open, const char* out, std::size_t written,
-                  CodeGroup*& group) {
+void PutCharacterAt(const FormTable& form, const unsigned char* b, std::size_t length,
+                    std::uint32_t linear, char*& p, bool& open, const char* out,
+                    std::size_t written, CodeGroup*& group) {
     const std::size_t w = static_cast<std::size_t>(W);
     if (length == 4) {
-        PutFour<Indexed>(form, b, scalar, p, open, out, written, group);
+        PutFour<Indexed>(form, b, linear, p, open, out, written, group);
     } else if (length == 2) {
         Put<W, Indexed>(form.pairs.data() + PairIndex(b[0], b[1]) * w, true, p, open, out, written,
                         group);
@@ -436,6 +506,22 @@ void PutCharacter(const FormTable& form, const unsigned char* b, std::size_t len
     } else {
         Put<W, Indexed>(form.single.data() + b[0] * w, false, p, open, out, written, group);
     }
+}
+
+// The same for the rare characters at a piece's ends, through copies of the
+// scan's cursor: a call that took its address would keep it in memory for
+// the whole scan.
+template <int W, bool Indexed>
+ZENTAB_INLINE void PutCharacter(const FormTable& form, const unsigned char* b, std::size_t length,
+                                std::uint32_t linear, char*& cursor, bool& isOpen, const char* out,
+                                std::size_t written, CodeGroup*& groupCursor) {
+    char* p = cursor;
+    bool open = isOpen;
+    CodeGroup* group = groupCursor;
+    PutCharacterAt<W, Indexed>(form, b, length, linear, p, open, out, written, group);
+    cursor = p;
+    isOpen = open;
+    groupCursor = group;
 }
 
 // Copies the run of single-byte characters at `text` to `out` and returns its
@@ -483,12 +569,69 @@ std::size_t SingleRunLength(const unsigned char* text, std::size_t size) {
     return n;
 }
 
-// `CopiesSingles`: the form copies every single-byte character, so a run of
-// them is copied whole (without an index, which needs each character).
-template <int W, bool Indexed, bool CopiesSingles>
+// Where a scan stands: the next byte of the piece, and the output's end, its
+// openness and the next group.
+struct Cursor {
+    std::size_t i;
+    char* p;
+    bool open;
+    CodeGroup* group;
+};
+
+// Renders single-byte and two-byte characters from `at` until the piece ends
+// or a lead byte is followed by a digit or ends the piece. A function of its
+// own, so that the four-byte characters' code does not take the registers of
+// this loop: it runs on almost every byte, and is called once per four-byte
+// character. `CopiesSingles`: the form copies every single-byte character,
+// so a run of them is copied whole (without an index, which needs each
+// character). `CopiesFours`: the form copies every four-byte character, which
+// is quick enough to stay in this loop without taking its registers.
+template <int W, bool Indexed, bool CopiesSingles, bool CopiesFours>
+ZENTAB_NOINLINE void ScanCommon(const FormTable& form, const unsigned char* text, std::size_t size,
+                                const char* out, std::size_t written, Cursor& at) {
+    const char* const single = form.single.data();
+    const char* const pairs = form.pairs.data();
+    std::size_t i = at.i;
+    char* p = at.p;
+    bool open = at.open;
+    CodeGroup* group = at.group;
+    while (i < size) {
+        const unsigned byte = text[i];
+        if (!IsLeadByte(static_cast<unsigned char>(byte))) {
+            if (CopiesSingles && !Indexed) {
+                const std::size_t run = CopySingleRun(text + i, size - i, p);
+                p += run;
+                i += run;
+                open = text[i - 1] != ' ';
+                continue;
+            }
+            Put<W, Indexed>(single + byte * W, false, p, open, out, written, group);
+            ++i;
+        } else if (ZENTAB_LIKELY(i + 1 < size && !gb18030::IsDigitByte(text[i + 1]))) {
+            Put<W, Indexed>(pairs + PairIndex(byte, text[i + 1]) * W, true, p, open, out, written,
+                            group);
+            i += 2;
+        } else if (CopiesFours && i + 3 < size && DefinedFour(text + i) != kNotFour) {
+            *p = ' ';
+            p += open;
+            std::memcpy(p, text + i, 4);
+            if (Indexed) {
+                const std::size_t begin = written + static_cast<std::size_t>(p - out);
+                *group++ = {begin, begin + 4};
+            }
+            p += 4;
+            open = true;
+            i += 4;
+        } else {
+            break;
+        }
+    }
+    at = {i, p, open, group};
+}
+
+template <int W, bool Indexed, bool CopiesSingles, bool CopiesFours>
 char* Scan(const FormTable& form, const unsigned char* text, std::size_t size, char* out,
            State& state, CodeIndex* index) {
-    const char* const single = form.single.data();
     const char* const pairs = form.pairs.data();
     char* p = out;
     bool open = state.open;
@@ -510,50 +653,59 @@ char* Scan(const FormTable& form, const unsigned char* text, std::size_t size, c
         std::size_t at = 0;
         state.pendingCount = 0;
         while (at < k) {
-            char32_t scalar = 0;
-            const std::size_t length = Classify(joined + at, k + taken - at, scalar);
+            std::uint32_t linear = 0;
+            const std::size_t length = Classify(joined + at, k + taken - at, linear);
             if (length == 0) {  // still undecided: the piece is used up
                 state.pendingCount = k + taken - at;
                 std::memcpy(state.pending, joined + at, state.pendingCount);
                 at = k + size;
                 break;
             }
-            PutCharacter<W, Indexed>(form, joined + at, length, scalar, p, open, out, state.written,
+            PutCharacter<W, Indexed>(form, joined + at, length, linear, p, open, out, state.written,
                                      group);
             at += length;
         }
         i = at - k;
     }
-    while (i < size) {
+    Cursor cursor{i, p, open, group};
+    for (;;) {
+        ScanCommon<W, Indexed, CopiesSingles, CopiesFours>(form, text, size, out, state.written,
+                                                           cursor);
+        i = cursor.i;
+        p = cursor.p;
+        open = cursor.open;
+        group = cursor.group;
+        if (i >= size) {
+            break;
+        }
         const unsigned byte = text[i];
-        if (!IsLeadByte(static_cast<unsigned char>(byte))) {
-            if (CopiesSingles && !Indexed) {
-                const std::size_t run = CopySingleRun(text + i, size - i, p);
-                p += run;
-                i += run;
-                open = text[i - 1] != ' ';
-                continue;
-            }
-            Put<W, Indexed>(single + byte * W, false, p, open, out, state.written, group);
-            ++i;
-        } else if (i + 1 < size && !gb18030::IsDigitByte(text[i + 1])) {
-            Put<W, Indexed>(pairs + PairIndex(byte, text[i + 1]) * W, true, p, open, out,
-                            state.written, group);
-            i += 2;
-        } else {
+        if (i + 3 < size) {
             // Code page 936 has no trail byte among the digits: a four-byte
-            // code, or an undefined pair, or one that the next piece decides.
-            char32_t scalar = 0;
-            const std::size_t length = Classify(text + i, size - i, scalar);
+            // code, or else an undefined pair.
+            const std::uint32_t linear = DefinedFour(text + i);
+            if (linear != kNotFour) {
+                PutFour<Indexed>(form, text + i, linear, p, open, out, state.written, group);
+                i += 4;
+            } else {
+                Put<W, Indexed>(pairs + PairIndex(byte, text[i + 1]) * W, true, p, open, out,
+                                state.written, group);
+                i += 2;
+            }
+        } else {
+            // A lead byte among the piece's last three: the next piece may
+            // decide what it starts.
+            std::uint32_t linear = 0;
+            const std::size_t length = Classify(text + i, size - i, linear);
             if (length == 0) {
                 state.pendingCount = size - i;
                 std::memcpy(state.pending, text + i, state.pendingCount);
                 break;
             }
-            PutCharacter<W, Indexed>(form, text + i, length, scalar, p, open, out, state.written,
+            PutCharacter<W, Indexed>(form, text + i, length, linear, p, open, out, state.written,
                                      group);
             i += length;
         }
+        cursor = {i, p, open, group};
     }
     if (Indexed) {
         index->resize(static_cast<std::size_t>(group - index->data()));
@@ -567,10 +719,14 @@ using ScanFunction = char* (*)(const FormTable&, const unsigned char*, std::size
                                CodeIndex*);
 
 template <int W>
-ScanFunction ScanOf(bool indexed, bool copiesSingles) {
-    return indexed         ? Scan<W, true, false>
-           : copiesSingles ? Scan<W, false, true>
-                           : Scan<W, false, false>;
+ScanFunction ScanOf(bool indexed, bool copiesSingles, bool copiesFours) {
+    if (indexed) {
+        return Scan<W, true, false, false>;
+    }
+    if (copiesSingles) {
+        return copiesFours ? Scan<W, false, true, true> : Scan<W, false, true, false>;
+    }
+    return copiesFours ? Scan<W, false, false, true> : Scan<W, false, false, false>;
 }
 
 // Calls `f` with a table's entry width as a constant of its type, so that
@@ -591,7 +747,7 @@ decltype(auto) WithWidth(int width, F&& f) {
 
 ScanFunction ScanOf(const FormTable& form, bool indexed) {
     return WithWidth(form.width, [&](auto width) {
-        return ScanOf<decltype(width)::value>(indexed, form.copiesSingles);
+        return ScanOf<decltype(width)::value>(indexed, form.copiesSingles, form.copiesFours);
     });
 }
 
@@ -696,19 +852,22 @@ std::uint64_t CodeTextSize(const char* text, std::size_t size, Form form) {
             ++i;
         } else {
             total += open;
-            const std::size_t length = CharacterLength(text, size, i);
-            if (length == 4) {
-                char piece[64];
-                bool copied;
-                const std::size_t n = FourBytePiece(
-                    table, bytes + i, static_cast<char32_t>(gb18030::ScalarOfFourBytes(bytes + i)),
-                    piece, copied);
-                total += n;
-                open = piece[n - 1] != ' ';
-                i += 4;
-                continue;
+            if (i + 1 >= size) {
+                flags = lone[LeadIndex(byte)];
+            } else if (i + 3 < size && gb18030::IsDigitByte(bytes[i + 1])) {
+                const std::uint32_t linear = DefinedFour(bytes + i);
+                if (linear != kNotFour) {
+                    char piece[64];
+                    bool copied;
+                    total += FourBytePiece(table, bytes + i, linear, piece, copied);
+                    open = copied;
+                    i += 4;
+                    continue;
+                }
+                flags = pairs[PairIndex(byte, bytes[i + 1])];
+            } else {
+                flags = pairs[PairIndex(byte, bytes[i + 1])];
             }
-            flags = length == 2 ? pairs[PairIndex(byte, bytes[i + 1])] : lone[LeadIndex(byte)];
             i += 2;
         }
         total += flags & FormTable::kLength;
@@ -721,13 +880,14 @@ std::string_view CodeGroupOf(const char* character, std::size_t size, Form spell
     const FormTable* form = &FormOf(spelling);
     if (size == 4) {
         const unsigned char* b = reinterpret_cast<const unsigned char*>(character);
-        if (!gb18030::IsFourByteCharacter(b)) {
+        const std::uint32_t linear =
+            IsLeadByte(b[0]) && gb18030::IsDigitByte(b[1]) ? DefinedFour(b) : kNotFour;
+        if (linear == kNotFour) {
             return {};
         }
         thread_local char piece[64];
         bool copied;
-        const std::size_t n = FourBytePiece(
-            *form, b, static_cast<char32_t>(gb18030::ScalarOfFourBytes(b)), piece, copied);
+        const std::size_t n = FourBytePiece(*form, b, linear, piece, copied);
         return copied ? std::string_view() : std::string_view(piece, n - 1);
     }
     if (size < 1 || size > 2) {

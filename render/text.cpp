@@ -117,6 +117,18 @@ std::size_t CodeOf(char32_t scalar, unsigned char* out) {
     return 4;
 }
 
+const char16_t* BmpScalars() {
+    return Inverses().bmp;
+}
+
+const std::uint8_t* PrivateCodeBits() {
+    return Inverses().privateCode;
+}
+
+const std::uint16_t* TwoByteCodes() {
+    return Inverses().twoByte;
+}
+
 std::uint32_t Cp936Of(char16_t unit) {
     return Inverses().cp936[unit];
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/io.h"
+#include "cli/position.h"
 #include "tests/render/test_support.h"
 
 namespace {
@@ -285,6 +287,35 @@ TEST(Decode, ErrorsGiveLineColumnAndGroup) {
         Outcome outcome = RunMode(Mode::Decode, {c.type, c.radix}, c.utf8, c.codes);
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.err, std::string("zentab-codes: ") + c.message);
+    }
+}
+
+// A message's column counts characters of the text as the engine divides it:
+// a four-byte code is one, an undefined four-byte shape two pairs.
+TEST(Position, ColumnsCountCharacters) {
+    const struct {
+        std::string text;
+        const char* where;  // of the next character
+    } cases[] = {
+        {"", "line 1, column 1"},
+        {"A\xD6\xD0", "line 1, column 3"},
+        {"\x94\x39\xFC\x36", "line 1, column 2"},  // 😀
+        {"\x94\x39\xFC\x36"
+         "A\x95\x34\xB2\x35"
+         "B",
+         "line 1, column 5"},                                      // 😀A𠮷B
+        {"\x84\x31\xA5\x30", "line 1, column 3"},                  // no such code: two pairs
+        {"\x81\x30\x41", "line 1, column 3"},                      // a pair, then A
+        {"\x81\x30\x81\x41", "line 1, column 3"},                  // two pairs
+        {"\x81\x30\x81\x30\x81\x30\x81\x30", "line 1, column 3"},  // two four-byte codes
+        {"\x94\x39\n\x41", "line 2, column 2"},
+        {"AB\n\x94\x39\xFC\x36x", "line 2, column 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Escaped(c.text, false));
+        TextPosition position(false);
+        position.Advance(c.text.data(), c.text.size());
+        EXPECT_EQ(position.Where(), c.where);
     }
 }
 
