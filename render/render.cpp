@@ -449,18 +449,21 @@ std::size_t Classify(const unsigned char* b, std::size_t available, std::uint32_
     return linear == kNotFour ? 2 : 4;
 }
 
-// Writes one entry's piece, the separator before it when `pair`, and its
-// group when indexed. Output and groups are written through pointers local to
+// Writes one entry's piece, the separator before it when `pair` or when it is
+// a group, and its group when indexed. Output and groups are written through
+// pointers local to
 // the scan: a store through a member would make the compiler reload
 // everything after each byte.
 template <int W, bool Indexed>
 void Put(const char* entry, bool pair, char*& p, bool& open, const char* out, std::size_t written,
          CodeGroup*& group) {
-    if (pair) {
+    const unsigned flags = static_cast<unsigned char>(entry[W - 1]);
+    // A group never runs on from a copied character: a single-byte character
+    // takes the separator too where its type gives it a code after one.
+    if (pair || !(flags & FormTable::kCopied)) {
         *p = ' ';
         p += open;
     }
-    const unsigned flags = static_cast<unsigned char>(entry[W - 1]);
     const std::size_t length = flags & FormTable::kLength;
     if (Indexed) {
         std::size_t begin = written + static_cast<std::size_t>(p - out);
@@ -849,6 +852,7 @@ std::uint64_t CodeTextSize(const char* text, std::size_t size, Form form) {
                 continue;
             }
             flags = singles[byte];
+            total += open && !(flags & FormTable::kCopied);
             ++i;
         } else {
             total += open;

@@ -47,6 +47,13 @@ TEST(FourByte, CodesOfEachKind) {
         // Copied where the type has no code, with the separator of a pair.
         {"A😀中", CodeType::Gbk, Radix::Hex, "A 😀 D6D0 "},
         {"😀😀", CodeType::Ascii, Radix::Hex, "😀 😀"},
+        // A group never runs on from a copied character, a single-byte one's
+        // included: € has a code in GB 18030, and the letter after a copied
+        // emoji has one in ASCII.
+        {"A€", CodeType::Gb18030, Radix::Hex, "A A2E3 "},
+        {"A€B", CodeType::Gb18030, Radix::Binary, "A 10100010:11100011 B"},
+        {"😀A", CodeType::Ascii, Radix::Hex, "😀 41 "},
+        {"A€", CodeType::Unicode, Radix::Hex, "0041 20AC "},
         {"😀A", CodeType::QuWei, Radix::Decimal, "😀A"},
         {"😀 中", CodeType::Gb2312, Radix::Hex, "😀 5650 "},
         {"😀", CodeType::Big5, Radix::Hex, "😀"},
