@@ -240,8 +240,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             index[characters - 1].end - index[characters - 1].begin,
                             group.empty() ? std::string_view(text.get() + i, count) : group) == 0);
         if (!IsLeadByte(bytes[i])) {
+            // A single-byte character's group takes the separator after a
+            // copied character, as a pair does; a copied one never does.
+            std::size_t start = begin;
+            if (!group.empty() && p.at > 0 && codes[p.at - 1] != ' ') {
+                Check(p.Byte(' '));
+                start = p.at;
+            }
             CheckSingle(p, form.type, bytes[i]);
-            Check(index[characters - 1].begin == begin && index[characters - 1].end <= p.at);
+            Check(index[characters - 1].begin == start && index[characters - 1].end <= p.at);
             ++i;
             continue;
         }
