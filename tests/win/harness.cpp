@@ -312,3 +312,19 @@ int main(int argc, char** argv) {
     EndIsolation();
     return result;
 }
+
+void PressKeyIn(HWND window, UINT key, bool control, bool shift) {
+    SetFocus(window);
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    const BYTE saved[2] = {keys[VK_CONTROL], keys[VK_SHIFT]};
+    keys[VK_CONTROL] = control ? 0x80 : 0;
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    PostMessageW(window, WM_KEYDOWN, key, 1);
+    PostMessageW(window, WM_KEYUP, key, 0xC0000001);
+    PumpMessages();
+    keys[VK_CONTROL] = saved[0];
+    keys[VK_SHIFT] = saved[1];
+    SetKeyboardState(keys);
+}

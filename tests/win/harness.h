@@ -20,6 +20,9 @@ CCodeApp& TestApp();
 // Dispatches everything waiting, the way the program's loop would, for at
 // least `milliseconds`.
 void PumpMessages(DWORD milliseconds = 0);
+// A key pressed and let go in `window`, as the keyboard gives it through the
+// program's loop, with Ctrl or Shift held when asked.
+void PressKeyIn(HWND window, UINT key, bool control = false, bool shift = false);
 
 // Types `text` (UTF-8) into a control, one WM_CHAR a UTF-16 unit.
 void TypeText(HWND control, const std::string& utf8);

@@ -38,19 +38,7 @@ protected:
     // A key as the keyboard gives it, through the program's loop, with Ctrl
     // or Shift held when asked.
     void PressKey(UINT key, bool control = false, bool shift = false) {
-        SetFocus(Box());
-        BYTE keys[256] = {};
-        GetKeyboardState(keys);
-        BYTE saved[2] = {keys[VK_CONTROL], keys[VK_SHIFT]};
-        keys[VK_CONTROL] = control ? 0x80 : 0;
-        keys[VK_SHIFT] = shift ? 0x80 : 0;
-        SetKeyboardState(keys);
-        PostMessageW(Box(), WM_KEYDOWN, key, 1);
-        PostMessageW(Box(), WM_KEYUP, key, 0xC0000001);
-        PumpMessages();
-        keys[VK_CONTROL] = saved[0];
-        keys[VK_SHIFT] = saved[1];
-        SetKeyboardState(keys);
+        PressKeyIn(Box(), key, control, shift);
     }
 
     static void PutText(const std::wstring& text, UINT otherFormat = 0, const char* other = "") {

@@ -153,20 +153,7 @@ protected:
 
     // A key as the keyboard gives it, with Ctrl or Shift held when asked.
     void PressKey(UINT key, bool control, bool shift = false) {
-        HWND box = Control(IDC_CHARACTERS);
-        SetFocus(box);
-        BYTE keys[256] = {};
-        GetKeyboardState(keys);
-        BYTE saved[2] = {keys[VK_CONTROL], keys[VK_SHIFT]};
-        keys[VK_CONTROL] = control ? 0x80 : 0;
-        keys[VK_SHIFT] = shift ? 0x80 : 0;
-        SetKeyboardState(keys);
-        PostMessageW(box, WM_KEYDOWN, key, 1);
-        PostMessageW(box, WM_KEYUP, key, 0xC0000001);
-        PumpMessages();
-        keys[VK_CONTROL] = saved[0];
-        keys[VK_SHIFT] = saved[1];
-        SetKeyboardState(keys);
+        PressKeyIn(Control(IDC_CHARACTERS), key, control, shift);
     }
 
     // The characters box holds `text` before "--" and after it, the text in between selected.
