@@ -287,6 +287,24 @@ Outcome Utf8ToText(std::string_view utf8, std::string& out) {
     return Done(out.size() - before);
 }
 
+void AppendUtf8(char32_t scalar, std::string& out) {
+    if (scalar < 0x80) {
+        out += static_cast<char>(scalar);
+    } else if (scalar < 0x800) {
+        out += static_cast<char>(0xC0 | scalar >> 6);
+        out += static_cast<char>(0x80 | (scalar & 0x3F));
+    } else if (scalar < 0x10000) {
+        out += static_cast<char>(0xE0 | scalar >> 12);
+        out += static_cast<char>(0x80 | (scalar >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (scalar & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | scalar >> 18);
+        out += static_cast<char>(0x80 | (scalar >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (scalar >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (scalar & 0x3F));
+    }
+}
+
 Outcome TextToUtf8(std::string_view text, std::string& out) {
     const std::size_t before = out.size();
     Outcome outcome{};
@@ -302,21 +320,7 @@ Outcome TextToUtf8(std::string_view text, std::string& out) {
         if (IsSurrogate(scalar) && outcome) {
             outcome = Stopped(Fault::LoneSurrogate, i);
         }
-        if (scalar < 0x80) {
-            out += static_cast<char>(scalar);
-        } else if (scalar < 0x800) {
-            out += static_cast<char>(0xC0 | scalar >> 6);
-            out += static_cast<char>(0x80 | (scalar & 0x3F));
-        } else if (scalar < 0x10000) {
-            out += static_cast<char>(0xE0 | scalar >> 12);
-            out += static_cast<char>(0x80 | (scalar >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (scalar & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | scalar >> 18);
-            out += static_cast<char>(0x80 | (scalar >> 12 & 0x3F));
-            out += static_cast<char>(0x80 | (scalar >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (scalar & 0x3F));
-        }
+        AppendUtf8(scalar, out);
         i += size;
     }
     return outcome ? Done(out.size() - before) : outcome;

@@ -72,6 +72,10 @@ Outcome Utf8ToText(std::string_view utf8, std::string& out);
 // first one in `text`. Done with the count of bytes appended otherwise.
 Outcome TextToUtf8(std::string_view text, std::string& out);
 
+// The UTF-8 bytes of one scalar value, appended to `out`; a surrogate in the
+// generalised three-byte form.
+void AppendUtf8(char32_t scalar, std::string& out);
+
 // Whether every character of the text is one of code page 936's bytes or
 // pairs (no four-byte character), so the text is code page 936 text as it
 // stands.
