@@ -211,10 +211,6 @@ const std::string& RadixLabel(zentab::Radix radix) {
 
 namespace {
 
-bool IsSurrogate(std::uint32_t cp) {
-    return cp >= 0xD800 && cp <= 0xDFFF;
-}
-
 // A four-byte character: any scalar value that code page 936 lacks, or a lone
 // surrogate. Names, readings and the like come from the tables where they
 // know the character; otherwise the panel says that none is known.
@@ -224,9 +220,9 @@ void DescribeFourByte(CharacterDetails& details) {
     const std::string value = "U+" + HexNumber(cp, 4);
     // A lone surrogate and a control of the second range show nothing
     // readable: they are written by their escape.
-    details.escaped = IsSurrogate(cp) || (cp >= 0x80 && cp < 0xA0);
+    details.escaped = zentab::IsSurrogate(cp) || (cp >= 0x80 && cp < 0xA0);
     details.shown = details.escaped ? "\\u" + HexNumber(cp, 4) : details.character;
-    if (IsSurrogate(cp)) {
+    if (zentab::IsSurrogate(cp)) {
         // Not a character: Unicode's label for the code point, and only the
         // escape that names the UTF-16 unit.
         details.unicode = value + " <surrogate-" + HexNumber(cp, 4) + ">";
@@ -250,9 +246,9 @@ void DescribeFourByte(CharacterDetails& details) {
     const std::size_t size = gb18030::CodeOf(static_cast<char32_t>(cp), code);
     details.cString = CString(CharacterText(reinterpret_cast<const char*>(code), size));
     if (cp > 0xFFFF) {
-        const std::uint32_t offset = cp - 0x10000;
-        details.utf16Escape = "\\u" + HexNumber(0xD800 + (offset >> 10), 4) + "\\u" +
-                              HexNumber(0xDC00 + (offset & 0x3FF), 4);
+        char16_t units[2];
+        zentab::ToUtf16Units(static_cast<char32_t>(cp), units);
+        details.utf16Escape = "\\u" + HexNumber(units[0], 4) + "\\u" + HexNumber(units[1], 4);
         details.utf32Escape = "\\U" + HexNumber(cp, 8);
     } else {
         details.utf16Escape = "\\u" + HexNumber(cp, 4);

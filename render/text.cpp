@@ -140,13 +140,6 @@ bool IsFourByteCharacterAt(const unsigned char* bytes) {
 }
 
 namespace zentab {
-namespace {
-
-bool IsSurrogate(char32_t unit) {
-    return unit >= 0xD800 && unit <= 0xDFFF;
-}
-
-}  // namespace
 
 char32_t ScalarOf(const char* character, std::size_t size) {
     const unsigned char* b = reinterpret_cast<const unsigned char*>(character);
@@ -218,12 +211,8 @@ std::u16string TextToUtf16(std::string_view text) {
         const char32_t scalar = size == 1 && !IsLeadByte(static_cast<unsigned char>(text[i]))
                                     ? SingleByteUnit(static_cast<unsigned char>(text[i]))
                                     : ScalarOf(text.data() + i, size);
-        if (scalar >= 0x10000) {
-            out += static_cast<char16_t>(0xD800 + ((scalar - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((scalar - 0x10000) & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(scalar);
-        }
+        char16_t units[2];
+        out.append(units, ToUtf16Units(scalar, units));
         i += size;
     }
     return out;

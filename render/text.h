@@ -72,6 +72,23 @@ Outcome Utf8ToText(std::string_view utf8, std::string& out);
 // first one in `text`. Done with the count of bytes appended otherwise.
 Outcome TextToUtf8(std::string_view text, std::string& out);
 
+// Whether a code point is a UTF-16 surrogate, high or low.
+constexpr bool IsSurrogate(char32_t code) {
+    return code >= 0xD800 && code <= 0xDFFF;
+}
+
+// The UTF-16 units of one scalar value (or a lone surrogate) into `units`:
+// one, or a surrogate pair above U+FFFF. The count.
+inline std::size_t ToUtf16Units(char32_t scalar, char16_t units[2]) {
+    if (scalar < 0x10000) {
+        units[0] = static_cast<char16_t>(scalar);
+        return 1;
+    }
+    units[0] = static_cast<char16_t>(0xD800 + ((scalar - 0x10000) >> 10));
+    units[1] = static_cast<char16_t>(0xDC00 + ((scalar - 0x10000) & 0x3FF));
+    return 2;
+}
+
 // The UTF-8 bytes of one scalar value, appended to `out`; a surrogate in the
 // generalised three-byte form.
 void AppendUtf8(char32_t scalar, std::string& out);

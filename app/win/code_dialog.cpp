@@ -1,5 +1,6 @@
 #include "app/win/code_dialog.h"
 
+#include <algorithm>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -27,14 +28,11 @@ int DecodeFourBytes(const unsigned char* bytes, wchar_t* units) {
     if (!IsFourByteCharacterAt(bytes)) {
         return 0;
     }
-    const char32_t scalar = zentab::ScalarOf(reinterpret_cast<const char*>(bytes), 4);
-    if (scalar <= 0xFFFF) {
-        units[0] = static_cast<wchar_t>(scalar);
-        return 1;
-    }
-    units[0] = static_cast<wchar_t>(0xD800 + ((scalar - 0x10000) >> 10));
-    units[1] = static_cast<wchar_t>(0xDC00 + ((scalar - 0x10000) & 0x3FF));
-    return 2;
+    char16_t pair[2];
+    const std::size_t count =
+        zentab::ToUtf16Units(zentab::ScalarOf(reinterpret_cast<const char*>(bytes), 4), pair);
+    std::copy(pair, pair + count, units);
+    return static_cast<int>(count);
 }
 
 }  // namespace
