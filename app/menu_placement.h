@@ -1,17 +1,7 @@
 #pragma once
 // Where the command menu opens for a press of the menu button.
 
-struct ScreenPoint {
-    long x;
-    long y;
-};
-
-struct ScreenRect {
-    long left;
-    long top;
-    long right;
-    long bottom;
-};
+#include "app/screen_rect.h"
 
 // At the cursor when it lies within the button, edges included, so a click
 // opens the menu where it was clicked; otherwise (a key press) at the

@@ -215,6 +215,14 @@ void MoveTo(HWND window, LONG x, LONG y) {
 
 }  // namespace
 
+RECT CWnd::WorkArea() const {
+    RECT work{};
+    if (!WorkAreaOf(m_hWnd, work)) {
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    }
+    return work;
+}
+
 void CWnd::CenterOnOwner() {
     HWND owner = GetWindow(m_hWnd, GW_OWNER);
     RECT work;
@@ -232,28 +240,6 @@ void CWnd::CenterOnOwner() {
     LONG y = around.top + (around.bottom - around.top - height) / 2;
     x = std::max(work.left, std::min(x, work.right - width));
     y = std::max(work.top, std::min(y, work.bottom - height));
-    MoveTo(m_hWnd, x, y);
-}
-
-void CWnd::PlaceBesideOwner() {
-    HWND owner = GetWindow(m_hWnd, GW_OWNER);
-    RECT work;
-    if (!owner || !WorkAreaOf(owner, work)) {
-        return;
-    }
-    RECT ownerRect;
-    ::GetWindowRect(owner, &ownerRect);
-    RECT rect = GetWindowRect();
-    const LONG width = rect.right - rect.left;
-    const LONG height = rect.bottom - rect.top;
-    LONG x = ownerRect.right;
-    if (x + width > work.right) {
-        x = ownerRect.left - width;
-    }
-    if (x < work.left) {
-        return;
-    }
-    LONG y = std::max(work.top, std::min(ownerRect.top, work.bottom - height));
     MoveTo(m_hWnd, x, y);
 }
 

@@ -117,10 +117,10 @@ public:
     void MoveWindow(const RECT& rect);
     void SetAlwaysOnTop(bool onTop);
     // The template's position of a dialog is seldom where it should appear:
-    // these move it, inside the work area of the owner's monitor.
+    // this moves it, inside the work area of the owner's monitor.
     void CenterOnOwner();
-    // Right of the owner, else left of it; stays where it is when neither fits.
-    void PlaceBesideOwner();
+    // The work area of the monitor the window is on, or nearest to.
+    RECT WorkArea() const;
     void SetFont(HFONT font);
     void SetIcon(HICON icon);  // both sizes
     void Invalidate(const RECT* rect = nullptr);

@@ -402,6 +402,7 @@ void CCodeDialog::OnCommonCharacters() {
         m_palette = nullptr;
         return;
     }
+    PlaceHelper(*m_palette);
     m_palette->ShowWindow(SW_SHOW);
 }
 

@@ -94,6 +94,10 @@ public:
     // The details window follows the caret, the texts and the form.
     void FollowDetails();
     void OnAboutBox();
+    // Moves a helper window that is opening, not shown yet, beside the main
+    // window, clear of the characters box and the other helper; `last` is
+    // where it stood when it last closed.
+    void PlaceHelper(CWnd& helper, const std::optional<RECT>& last = std::nullopt);
 
     static MessageMap<CCodeDialog> Map();
 

@@ -32,6 +32,10 @@ void CDetailsLink::Follow() {
     }
 }
 
+void CDetailsLink::PlaceDetailsWindow(CWnd& window, const std::optional<RECT>& last) {
+    m_main.PlaceHelper(window, last);
+}
+
 const CharacterText& CDetailsLink::DetailsText() const {
     return m_main.Characters();
 }

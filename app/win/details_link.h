@@ -22,6 +22,7 @@ public:
     CharacterRange DetailsSelection() const override;
     std::optional<zentab::Form> DetailsForm() const override;
     void InsertAtCaret(const CharacterText& characters) override;
+    void PlaceDetailsWindow(CWnd& window, const std::optional<RECT>& last) override;
     void DetailsClosed() override { m_window = nullptr; }
 
 private:

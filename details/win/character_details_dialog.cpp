@@ -77,12 +77,8 @@ BOOL CCharacterDetailsDialog::OnInitDialog() {
     // Level with the radix labels above the grid.
     m_grid.SetTabStops({124, 184, 244});
     OnDpiChanged();
-    if (g_lastPlace) {
-        MoveWindow(*g_lastPlace);
-    } else {
-        // Beside the main window, the text stays in view while the panel is read.
-        PlaceBesideOwner();
-    }
+    // Beside the main window, the text stays in view while the panel is read.
+    m_subject.PlaceDetailsWindow(*this, g_lastPlace);
     m_code.SetLimit(4096);
     Follow();
     OnCodeChange();

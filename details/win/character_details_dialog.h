@@ -40,6 +40,10 @@ public:
     // Puts `characters` into the characters box at its caret, replacing its
     // selection, as typing them would.
     virtual void InsertAtCaret(const CharacterText& characters) = 0;
+    // Moves the window, opening and not shown yet, to where it hides nothing
+    // of the subject's that matters; `last` is where it stood when it last
+    // closed.
+    virtual void PlaceDetailsWindow(CWnd& window, const std::optional<RECT>& last) = 0;
     // The window has gone; the subject forgets it.
     virtual void DetailsClosed() = 0;
 

@@ -34,9 +34,7 @@ void CCommonCharsDialog::DoDataExchange(CDataExchange& dx) {
 
 BOOL CCommonCharsDialog::OnInitDialog() {
     CDialog::OnInitDialog();
-    // The template's position would cover the main window's characters box;
-    // beside the main window, the text stays in view while symbols are picked.
-    PlaceBesideOwner();
+    // The opener places it, beside the main window, before it shows it.
     FillCategory(PaletteCategory::Punctuation);
     // The focus goes to the first tab stop, the list.
     return TRUE;

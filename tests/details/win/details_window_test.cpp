@@ -210,6 +210,7 @@ public:
     CharacterRange DetailsSelection() const override { return selection; }
     std::optional<zentab::Form> DetailsForm() const override { return form; }
     void InsertAtCaret(const CharacterText& characters) override { inserted += characters; }
+    void PlaceDetailsWindow(CWnd&, const std::optional<RECT>&) override {}
     void DetailsClosed() override { closed = true; }
 
     CharacterRange selection{0, 0};
