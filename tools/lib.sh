@@ -95,11 +95,12 @@ zentab_copy_prefix() {
 # Starts a virtual X display and exports DISPLAY; its process id is in
 # zentab_display_pid, for the caller to stop. Xvfb picks the number itself,
 # among those no other server holds, so scripts running side by side never
-# share a display, the mouse or the focus.
+# share a display, the mouse or the focus. The screen is 1024x768 unless the
+# first argument gives another size (WIDTHxHEIGHT).
 zentab_start_display() {
-    local number_file number=""
+    local number_file number="" size=${1:-1024x768}
     number_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
     zentab_display_pid=$!
     # The number is written once the server takes connections.
     for _ in $(seq 200); do

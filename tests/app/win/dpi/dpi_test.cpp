@@ -298,6 +298,61 @@ TEST_F(DpiMainWindow, KeyboardContextMenusOpenBelowTheCaretsLine) {
     }
 }
 
+RECT WindowRectOf(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+std::string Describe(const RECT& rect) {
+    return "(" + std::to_string(rect.left) + ", " + std::to_string(rect.top) + ", " +
+           std::to_string(rect.right) + ", " + std::to_string(rect.bottom) + ")";
+}
+
+bool Overlap(const RECT& a, const RECT& b) {
+    RECT both{};
+    return IntersectRect(&both, &a, &b) != FALSE;
+}
+
+// Opened in either order, the palette and the details window stand inside
+// the work area, apart from each other and clear of the characters box.
+TEST_F(DpiMainWindow, HelperWindowsOpenApartAndClearOfTheCharactersBox) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(Window(), MONITOR_DEFAULTTONEAREST), &monitor));
+    const RECT work = monitor.rcWork;
+    const RECT box = WindowRectOf(Control(IDC_CHARACTERS));
+    const UINT orders[2][2] = {{ID_CHARACTER_DETAILS, ID_COMMON_CHARACTERS},
+                               {ID_COMMON_CHARACTERS, ID_CHARACTER_DETAILS}};
+    for (const auto& order : orders) {
+        for (UINT id : order) {
+            Command(id);
+            PumpMessages();
+        }
+        ASSERT_NE(Inside().Palette(), nullptr);
+        ASSERT_NE(Inside().Details(), nullptr);
+        HWND palette = Inside().Palette()->m_hWnd;
+        HWND details = Inside().Details()->m_hWnd;
+        const RECT paletteRect = WindowRectOf(palette);
+        const RECT detailsRect = WindowRectOf(details);
+        SCOPED_TRACE((order[0] == ID_CHARACTER_DETAILS ? "details first" : "palette first") +
+                     std::string(": work area ") + Describe(work) + ", main window " +
+                     Describe(WindowRectOf(Window())) + ", characters box " + Describe(box) +
+                     ", palette " + Describe(paletteRect) + ", details " + Describe(detailsRect));
+        EXPECT_FALSE(Overlap(paletteRect, detailsRect));
+        for (const RECT& helper : {paletteRect, detailsRect}) {
+            EXPECT_FALSE(Overlap(helper, box));
+            EXPECT_GE(helper.left, work.left);
+            EXPECT_GE(helper.top, work.top);
+            EXPECT_LE(helper.right, work.right);
+            EXPECT_LE(helper.bottom, work.bottom);
+        }
+        SendMessageW(palette, WM_CLOSE, 0, 0);
+        SendMessageW(details, WM_CLOSE, 0, 0);
+        PumpMessages();
+    }
+}
+
 class DpiChange : public DpiMainWindow, public ::testing::WithParamInterface<DpiCase> {};
 
 TEST_P(DpiChange, MainWindowTakesTheRectangleAndTheFontsAndKeepsTheSelections) {

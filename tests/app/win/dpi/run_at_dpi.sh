@@ -45,8 +45,11 @@ fi
 zentab_wine_env "$prefix"
 export ZENTAB_EXPECTED_DPI=$dpi
 # A display of its own as well as a desktop of its own: the test then shares
-# nothing with the others and runs beside them.
-zentab_start_display || { echo "run_at_dpi: no display" >&2; exit 1; }
+# nothing with the others and runs beside them. Its screen is 1280x1024 at
+# 100 % and grows with the scale, as screens of higher scales are larger: the
+# windows then have the room beside the main window at every scale that they
+# have at 100 %.
+zentab_start_display "$((1280 * dpi / 96))x$((1024 * dpi / 96))" || { echo "run_at_dpi: no display" >&2; exit 1; }
 trap 'kill "$zentab_display_pid" 2>/dev/null' EXIT
 quietly wineserver -p5 || true
 quietly wine cmd.exe /c exit || true
