@@ -72,6 +72,57 @@ TEST_F(CharactersBox, IsTheNewestRichEditInPlainTextWithoutALimit) {
     EXPECT_EQ(Main().Characters().size(), 78000u);
 }
 
+// The scroll bar is always there, disabled while the text fits, as the codes
+// box's is: the text never re-wraps when the bar comes, and both boxes have
+// the same width for their text. So also in the new control that a long
+// text gives way to.
+TEST_F(CharactersBox, HasItsScrollBarAlwaysDisabledWhileTheTextFits) {
+    const auto shown = [](HWND box) {
+        SCROLLBARINFO info{};
+        info.cbSize = sizeof(info);
+        GetScrollBarInfo(box, OBJID_VSCROLL, &info);
+        return (info.rgstate[0] & STATE_SYSTEM_INVISIBLE) == 0;
+    };
+    // Wine's GetScrollBarInfo judges the state by the range alone; asked for
+    // the state that the bar has already, EnableScrollBar changes nothing and
+    // says so.
+    const auto disabled = [](HWND box) {
+        if (!EnableScrollBar(box, SB_VERT, ESB_DISABLE_BOTH)) {
+            return true;
+        }
+        EnableScrollBar(box, SB_VERT, ESB_ENABLE_BOTH);
+        return false;
+    };
+    const auto expectFits = [&](bool fits, const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_TRUE(shown(Box()));
+        EXPECT_EQ(disabled(Box()), fits);
+    };
+    // Taller than the box, and short enough to stay in the same control.
+    std::wstring lines;
+    for (int line = 0; line < 40; ++line) lines += L"\u6587\r\n";
+    std::wstring many;
+    for (int line = 0; line < 1000; ++line) many += std::wstring(38, L'\u6587') + L"\r\n";
+    SetBoxText(L"ab");
+    expectFits(true, "first start");
+    RECT characters{}, codes{};
+    GetClientRect(Box(), &characters);
+    GetClientRect(Control(IDC_CODES), &codes);
+    EXPECT_EQ(characters.right, codes.right);
+    SetBoxText(lines.c_str());
+    expectFits(false, "overflowing");
+    SetBoxText(L"ab");
+    expectFits(true, "short again");
+    // The new control that a long text gives way to.
+    SetBoxText(many.c_str());
+    expectFits(false, "long");
+    Command(ID_CLEAR_CHARACTERS);
+    PumpMessages();
+    expectFits(true, "new control");
+    SetBoxText(lines.c_str());
+    expectFits(false, "new control overflowing");
+}
+
 // A long text gives way to a new one in a new control (Wine's rich edit
 // takes minutes to delete a megabyte): the box keeps its place, tab order,
 // font, focus and ways.
