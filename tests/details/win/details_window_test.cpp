@@ -316,8 +316,13 @@ TEST_F(DetailsOfSubject, CharactersBeyondCodePage936) {
         EXPECT_EQ(Shown(IDC_DETAIL_HAN), c.han);
         EXPECT_EQ(Shown(IDC_DETAIL_HAN_LABELS).empty(), c.han == u"\r\n\r\n\r\n");
     }
+    // A BIG-5 best fit is marked in its row's label, and only there.
+    ShowCharacter(u"A㈠", 1);
+    EXPECT_NE(Shown(IDC_DETAIL_ROW_LABELS).find(u"BIG-5 近似"), std::u16string::npos);
+    EXPECT_EQ(Cell(3, 3), u"A440");
     // Back to a character of code page 936: every line as before.
     ShowCharacter(u"A\u4E2D", 1);
+    EXPECT_NE(Shown(IDC_DETAIL_ROW_LABELS).find(u"BIG-5 码"), std::u16string::npos);
     EXPECT_EQ(Shown(IDC_DETAIL_UNICODE), u"U+4E2D CJK UNIFIED IDEOGRAPH-4E2D");
     EXPECT_EQ(Cell(8, 3), u"D6D0");
     EXPECT_EQ(Line(IDC_DETAIL_FORMS, 4), u"%E4%B8%AD");
