@@ -37,10 +37,11 @@ def main():
         taken = [cp for cp in range(start, end + 1) if cp in assigned]
         sample.append(taken[0] if taken else start)
     # Several readings (行, 长), readings by region (乾), real characters in
-    # the data (呣 ḿ, 呋 C₄H₄O), a BIG-5 best fit (㈠), an unassigned code
-    # point, noncharacters, the last scalar value, a control beyond ASCII.
-    sample += [0x884C, 0x957F, 0x4E7E, 0x5463, 0x544B, 0x3220, 0x0378, 0xE0080, 0xFDD0,
-               0xFFFF, 0x10FFFF, 0x0085]
+    # the data (呣 ḿ, 呋 C₄H₄O), BIG-5 best fits (㈠, and ¢, which code page
+    # 936 lacks), an unassigned code point, noncharacters, the last scalar
+    # value, a control beyond ASCII, U+F8F5 (the byte FF).
+    sample += [0x884C, 0x957F, 0x4E7E, 0x5463, 0x544B, 0x3220, 0x00A2, 0x0378, 0xE0080, 0xFDD0,
+               0xFFFF, 0x10FFFF, 0x0085, 0xF8F5]
     # The Unicode type writes six digits beyond U+FFFF.
     print(" ".join(("%04X" if cp < 0x10000 else "%06X") % cp for cp in sample))
 
