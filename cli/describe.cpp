@@ -24,8 +24,9 @@ void Describer::Describe(std::string_view text, bool end, std::string& out) {
 }
 
 void Describer::One(const char* bytes, std::size_t size, std::string& out) {
-    if (!m_first)
+    if (!m_first) {
         out += "\r\n";
+    }
     m_first = false;
     out += DetailsText(DescribeCharacter(bytes, size));
 }

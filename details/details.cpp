@@ -58,20 +58,16 @@ std::string Shown(const CharacterText& character, bool defined, bool& escaped) {
 }
 
 // The code point of a character that code page 936 defines. A single byte
-// is itself, but for 0x80, the euro sign; 0xFF and the pairs that Windows
-// turns into "?" define none.
+// is its unit (0x80 the euro sign, 0xFF U+F8F5, as the conversion gives);
+// a lead byte alone and the pairs that Windows turns into "?" define none.
 bool CodePointOf(const CharacterText& character, std::uint32_t& codePoint) {
     const unsigned char first = static_cast<unsigned char>(character[0]);
     if (character.size() == 1) {
-        if (first < 0x80) {
-            codePoint = first;
-            return true;
+        if (IsLeadByte(first)) {
+            return false;
         }
-        if (first == 0x80) {
-            codePoint = 0x20AC;
-            return true;
-        }
-        return false;
+        codePoint = SingleByteUnit(first);
+        return true;
     }
     const unsigned char second = static_cast<unsigned char>(character[1]);
     const codepage::Conversion& conversion = codepage::ConversionTable::Get().Pair(first, second);
@@ -132,20 +128,41 @@ std::string UrlEncoding(std::uint32_t cp) {
     return out;
 }
 
+// The tables' text, UTF-8, as the program's text.
+std::string Text(const std::string& utf8) {
+    std::string text;
+    zentab::Utf8ToText(utf8, text);
+    return text;
+}
+
 std::string Radical(const CharacterData& data) {
     if (data.radicalNumber.empty()) {
         return {};
     }
     std::string radical;
     if (!data.radicalCharacter.empty()) {
-        radical.assign(data.radicalCharacter);
-        radical += ' ';
+        radical = Text(data.radicalCharacter) + ' ';
     }
-    radical += '(';
-    radical.append(data.radicalNumber.data(), data.radicalNumber.size());
-    radical += ") +";
-    radical.append(data.residualStrokes.data(), data.residualStrokes.size());
-    return radical;
+    return radical + '(' + data.radicalNumber + ") +" + data.residualStrokes;
+}
+
+// Every reading, with the region of those that a region prefers.
+std::string Readings(const CharacterData& data) {
+    static const std::string mainland = Cp936(u"（大陆）");
+    static const std::string taiwan = Cp936(u"（台湾）");
+    std::string readings;
+    for (const HanReading& reading : data.readings) {
+        if (!readings.empty()) {
+            readings += ' ';
+        }
+        readings += Text(reading.pinyin);
+        if (reading.region == ReadingRegion::Mainland) {
+            readings += mainland;
+        } else if (reading.region == ReadingRegion::Taiwan) {
+            readings += taiwan;
+        }
+    }
+    return readings;
 }
 
 std::vector<std::string> Labels(std::initializer_list<const char16_t*> texts) {
@@ -211,40 +228,25 @@ const std::string& RadixLabel(zentab::Radix radix) {
 
 namespace {
 
-// A four-byte character: any scalar value that code page 936 lacks, or a lone
-// surrogate. Names, readings and the like come from the tables where they
-// know the character; otherwise the panel says that none is known.
-void DescribeFourByte(CharacterDetails& details) {
-    const std::uint32_t cp = zentab::ScalarOf(details.character.data(), 4);
-    details.codePoint = cp;
-    const std::string value = "U+" + HexNumber(cp, 4);
-    // A lone surrogate and a control of the second range show nothing
-    // readable: they are written by their escape.
-    details.escaped = zentab::IsSurrogate(cp) || (cp >= 0x80 && cp < 0xA0);
-    details.shown = details.escaped ? "\\u" + HexNumber(cp, 4) : details.character;
-    if (zentab::IsSurrogate(cp)) {
-        // Not a character: Unicode's label for the code point, and only the
-        // escape that names the UTF-16 unit.
-        details.unicode = value + " <surrogate-" + HexNumber(cp, 4) + ">";
-        details.utf16Escape = "\\u" + HexNumber(cp, 4);
-        return;
-    }
+// The Unicode line and the lines of a Han character, from the tables.
+void DescribeCodePoint(CharacterDetails& details) {
     CharacterData data;
-    if (LookUpCharacter(cp, data)) {
-        details.unicode = value + " " + data.name;
-        details.reading.assign(data.reading);
-        details.strokes.assign(data.strokes);
-        details.radical = Radical(data);
-        details.definition.assign(data.definition);
-    } else {
-        details.unicode = value + " " + Cp936(u"（未收录此字符的名称）");
+    const CodePointKind kind = LookUpCharacter(details.codePoint, data);
+    details.unicode = "U+" + HexNumber(details.codePoint, 4) + " " + data.name;
+    if (kind == CodePointKind::Unassigned) {
+        details.unicode += Cp936(u" （未分配的码位）");
+    } else if (kind == CodePointKind::Noncharacter) {
+        details.unicode += Cp936(u" （非字符）");
     }
-    // The C string holds the GB 18030 bytes, which a compiler reading its
-    // source as GB 18030 also gives; the text's own bytes may be a private
-    // code of this program's.
-    unsigned char code[4];
-    const std::size_t size = gb18030::CodeOf(static_cast<char32_t>(cp), code);
-    details.cString = CString(CharacterText(reinterpret_cast<const char*>(code), size));
+    details.reading = Readings(data);
+    details.strokes = data.strokes;
+    details.radical = Radical(data);
+    details.definition = Text(data.definition);
+}
+
+// The escapes, references and URL encoding of a scalar value.
+void DescribeForms(CharacterDetails& details) {
+    const std::uint32_t cp = details.codePoint;
     if (cp > 0xFFFF) {
         char16_t units[2];
         zentab::ToUtf16Units(static_cast<char32_t>(cp), units);
@@ -256,6 +258,43 @@ void DescribeFourByte(CharacterDetails& details) {
     details.htmlHex = "&#x" + HexNumber(cp, 0) + ";";
     details.htmlDecimal = "&#" + std::to_string(cp) + ";";
     details.url = UrlEncoding(cp);
+}
+
+// Whether the BIG-5 code in the grid is the platform's best fit, the code of
+// another character: code page 950 takes it back to another.
+bool IsBig5BestFit(const CharacterDetails& details) {
+    const zentab::Form form{zentab::CodeType::Big5, zentab::Radix::Hex};
+    if (details.codes[static_cast<std::size_t>(zentab::FormIndex(form))].empty() ||
+        details.codePoint > 0xFFFF) {
+        return false;
+    }
+    std::uint8_t big5[2];
+    codepage::UnitToBig5(static_cast<std::uint16_t>(details.codePoint), big5);
+    return codepage::Big5ToUnit(big5[0], big5[1]) != details.codePoint;
+}
+
+// A four-byte character: any scalar value that code page 936 lacks, or a lone
+// surrogate.
+void DescribeFourByte(CharacterDetails& details) {
+    const std::uint32_t cp = zentab::ScalarOf(details.character.data(), 4);
+    details.codePoint = cp;
+    // A lone surrogate and a control of the second range show nothing
+    // readable: they are written by their escape.
+    details.escaped = zentab::IsSurrogate(cp) || (cp >= 0x80 && cp < 0xA0);
+    details.shown = details.escaped ? "\\u" + HexNumber(cp, 4) : details.character;
+    DescribeCodePoint(details);
+    if (zentab::IsSurrogate(cp)) {
+        // Not a character: only the escape that names the UTF-16 unit.
+        details.utf16Escape = "\\u" + HexNumber(cp, 4);
+        return;
+    }
+    // The C string holds the GB 18030 bytes, which a compiler reading its
+    // source as GB 18030 also gives; the text's own bytes may be a private
+    // code of this program's.
+    unsigned char code[4];
+    const std::size_t size = gb18030::CodeOf(static_cast<char32_t>(cp), code);
+    details.cString = CString(CharacterText(reinterpret_cast<const char*>(code), size));
+    DescribeForms(details);
 }
 
 }  // namespace
@@ -274,33 +313,29 @@ CharacterDetails DescribeCharacter(const char* bytes, std::size_t size) {
     }
     if (fourBytes) {
         DescribeFourByte(details);
-        return details;
-    }
-    details.cString = CString(details.character);
-
-    CharacterData data;
-    details.defined = CodePointOf(details.character, details.codePoint) &&
-                      LookUpCharacter(details.codePoint, data);
-    details.shown = Shown(details.character, details.defined, details.escaped);
-    if (!details.defined) {
-        std::string hex;
-        for (char c : details.character) {
-            hex += hex.empty() ? "" : " ";
-            AppendHexByte(hex, static_cast<unsigned char>(c));
+    } else {
+        details.cString = CString(details.character);
+        details.defined = CodePointOf(details.character, details.codePoint);
+        details.shown = Shown(details.character, details.defined, details.escaped);
+        if (!details.defined) {
+            std::string hex;
+            for (char c : details.character) {
+                hex += hex.empty() ? "" : " ";
+                AppendHexByte(hex, static_cast<unsigned char>(c));
+            }
+            details.unicode = Cp936(u"代码页 936 未定义的字节 ") + hex;
+            return details;
         }
-        details.unicode = Cp936(u"代码页 936 未定义的字节 ") + hex;
-        return details;
+        DescribeCodePoint(details);
+        DescribeForms(details);
     }
-    details.unicode = "U+" + HexNumber(details.codePoint, 4) + " " + data.name;
-    details.reading.assign(data.reading);
-    details.strokes.assign(data.strokes);
-    details.radical = Radical(data);
-    details.definition.assign(data.definition);
-    details.utf16Escape = "\\u" + HexNumber(details.codePoint, 4);
-    details.htmlHex = "&#x" + HexNumber(details.codePoint, 0) + ";";
-    details.htmlDecimal = "&#" + std::to_string(details.codePoint) + ";";
-    details.url = UrlEncoding(details.codePoint);
+    details.big5BestFit = IsBig5BestFit(details);
     return details;
+}
+
+const std::string& GridRowLabel(const CharacterDetails& details, zentab::CodeType type) {
+    static const std::string bestFit = Cp936(u"BIG-5 近似");
+    return type == zentab::CodeType::Big5 && details.big5BestFit ? bestFit : CodeTypeLabel(type);
 }
 
 std::vector<DetailLine> AllFurtherLines(const CharacterDetails& details) {
@@ -339,7 +374,7 @@ std::string DetailsText(const CharacterDetails& details) {
     text += "\r\n";
     for (int type = 0; type < zentab::kCodeTypeCount; ++type) {
         const auto codeType = static_cast<zentab::CodeType>(type);
-        text += CodeTypeLabel(codeType);
+        text += GridRowLabel(details, codeType);
         for (int radix = 0; radix < zentab::kRadixCount; ++radix) {
             const zentab::Form form{codeType, static_cast<zentab::Radix>(radix)};
             text += "\t" + details.codes[static_cast<std::size_t>(zentab::FormIndex(form))];

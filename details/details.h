@@ -1,8 +1,9 @@
 #pragma once
 // Everything about one character of the text at a glance: its codes in every
-// form, its Unicode name, for a Han character its reading, strokes,
+// form, its Unicode name, for a Han character its readings, strokes,
 // radical and definition, and the forms that programmers paste. Portable; the
-// details window and the command line's describe mode show the same text.
+// details window and the command line's describe mode show the same text,
+// the program's text (render/text.h).
 
 #include <array>
 #include <cstddef>
@@ -19,30 +20,38 @@ struct CharacterDetails {
     bool escaped = false;     // `shown` is an escape, not the character
     bool defined = false;     // code page 936 defines it (never a four-byte one)
     std::uint32_t codePoint = 0;
-    std::string unicode;  // "U+4E2D CJK UNIFIED IDEOGRAPH-4E2D"
+    // "U+4E2D CJK UNIFIED IDEOGRAPH-4E2D"; an unassigned code point says so.
+    std::string unicode;
     // What the codes box shows for the character alone in each form, without
     // the closing space; empty where it would show the character itself. By
     // zentab::FormIndex.
     std::array<std::string, zentab::kFormCount> codes;
-    std::string reading, strokes, radical, definition;  // Han characters
-    std::string cString;                                // "\xD6\xD0"
-    std::string utf16Escape;                            // \u4E2D, \uD83D\uDE00
-    std::string utf32Escape;                            // \U0001F600, beyond U+FFFF only
+    // The BIG-5 code is the platform's best fit, another character's code
+    // (㈠ has A440, the code of 一).
+    bool big5BestFit = false;
+    // Han characters. Every reading, the most common first, those that a
+    // region prefers marked （大陆） or （台湾）, separated by spaces.
+    std::string reading, strokes, radical, definition;
+    std::string cString;      // "\xD6\xD0"
+    std::string utf16Escape;  // \u4E2D, \uD83D\uDE00
+    std::string utf32Escape;  // \U0001F600, beyond U+FFFF only
     std::string htmlHex, htmlDecimal;
     std::string url;  // %E4%B8%AD
 };
 
 // Describes the character of `size` bytes at `bytes`: a four-byte character
 // (render/text.h), a lead byte and its trail, or one byte (a lead byte alone
-// is an undefined character). A character outside code page 936 has its
-// codes, U+ value and escapes; where the tables know no name, its Unicode
-// line says so, and its C string holds its GB 18030 bytes (none for a lone
-// surrogate, which has no GB 18030 code).
+// is an undefined character). A character outside code page 936 has its C
+// string as its GB 18030 bytes (none for a lone surrogate, which has no
+// GB 18030 code).
 CharacterDetails DescribeCharacter(const char* bytes, std::size_t size);
 
 // The labels, in code page 936: the main window's radio buttons.
 const std::string& CodeTypeLabel(zentab::CodeType type);
 const std::string& RadixLabel(zentab::Radix radix);
+// The label of a code type's row in the grid: the radio button's, but
+// "BIG-5 近似" where the BIG-5 code is a best fit.
+const std::string& GridRowLabel(const CharacterDetails& details, zentab::CodeType type);
 
 // One labelled value of the panel beside the grid, in the order shown; the
 // values that are empty for this character are left out.

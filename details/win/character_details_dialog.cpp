@@ -71,7 +71,8 @@ BOOL CCharacterDetailsDialog::OnInitDialog() {
             han.push_back(line.label);
         }
     }
-    m_rowLabels.SetWindowText(Lines(rows, "\n"));
+    m_rowLabelsText = Lines(rows, "\n");
+    m_rowLabels.SetWindowText(m_rowLabelsText);
     m_hanLabelsText = Lines(han, "\n");
     m_hanLabels.SetWindowText(m_hanLabelsText);
     // Level with the radix labels above the grid.
@@ -658,6 +659,16 @@ void CCharacterDetailsDialog::Fill() {
     }
     m_forms.SetValues(Lines(forms, "\r\n"));
     std::vector<std::string> rows;
+    // A BIG-5 best fit is marked in its row's label.
+    for (int type = 0; type < zentab::kCodeTypeCount; ++type) {
+        rows.push_back(GridRowLabel(d, static_cast<zentab::CodeType>(type)));
+    }
+    const std::string rowLabels = Lines(rows, "\n");
+    if (rowLabels != m_rowLabelsText) {
+        m_rowLabelsText = rowLabels;
+        m_rowLabels.SetWindowText(rowLabels);
+    }
+    rows.clear();
     for (auto cell = d.codes.begin(); cell != d.codes.end(); cell += zentab::kRadixCount) {
         rows.push_back(Lines({cell, cell + zentab::kRadixCount}, "\t"));
     }

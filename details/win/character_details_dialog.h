@@ -190,7 +190,7 @@ private:
     CStatic m_formLabels;
     CValueBox m_forms;
     // What the glyph box was last given; the value boxes keep their own.
-    std::string m_glyphText, m_formLabelsText;
+    std::string m_glyphText, m_formLabelsText, m_rowLabelsText;
     std::string m_hanLabelsText;  // the labels of a Han character's lines
     CharacterDetails m_details;
     bool m_shown = false;                // m_details describes a character

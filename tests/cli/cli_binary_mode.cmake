@@ -44,14 +44,17 @@ set(header "char${tab}ascii${tab}quwei${tab}gb2312${tab}big5${tab}gbk${tab}unico
 check_text("--table;--radix;hex" "A${cr}"
   "${header}A${tab}41${tab}${tab}${tab}${tab}${tab}0041${tab}41${tab}4100${tab}\n\\r${tab}0D${tab}${tab}${tab}${tab}${tab}000D${tab}0D${tab}0D00${tab}\n")
 check_text("--version" "" "zentab-codes ${VERSION}\nUnicode data ${UNICODE_VERSION}\n")
-# The details of each character, the same bytes as the native build's.
-execute_process(COMMAND ${RUN} ${EXE} --describe INPUT_FILE ${FIXTURES}/describe_input.txt
-  OUTPUT_FILE ${WORK}/describe-out.txt RESULT_VARIABLE status)
-file(SHA256 ${WORK}/describe-out.txt got)
-file(SHA256 ${FIXTURES}/describe_expected.txt expected)
-if(NOT status EQUAL 0 OR NOT got STREQUAL expected)
-  message(FATAL_ERROR "--describe: exit ${status}, output differs from describe_expected.txt")
-endif()
+# The details of each character, the same bytes as the native build's: a
+# few of each kind, and a sample of every block.
+foreach(name describe describe_blocks)
+  execute_process(COMMAND ${RUN} ${EXE} --describe INPUT_FILE ${FIXTURES}/${name}_input.txt
+    OUTPUT_FILE ${WORK}/${name}-out.txt RESULT_VARIABLE status)
+  file(SHA256 ${WORK}/${name}-out.txt got)
+  file(SHA256 ${FIXTURES}/${name}_expected.txt expected)
+  if(NOT status EQUAL 0 OR NOT got STREQUAL expected)
+    message(FATAL_ERROR "--describe: exit ${status}, output differs from ${name}_expected.txt")
+  endif()
+endforeach()
 
 # A reader that goes away: the run fails and says why, as on other systems.
 string(REPEAT "A1 " 300000 big)

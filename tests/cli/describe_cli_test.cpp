@@ -56,16 +56,22 @@ std::string Joined(const std::string& text) {
     return out;
 }
 
-// The recorded output, which the Windows build must also give byte for byte.
+// The recorded outputs, which the Windows build must also give byte for byte:
+// a few characters of each kind, and a sample of every block of Unicode
+// (make_describe_sample.py).
 TEST_F(Describe, GivesTheRecordedText) {
-    const std::string input = ReadFile(ZENTAB_FIXTURES "/describe_input.txt");
-    const std::string expected = ReadFile(ZENTAB_FIXTURES "/describe_expected.txt");
-    ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(expected, Joined(input));
-    for (const char* redirect : {"<", ""}) {
-        const Result result = Run("--describe", input, redirect);
-        EXPECT_EQ(result.status, 0) << result.err;
-        EXPECT_EQ(result.out, expected);
+    for (const char* name : {"describe", "describe_blocks"}) {
+        SCOPED_TRACE(name);
+        const std::string input = ReadFile(ZENTAB_FIXTURES "/" + std::string(name) + "_input.txt");
+        const std::string expected =
+            ReadFile(ZENTAB_FIXTURES "/" + std::string(name) + "_expected.txt");
+        ASSERT_FALSE(expected.empty());
+        EXPECT_TRUE(expected == Joined(input)) << "the library's text differs";
+        for (const char* redirect : {"<", ""}) {
+            const Result result = Run("--describe", input, redirect);
+            EXPECT_EQ(result.status, 0) << result.err;
+            EXPECT_TRUE(result.out == expected) << "the program's output differs";
+        }
     }
 }
 
@@ -98,14 +104,18 @@ TEST_F(Describe, Utf8InAndOut) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out.rfind("字符\t中\r\nUnicode\tU+4E2D CJK UNIFIED IDEOGRAPH-4E2D\r\n", 0), 0u)
         << result.out;
-    EXPECT_NE(result.out.find("拼音\tzhōng\r\n"), std::string::npos);
+    EXPECT_NE(result.out.find("拼音\tzhōng zhòng\r\n"), std::string::npos);
     EXPECT_NE(result.out.find("\r\n\r\n字符\t\\n\r\n"), std::string::npos);
-    // A character beyond code page 936, whole: no name is known yet.
+    // A character beyond code page 936, whole.
     const Result emoji = Run("--describe --utf8", "😀");
     EXPECT_EQ(emoji.status, 0) << emoji.err;
-    EXPECT_EQ(emoji.out.rfind("字符\t😀\r\nUnicode\tU+1F600 （未收录此字符的名称）\r\n", 0), 0u)
-        << emoji.out;
+    EXPECT_EQ(emoji.out.rfind("字符\t😀\r\nUnicode\tU+1F600 GRINNING FACE\r\n", 0), 0u) << emoji.out;
     EXPECT_NE(emoji.out.find("UTF-32 转义\t\\U0001F600\r\n"), std::string::npos);
+    // The data's characters beyond code page 936, whole too.
+    const Result han = Run("--describe --utf8", "呣呋");
+    EXPECT_EQ(han.status, 0) << han.err;
+    EXPECT_NE(han.out.find("拼音\tḿ m̀ móu\r\n"), std::string::npos) << han.out;
+    EXPECT_NE(han.out.find("释义\t(呋喃) furan (C₄H₄O)\r\n"), std::string::npos) << han.out;
 }
 
 TEST_F(Describe, ErrorsFollowTheOtherModes) {

@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "details/unicode_data.h"
 #include "render/text.h"
 
 namespace {
@@ -76,7 +75,7 @@ std::vector<Expected> Cases() {
          "\xD6\xD0",
          "U+4E2D CJK UNIFIED IDEOGRAPH-4E2D",
          {"D6:D0", "3630", "5650", "A4A4", "D6D0", "4E2D", "E4B8AD", "2D4E"},
-         Cp936(u"zhōng"),
+         Cp936(u"zhōng zhòng"),
          "4",
          Cp936(u"丨 (2) +3"),
          "\"\\xD6\\xD0\"",
@@ -102,7 +101,7 @@ std::vector<Expected> Cases() {
          "\x81\x40",
          "U+4E02 CJK UNIFIED IDEOGRAPH-4E02",
          {"81:40", "", "", "", "8140", "4E02", "E4B882", "024E"},
-         Cp936(u"kǎo"),
+         Cp936(u"kǎo qiǎo yú"),
          "2",
          Cp936(u"一 (1) +1"),
          "\"\\x81\\x40\"",
@@ -137,6 +136,21 @@ std::vector<Expected> Cases() {
          "&#x20AC;",
          "&#8364;",
          "%E2%82%AC"},
+        // The byte is U+F8F5, as code page 936 converts it: its name,
+        // escapes and codes all say so.
+        {"byte FF",
+         "\xFF",
+         "\xFF",
+         "U+F8F5 <private-use-F8F5>",
+         {"FF", "", "", "", "", "F8F5", "EFA3B5", "F5F8"},
+         "",
+         "",
+         "",
+         "\"\\xFF\"",
+         "\\uF8F5",
+         "&#xF8F5;",
+         "&#63733;",
+         "%EF%A3%B5"},
         {"private use",
          "\xA2\xE3",
          "\xA2\xE3",
@@ -252,12 +266,12 @@ TEST(DescribeCharacter, EachKindOfCharacter) {
 }
 
 TEST(DescribeCharacter, CharactersOutsideCodePage936) {
-    const std::string noName = Cp936(u" （未收录此字符的名称）");
     const struct {
         const char* label;
         std::string bytes;
         std::string shown;  // empty: the character itself
         std::string unicode;
+        std::string reading;
         // Hex cells of the Unicode, UTF-8, UTF-16 and GB 18030 rows; empty
         // where the type copies the character.
         const char* hex[4];
@@ -266,7 +280,8 @@ TEST(DescribeCharacter, CharactersOutsideCodePage936) {
         {"emoji",
          Text(u"\U0001F600"),
          "",
-         "U+1F600" + noName,
+         "U+1F600 GRINNING FACE",
+         "",
          {"01F600", "F09F9880", "3DD800DE", "9439FC36"},
          "\"\\x94\\x39\\xFC\\x36\"",
          "\\uD83D\\uDE00",
@@ -277,7 +292,8 @@ TEST(DescribeCharacter, CharactersOutsideCodePage936) {
         {"Extension B",
          Text(u"\U00020BB7"),
          "",
-         "U+20BB7" + noName,
+         "U+20BB7 CJK UNIFIED IDEOGRAPH-20BB7",
+         "",
          {"020BB7", "F0A0AEB7", "42D8B7DF", "9534B235"},
          "\"\\x95\\x34\\xB2\\x35\"",
          "\\uD842\\uDFB7",
@@ -288,7 +304,8 @@ TEST(DescribeCharacter, CharactersOutsideCodePage936) {
         {"Extension A",
          Text(u"\u4DAE"),
          "",
-         "U+4DAE" + noName,
+         "U+4DAE CJK UNIFIED IDEOGRAPH-4DAE",
+         Cp936(u"yǎn"),
          {"4DAE", "E4B6AE", "AE4D", "FE9F"},
          "\"\\xFE\\x9F\"",
          "\\u4DAE",
@@ -299,7 +316,8 @@ TEST(DescribeCharacter, CharactersOutsideCodePage936) {
         {"Korean",
          Text(u"\uD55C"),
          "",
-         "U+D55C" + noName,
+         "U+D55C HANGUL SYLLABLE HAN",
+         "",
          {"D55C", "ED959C", "5CD5", "83368433"},
          "\"\\x83\\x36\\x84\\x33\"",
          "\\uD55C",
@@ -312,7 +330,8 @@ TEST(DescribeCharacter, CharactersOutsideCodePage936) {
         {"a two-byte GB 18030 code",
          Text(u"\uFE10"),
          "",
-         "U+FE10" + noName,
+         "U+FE10 PRESENTATION FORM FOR VERTICAL COMMA",
+         "",
          {"FE10", "EFB890", "10FE", "A6D9"},
          "\"\\xA6\\xD9\"",
          "\\uFE10",
@@ -323,7 +342,8 @@ TEST(DescribeCharacter, CharactersOutsideCodePage936) {
         {"a control of the second range",
          Text(u"\u0085"),
          "\\u0085",
-         "U+0085" + noName,
+         "U+0085 NEXT LINE",
+         "",
          {"0085", "C285", "8500", "81308135"},
          "\"\\x81\\x30\\x81\\x35\"",
          "\\u0085",
@@ -334,7 +354,8 @@ TEST(DescribeCharacter, CharactersOutsideCodePage936) {
         {"the last scalar value",
          Text(u"\U0010FFFF"),
          "",
-         "U+10FFFF" + noName,
+         Cp936(u"U+10FFFF <noncharacter-10FFFF> （非字符）"),
+         "",
          {"10FFFF", "F48FBFBF", "FFDBFFDF", "E3329A35"},
          "\"\\xE3\\x32\\x9A\\x35\"",
          "\\uDBFF\\uDFFF",
@@ -348,6 +369,7 @@ TEST(DescribeCharacter, CharactersOutsideCodePage936) {
          Text(std::u16string(1, char16_t{0xD800})),
          "\\uD800",
          "U+D800 <surrogate-D800>",
+         "",
          {"D800", "", "00D8", ""},
          "",
          "\\uD800",
@@ -379,8 +401,8 @@ TEST(DescribeCharacter, CharactersOutsideCodePage936) {
         EXPECT_EQ(d.htmlHex, e.htmlHex);
         EXPECT_EQ(d.htmlDecimal, e.htmlDecimal);
         EXPECT_EQ(d.url, e.url);
-        EXPECT_EQ(d.reading, "");
-        EXPECT_EQ(d.definition, "");
+        EXPECT_EQ(d.reading, e.reading);
+        EXPECT_EQ(d.definition.empty(), e.reading.empty());
     }
 }
 
@@ -401,7 +423,7 @@ TEST(DetailsText, ACharacterBeyondTheFirstPlane) {
         Cp936(u"字符\t") + Text(u"\U0001F600") +
         Cp936(
             u"\r\n"
-            u"Unicode\tU+1F600 （未收录此字符的名称）\r\n"
+            u"Unicode\tU+1F600 GRINNING FACE\r\n"
             u"\t二进制\t八进制\t十进制\t十六进制\r\n"
             u"ASCII 码\t\t\t\t\r\n"
             u"区位码\t\t\t\t\r\n"
@@ -430,7 +452,86 @@ TEST(DescribeCharacter, HanDefinitionAndSimplifiedRadical) {
     // 说: speech radical in its simplified form, code page 936 has the form.
     const CharacterDetails say = DescribeCharacter("\xCB\xB5", 2);
     EXPECT_EQ(say.radical, Cp936(u"讠 (149) +7"));
-    EXPECT_EQ(say.reading, Cp936(u"shuō"));
+    EXPECT_EQ(say.reading, Cp936(u"shuō shuì yuè"));
+}
+
+// The tables hold real characters, which the text holds whole: ḿ and ₄ are
+// not in code page 936.
+TEST(DescribeCharacter, HanDataBeyondCodePage936) {
+    const CharacterDetails m = DescribeCharacter(Text(u"呣").data(), 2);
+    EXPECT_EQ(m.reading, Text(u"ḿ m̀ móu"));
+    // ḿ, a four-byte character: code page 936 has none of its own for it.
+    EXPECT_EQ(zentab::ScalarOf(m.reading.data(), 4), U'\u1E3F');
+    const CharacterDetails furan = DescribeCharacter(Text(u"呋").data(), 2);
+    EXPECT_EQ(furan.definition, Text(u"(呋喃) furan (C₄H₄O)"));
+    // A radical that code page 936 lacks is shown too.
+    const CharacterDetails rare = DescribeCharacter(Text(u"\U00020BB7").data(), 4);
+    EXPECT_EQ(rare.radical, Text(u"口 (30) +3"));
+    EXPECT_EQ(rare.strokes, "6");
+}
+
+TEST(DescribeCharacter, EveryReadingMostCommonFirst) {
+    const struct {
+        std::u16string character;
+        std::u16string reading;
+    } cases[] = {
+        {u"行", u"xíng háng hàng xìng héng"},
+        {u"长", u"zhǎng cháng"},
+        // Two preferred readings: the mainland's, then Taiwan's.
+        {u"乾", u"qián（大陆） gān（台湾）"},
+        {u"识", u"shí（大陆） shì（台湾） zhì"},
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = Text(c.character);
+        EXPECT_EQ(DescribeCharacter(bytes.data(), bytes.size()).reading, Text(c.reading)) << bytes;
+    }
+}
+
+TEST(DescribeCharacter, CodePointsThatAreNoCharacter) {
+    const struct {
+        std::u16string character;
+        std::u16string unicode;
+    } cases[] = {
+        {u"\u0378", u"U+0378 <reserved-0378> （未分配的码位）"},
+        {u"\U000E0080", u"U+E0080 <reserved-E0080> （未分配的码位）"},
+        {u"\uFDD0", u"U+FDD0 <noncharacter-FDD0> （非字符）"},
+        {u"\U0010FFFE", u"U+10FFFE <noncharacter-10FFFE> （非字符）"},
+        {u"\U000F0000", u"U+F0000 <private-use-F0000>"},
+        {u"\u0080", u"U+0080 <control-0080>"},  // a control without a name alias
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = Text(c.character);
+        const CharacterDetails d = DescribeCharacter(bytes.data(), bytes.size());
+        EXPECT_EQ(d.unicode, Text(c.unicode));
+        // Each is a code point all the same, with its escapes.
+        EXPECT_FALSE(d.utf16Escape.empty());
+        EXPECT_FALSE(d.htmlHex.empty());
+    }
+}
+
+// ㈠ takes A440 in BIG-5, the code of 一: the grid keeps the code and says
+// it is a best fit.
+TEST(DescribeCharacter, Big5BestFitIsMarked) {
+    const struct {
+        std::u16string character;
+        const char* hex;
+        bool bestFit;
+    } cases[] = {
+        {u"㈠", "A440", true},  {u"一", "A440", false},
+        {u"中", "A4A4", false}, {u"兀", "A461", false},  // two BIG-5 codes, one round trip
+        {u"国", "", false},                              // no BIG-5 code at all
+        {u"A", "", false},
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = Text(c.character);
+        const CharacterDetails d = DescribeCharacter(bytes.data(), bytes.size());
+        SCOPED_TRACE(bytes);
+        EXPECT_EQ(d.codes[Cell(Big5, Hex)], c.hex);
+        EXPECT_EQ(d.big5BestFit, c.bestFit);
+        const std::string text = DetailsText(d);
+        const std::string row = Cp936(c.bestFit ? u"\r\nBIG-5 近似\t" : u"\r\nBIG-5 码\t");
+        EXPECT_NE(text.find(row + d.codes[Cell(Big5, Binary)] + "\t"), std::string::npos) << text;
+    }
 }
 
 TEST(DetailsText, TheWholePanelAsLines) {
@@ -448,7 +549,7 @@ TEST(DetailsText, TheWholePanelAsLines) {
         u"UTF-8 码\t11100100:10111000:10101101\t344:270:255\t228:184:173\tE4B8AD\r\n"
         u"UTF-16 码\t00101101:01001110\t055:116\t045:078\t2D4E\r\n"
         u"GB18030 码\t11010110:11010000\t326:320\t214:208\tD6D0\r\n"
-        u"拼音\tzhōng\r\n"
+        u"拼音\tzhōng zhòng\r\n"
         u"笔画\t4\r\n"
         u"部首\t丨 (2) +3\r\n"
         u"释义\tcentral; center, middle; in the midst of; hit (target); attain\r\n"
@@ -503,16 +604,6 @@ TEST(DetailsCharacterIndex, WhichCharacterThePanelShows) {
         EXPECT_EQ(DetailsCharacterIndex(c.count, c.begin, c.end), c.index)
             << c.count << " " << c.begin << " " << c.end;
     }
-}
-
-TEST(UnicodeData, TablesHoldExactlyTheCodePage) {
-    CharacterData data;
-    EXPECT_TRUE(LookUpCharacter(0x4E2D, data));
-    EXPECT_TRUE(LookUpCharacter(0x20AC, data));
-    EXPECT_FALSE(LookUpCharacter(0x0100, data));   // Ā: not in code page 936
-    EXPECT_FALSE(LookUpCharacter(0x1F600, data));  // beyond the first plane
-    EXPECT_FALSE(LookUpCharacter(0x11E2D, data));  // not taken for U+1E2D by its low bits
-    EXPECT_FALSE(LookUpCharacter(0x0080, data));   // 0x80 is the euro sign
 }
 
 }  // namespace

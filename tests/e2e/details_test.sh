@@ -49,7 +49,7 @@ wait_unicode "U+4E2D CJK UNIFIED IDEOGRAPH-4E2D" "caret at the end"
 e2e_wait_for "GBK 内码，十六进制" text "$details" $IDC_DETAIL_FORM || fail "the field's form is not named"
 # A value a line: the reading first; the grid's fifth line is GBK, its
 # fourth cell hex.
-[ "$(probe text "$details" $IDC_DETAIL_HAN | head -n 1 | tr -d '\r')" = "zhōng" ] || fail "no reading of 中"
+[ "$(probe text "$details" $IDC_DETAIL_HAN | head -n 1 | tr -d '\r')" = "zhōng zhòng" ] || fail "no readings of 中"
 [ "$(probe text "$details" $IDC_DETAIL_GRID | sed -n 5p | tr -d '\r' | cut -f 4)" = "D6D0" ] || fail "no GBK hex cell"
 # Beside the main window, not over it.
 m=($(probe rect "$main")) d=($(probe rect "$details"))

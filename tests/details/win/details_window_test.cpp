@@ -74,7 +74,7 @@ TEST_F(DetailsWindow, FollowsTheCaretTheSelectionAndEdits) {
     // The caret at the end: the last character.
     EXPECT_EQ(Unicode(), "U+4E2D CJK UNIFIED IDEOGRAPH-4E2D");
     EXPECT_EQ(Shown(IDC_DETAIL_GLYPH), Cp936("中"));
-    EXPECT_EQ(Line(IDC_DETAIL_HAN, 0), Cp936("zhōng"));
+    EXPECT_EQ(Line(IDC_DETAIL_HAN, 0), Cp936("zhōng zhòng"));
     EXPECT_EQ(Cell(4, 3), "D6D0");
     EXPECT_EQ(Cell(6, 0), "11100100:10111000:10101101");
     EXPECT_EQ(Line(IDC_DETAIL_FORMS, 4), "%E4%B8%AD");
@@ -272,29 +272,32 @@ protected:
 };
 
 TEST_F(DetailsOfSubject, CharactersBeyondCodePage936) {
-    const std::u16string noName = u" （未收录此字符的名称）";
     const struct {
         const char* label;
         std::u16string character;
         std::u16string glyph;
         std::u16string unicode;
         std::u16string utf16Hex, gb18030Hex;
-        std::u16string forms;  // the lines of the forms box
-        bool wideEscape;       // the labels name the escape beyond U+FFFF
+        std::u16string forms;                  // the lines of the forms box
+        bool wideEscape;                       // the labels name the escape beyond U+FFFF
+        std::u16string han = u"\r\n\r\n\r\n";  // the lines of a Han character
     } cases[] = {
-        {"emoji", u"\U0001F600", u"\U0001F600", u"U+1F600" + noName, u"3DD800DE", u"9439FC36",
+        {"emoji", u"\U0001F600", u"\U0001F600", u"U+1F600 GRINNING FACE", u"3DD800DE", u"9439FC36",
          u"\"\\x94\\x39\\xFC\\x36\"\r\n\\uD83D\\uDE00\r\n\\U0001F600\r\n&#x1F600;\r\n&#128512;\r\n"
          u"%F0%9F%98%80",
          true},
-        {"Extension B", u"\U00020BB7", u"\U00020BB7", u"U+20BB7" + noName, u"42D8B7DF", u"9534B235",
+        {"Extension B", u"\U00020BB7", u"\U00020BB7", u"U+20BB7 CJK UNIFIED IDEOGRAPH-20BB7",
+         u"42D8B7DF", u"9534B235",
          u"\"\\x95\\x34\\xB2\\x35\"\r\n\\uD842\\uDFB7\r\n\\U00020BB7\r\n&#x20BB7;\r\n&#134071;\r\n"
          u"%F0%A0%AE%B7",
-         true},
-        {"Extension A", u"\u4DAE", u"\u4DAE", u"U+4DAE" + noName, u"AE4D", u"FE9F",
-         u"\"\\xFE\\x9F\"\r\n\\u4DAE\r\n&#x4DAE;\r\n&#19886;\r\n%E4%B6%AE", false},
-        {"Korean", u"\uD55C", u"\uD55C", u"U+D55C" + noName, u"5CD5", u"83368433",
+         true, u"\r\n6\r\n口 (30) +3\r\n"},
+        {"Extension A", u"\u4DAE", u"\u4DAE", u"U+4DAE CJK UNIFIED IDEOGRAPH-4DAE", u"AE4D",
+         u"FE9F", u"\"\\xFE\\x9F\"\r\n\\u4DAE\r\n&#x4DAE;\r\n&#19886;\r\n%E4%B6%AE", false,
+         u"yǎn\r\n9\r\n龙 (212) +4\r\nused in personal names"},
+        {"Korean", u"\uD55C", u"\uD55C", u"U+D55C HANGUL SYLLABLE HAN", u"5CD5", u"83368433",
          u"\"\\x83\\x36\\x84\\x33\"\r\n\\uD55C\r\n&#xD55C;\r\n&#54620;\r\n%ED%95%9C", false},
-        {"two-byte GB 18030 code", u"\uFE10", u"\uFE10", u"U+FE10" + noName, u"10FE", u"A6D9",
+        {"two-byte GB 18030 code", u"\uFE10", u"\uFE10",
+         u"U+FE10 PRESENTATION FORM FOR VERTICAL COMMA", u"10FE", u"A6D9",
          u"\"\\xA6\\xD9\"\r\n\\uFE10\r\n&#xFE10;\r\n&#65040;\r\n%EF%B8%90", false},
         {"lone surrogate", std::u16string(1, char16_t{0xDC00}), u"\\uDC00",
          u"U+DC00 <surrogate-DC00>", u"00DC", u"", u"\r\n\\uDC00\r\n\r\n\r\n", false},
@@ -310,17 +313,22 @@ TEST_F(DetailsOfSubject, CharactersBeyondCodePage936) {
         EXPECT_EQ(Shown(IDC_DETAIL_FORMS), c.forms);
         EXPECT_EQ(Shown(IDC_DETAIL_FORM_LABELS).find(u"UTF-32") != std::u16string::npos,
                   c.wideEscape);
-        // The lines of a Han character are not there for these.
-        EXPECT_EQ(Shown(IDC_DETAIL_HAN), u"\r\n\r\n\r\n");
-        EXPECT_EQ(Shown(IDC_DETAIL_HAN_LABELS), u"");
+        // The lines of a Han character are there for those only.
+        EXPECT_EQ(Shown(IDC_DETAIL_HAN), c.han);
+        EXPECT_EQ(Shown(IDC_DETAIL_HAN_LABELS).empty(), c.han == u"\r\n\r\n\r\n");
     }
+    // A BIG-5 best fit is marked in its row's label, and only there.
+    ShowCharacter(u"A㈠", 1);
+    EXPECT_NE(Shown(IDC_DETAIL_ROW_LABELS).find(u"BIG-5 近似"), std::u16string::npos);
+    EXPECT_EQ(Cell(3, 3), u"A440");
     // Back to a character of code page 936: every line as before.
     ShowCharacter(u"A\u4E2D", 1);
+    EXPECT_NE(Shown(IDC_DETAIL_ROW_LABELS).find(u"BIG-5 码"), std::u16string::npos);
     EXPECT_EQ(Shown(IDC_DETAIL_UNICODE), u"U+4E2D CJK UNIFIED IDEOGRAPH-4E2D");
     EXPECT_EQ(Cell(8, 3), u"D6D0");
     EXPECT_EQ(Line(IDC_DETAIL_FORMS, 4), u"%E4%B8%AD");
     EXPECT_EQ(Shown(IDC_DETAIL_FORM_LABELS).find(u"UTF-32"), std::u16string::npos);
-    EXPECT_EQ(Line(IDC_DETAIL_HAN, 0), u"zhōng");
+    EXPECT_EQ(Line(IDC_DETAIL_HAN, 0), u"zhōng zhòng");
     EXPECT_EQ(Line(IDC_DETAIL_HAN_LABELS, 0).substr(0, 2), u"拼音");
 }
 
