@@ -10,7 +10,12 @@ constexpr char kEndOfFile = 0x1A;
 constexpr char32_t kReplacement = 0xFFFD;
 
 bool IsSpecial(char byte) {
-    return byte == '\r' || byte == '\n' || byte == kEndOfFile || byte == '\0';
+    return byte == '\r' || byte == '\n' || byte == kEndOfFile;
+}
+
+// An ASCII byte that the box holds as it is.
+bool IsPlainAscii(unsigned char byte) {
+    return byte < 0x80 && byte != 0;
 }
 
 // The start of a UTF-8 sequence: the continuation bytes it wants, the range
@@ -132,9 +137,20 @@ void TextDecoder::Add(std::string_view bytes, CharacterText& out) {
     const std::size_t dropped = std::min(m_markLeft, bytes.size());
     bytes.remove_prefix(dropped);
     m_markLeft -= dropped;
+    if (m_ended) {
+        return;
+    }
+    // In these a byte 0x1A is always the character itself.
+    if (m_encoding != FileEncoding::Utf16LeBom && m_encoding != FileEncoding::Utf16BeBom) {
+        const std::size_t end = bytes.find(kEndOfFile);
+        if (end != std::string_view::npos) {
+            bytes = bytes.substr(0, end + 1);
+            m_ended = true;
+        }
+    }
     switch (m_encoding) {
         case FileEncoding::Legacy:
-            out.append(bytes);
+            AddLegacy(bytes, false, out);
             break;
         case FileEncoding::Utf8:
         case FileEncoding::Utf8Bom:
@@ -153,8 +169,74 @@ void TextDecoder::Replace(CharacterText& out) {
 }
 
 void TextDecoder::Scalar(char32_t scalar, CharacterText& out) {
+    if (scalar == 0) {
+        Replace(out);
+        return;
+    }
     char bytes[zentab::kMaxCharacterSize];
     out.append(bytes, zentab::EncodeScalar(scalar, bytes));
+}
+
+// The character at `bytes` into `out`, or its replacement; the bytes it
+// took, 0 when bytes that have not come yet decide it.
+std::size_t TextDecoder::LegacyCharacter(const char* bytes, std::size_t available, bool end,
+                                         CharacterText& out) {
+    const std::size_t size = zentab::CharacterAt(bytes, available, end);
+    if (size == 0) {
+        return 0;
+    }
+    const auto first = static_cast<unsigned char>(bytes[0]);
+    if (first == 0 || (size == 1 && first >= 0x81 && first <= 0xFE)) {
+        Replace(out);
+        return 1;
+    }
+    // No pair of code page 936 gives U+003F, so that is the mark of an
+    // undefined one.
+    if (size == 2 && zentab::ScalarOf(bytes, 2) == U'?') {
+        Replace(out);
+        return static_cast<unsigned char>(bytes[1]) < 0x80 ? 1 : 2;
+    }
+    out.append(bytes, size);
+    return size;
+}
+
+void TextDecoder::AddLegacy(std::string_view bytes, bool end, CharacterText& out) {
+    std::size_t i = 0;
+    if (!m_carry.empty()) {
+        // The carried start with enough of the new bytes to decide it.
+        const std::size_t carried = m_carry.size();
+        const std::string head = m_carry + std::string(bytes.substr(0, zentab::kMaxCharacterSize));
+        m_carry.clear();
+        std::size_t at = 0;
+        while (at < carried) {
+            const std::size_t size = LegacyCharacter(head.data() + at, head.size() - at, end, out);
+            if (size == 0) {
+                m_carry = head.substr(at);  // all of `bytes` is in it
+                return;
+            }
+            at += size;
+        }
+        i = at - carried;
+    }
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    while (i < size) {
+        if (IsPlainAscii(b[i])) {
+            std::size_t run = i + 1;
+            while (run < size && IsPlainAscii(b[run])) {
+                ++run;
+            }
+            out.append(bytes.data() + i, run - i);
+            i = run;
+            continue;
+        }
+        const std::size_t taken = LegacyCharacter(bytes.data() + i, size - i, end, out);
+        if (taken == 0) {
+            m_carry.assign(bytes.substr(i));
+            return;
+        }
+        i += taken;
+    }
 }
 
 void TextDecoder::AddUtf8(std::string_view bytes, CharacterText& out) {
@@ -179,9 +261,14 @@ void TextDecoder::AddUtf8(std::string_view bytes, CharacterText& out) {
             ++i;
             continue;
         }
+        if (byte == 0) {
+            Replace(out);
+            ++i;
+            continue;
+        }
         if (byte < 0x80) {
             std::size_t end = i + 1;
-            while (end < size && b[end] < 0x80) {
+            while (end < size && IsPlainAscii(b[end])) {
                 ++end;
             }
             out.append(bytes.data() + i, end - i);
@@ -209,6 +296,9 @@ void TextDecoder::Unit(char16_t unit, CharacterText& out) {
         }
         Replace(out);
     }
+    if (unit == kEndOfFile) {
+        m_ended = true;
+    }
     if (high) {
         m_high16 = unit;
     } else if (low) {
@@ -221,6 +311,9 @@ void TextDecoder::Unit(char16_t unit, CharacterText& out) {
 void TextDecoder::AddUtf16(std::string_view bytes, CharacterText& out) {
     const bool littleEndian = m_encoding == FileEncoding::Utf16LeBom;
     for (char c : bytes) {
+        if (m_ended) {
+            return;
+        }
         const auto byte = static_cast<unsigned char>(c);
         if (m_oddByte < 0) {
             m_oddByte = byte;
@@ -234,6 +327,14 @@ void TextDecoder::AddUtf16(std::string_view bytes, CharacterText& out) {
 }
 
 void TextDecoder::Finish(CharacterText& out) {
+    if (m_ended) {
+        return;
+    }
+    if (!m_carry.empty()) {
+        const std::string carried = std::move(m_carry);
+        m_carry.clear();
+        AddLegacy(carried, true, out);
+    }
     if (m_pending > 0) {
         m_pending = 0;
         Replace(out);
@@ -324,12 +425,8 @@ void TextModeLines::Add(std::string_view bytes) {
             case '\n':
                 EndLine();
                 break;
-            case kEndOfFile:
-                m_ended = true;
-                break;
             default:
-                // A zero byte would end the box's text there and lose the rest.
-                m_inLine = true;
+                m_ended = true;
                 break;
         }
         ++i;

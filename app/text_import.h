@@ -54,21 +54,31 @@ private:
 FileEncoding DetectEncoding(std::string_view file);
 
 // Turns a file's bytes in `encoding` into character text, dropping the mark.
-// Code page 936 bytes are taken as they are, as the rest of the program takes
-// bytes that it does not define. In a UTF-8 or UTF-16 file, a sequence that
-// the encoding does not define (an invalid byte, a lone surrogate, a cut-off
-// end) becomes one U+FFFD REPLACEMENT CHARACTER, which the user can see.
+// What the characters box cannot hold becomes one U+FFFD REPLACEMENT
+// CHARACTER each, which the user can see, rather than a "?" or nothing:
+// - a zero byte (or unit), which would end the box's text there;
+// - in code page 936, a pair that it does not define (its lead alone when
+//   the second byte is ASCII, which then counts on its own, so that a line
+//   end after a stray lead stays), and a lead byte that ends the file;
+// - in UTF-8 or UTF-16, a sequence that the encoding does not define (an
+//   invalid byte, a lone surrogate, a cut-off end).
 class TextDecoder {
 public:
     explicit TextDecoder(FileEncoding encoding) : m_encoding(encoding) {}
     // Appends the text of the next bytes; a character may run on across calls.
+    // A text-mode read ends at Ctrl+Z (U+001A), so nothing after it is
+    // decoded, nor counted as replaced.
     void Add(std::string_view bytes, CharacterText& out);
-    // The end of the file: a sequence left open is replaced.
+    // The end of the file: a sequence left open is replaced, and a lead
+    // byte left over ends the file alone.
     void Finish(CharacterText& out);
     // How many places were replaced by U+FFFD.
     std::size_t Replaced() const { return m_replaced; }
 
 private:
+    void AddLegacy(std::string_view bytes, bool end, CharacterText& out);
+    std::size_t LegacyCharacter(const char* bytes, std::size_t available, bool end,
+                                CharacterText& out);
     void AddUtf8(std::string_view bytes, CharacterText& out);
     void AddUtf16(std::string_view bytes, CharacterText& out);
     void Unit(char16_t unit, CharacterText& out);
@@ -86,6 +96,9 @@ private:
     // UTF-16: the first byte of a unit, and a high surrogate waiting.
     int m_oddByte = -1;
     char16_t m_high16 = 0;
+    // Code page 936: the start of a character that the next bytes decide.
+    std::string m_carry;
+    bool m_ended = false;  // a Ctrl+Z has been decoded
 };
 
 class TextModeLines {
@@ -121,6 +134,7 @@ public:
     bool Ended() const { return m_lines.Ended(); }
     // After Finish.
     FileEncoding Encoding() const { return m_encoding; }
+    // How many places the decoder replaced (see TextDecoder).
     std::size_t Replaced() const { return m_decoder.Replaced(); }
 
 private:

@@ -161,6 +161,13 @@ int Main(int argc, char** argv) {
         streams.name = options.file;
         streams.in = std::fopen(options.file, "rb");
         if (!streams.in) {
+            // Windows' C library refuses a folder as a denied permission;
+            // the reason that other systems give when it is read is the one
+            // that helps.
+            struct stat file;
+            if (stat(options.file, &file) == 0 && S_ISDIR(file.st_mode)) {
+                errno = EISDIR;
+            }
             return Fail(stderr, CannotRead(options.file));
         }
     }

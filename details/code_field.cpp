@@ -10,8 +10,9 @@
 
 namespace {
 
-// What became of one group of the field.
-enum class Decoded { Character, NotACode, NoCharacter };
+// What became of one group of the field: NotHeld is a character that the
+// characters box cannot hold (a zero would end its text there).
+enum class Decoded { Character, NotACode, NoCharacter, NotHeld };
 
 Decoded Classify(zentab::Outcome outcome) {
     if (outcome) {
@@ -66,7 +67,7 @@ bool IsCodePoint(const std::string& group) {
     return group.size() > 2 && (group[0] | 0x20) == 'u' && group[1] == '+';
 }
 
-Decoded DecodeGroup(const std::string& group, zentab::Form form, std::string& character) {
+Decoded DecodeSpelling(const std::string& group, zentab::Form form, std::string& character) {
     if (IsCodePoint(group)) {
         return DecodeCodePoint(std::string_view(group).substr(2), character);
     }
@@ -87,6 +88,14 @@ Decoded DecodeGroup(const std::string& group, zentab::Form form, std::string& ch
     return result;
 }
 
+Decoded DecodeGroup(const std::string& group, zentab::Form form, std::string& character) {
+    const Decoded result = DecodeSpelling(group, form, character);
+    if (result == Decoded::Character && character == std::string(1, '\0')) {
+        return Decoded::NotHeld;
+    }
+    return result;
+}
+
 }  // namespace
 
 CodeFieldResult DecodeCodeField(std::string_view field, zentab::Form form) {
@@ -101,6 +110,7 @@ CodeFieldResult DecodeCodeField(std::string_view field, zentab::Form form) {
         const Decoded decoded = DecodeGroup(std::string(group), form, character);
         if (decoded != Decoded::Character) {
             result.characters.clear();
+            // A character that the box cannot hold is none to insert.
             result.outcome = zentab::Stopped(
                 decoded == Decoded::NotACode ? zentab::Fault::NotACode : zentab::Fault::NoCharacter,
                 number);
@@ -125,15 +135,34 @@ std::string CodeFieldMessage(std::string_view field, std::optional<zentab::Form>
     for (std::size_t i = 0, number = 0; number <= outcome.count; ++number) {
         group = GroupAt(field, i);
     }
-    const std::string named = IsCodePoint(std::string(group)) ? std::string("Unicode")
-                                                              : CodeTypeLabel(form->type) + " (" +
-                                                                    RadixLabel(form->radix) + ")";
     // A long paste is quoted by its start only.
     const std::string quoted =
         "\"" + (group.size() > 24 ? std::string(group.substr(0, 24)) + "..." : std::string(group)) +
         "\"";
-    return Cp936(u"第 ") + std::to_string(outcome.count + 1) + Cp936(u" 组 ") + quoted +
+    const std::string number = Cp936(u"第 ") + std::to_string(outcome.count + 1) + Cp936(u" 组 ");
+    std::string character;
+    if (outcome.fault == zentab::Fault::NoCharacter &&
+        DecodeGroup(std::string(group), *form, character) == Decoded::NotHeld) {
+        return number + quoted + Cp936(u" 是空字符 U+0000，字符框无法容纳");
+    }
+    const std::string named = IsCodePoint(std::string(group)) ? std::string("Unicode")
+                                                              : CodeTypeLabel(form->type) + " (" +
+                                                                    RadixLabel(form->radix) + ")";
+    return number + quoted +
            (outcome.fault == zentab::Fault::NotACode
                 ? Cp936(u" 不是") + named + Cp936(u"的编码")
                 : Cp936(u": 没有") + named + Cp936(u"为此值的字符"));
+}
+
+std::string CodeFieldCutMessage(std::string_view field) {
+    std::size_t groups = 0;
+    for (std::size_t i = 0; !GroupAt(field, i).empty();) {
+        ++groups;
+    }
+    // A cut inside a group leaves its start, which is no group typed.
+    const bool split = !field.empty() && !IsSpace(field.back());
+    const std::size_t first = split ? groups : groups + 1;
+    return Cp936(u"粘贴的内容超过代码框的 ") + std::to_string(kCodeFieldLimit) +
+           Cp936(u" 个字符，从第 ") + std::to_string(first) +
+           Cp936(u" 组起被截掉，没有插入。请分几次粘贴");
 }

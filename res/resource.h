@@ -26,6 +26,10 @@
 #define IDS_REPLACE_QUESTION 30
 #define IDS_LINK_OPEN_FAILED 31
 #define IDS_LINK_UNKNOWN_ERROR 32
+#define IDS_IMPORT_REPLACED 60
+#define IDS_OPEN_ERROR 61
+#define IDS_OPEN_FOLDER_ERROR 62
+#define IDS_REPLACE_ERROR 63
 // The reasons a link did not open: this id plus the error code, 0 to 32.
 #define IDS_LINK_OPEN_ERROR 300
 

@@ -163,27 +163,60 @@ bool CReplacingFile::Flush() {
     return true;
 }
 
+namespace {
+
+// Whether the file at `path` (as the system takes it) could be deleted now:
+// ERROR_SUCCESS, else why not, such as another program holding it open
+// without sharing its deletion.
+DWORD DeletableNow(const std::wstring& path) {
+    HANDLE handle =
+        CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return GetLastError();
+    }
+    CloseHandle(handle);
+    return ERROR_SUCCESS;
+}
+
+}  // namespace
+
 bool CReplacingFile::Commit() {
+    m_replaceFailed = false;
     if (!m_flushed) {
         return Fail(ERROR_INVALID_FUNCTION);
     }
     std::wstring target = SystemPath(m_path);
     std::wstring replacement = SystemPath(m_temporaryPath);
-    // Replacing keeps what the old file had beyond its bytes: its creation
-    // time, attributes and permissions. Without a backup name, a failed
-    // replace leaves the old file under its name.
-    bool replaced =
-        FileExists(m_path) && ReplaceFileW(target.c_str(), replacement.c_str(), nullptr,
-                                           REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
-    DWORD error = replaced ? ERROR_SUCCESS : GetLastError();
+    bool replaced = false;
+    DWORD error = ERROR_SUCCESS;
+    const bool oldFile = FileExists(m_path);
+    if (oldFile) {
+        // The system's replace first moves the old file aside to a file of
+        // its own in the folder, which some systems leave behind when the
+        // old file cannot go; so a file that cannot be deleted now is
+        // refused before anything is made.
+        error = DeletableNow(target);
+        // Replacing keeps what the old file had beyond its bytes: its creation
+        // time, attributes and permissions. Without a backup name, a failed
+        // replace leaves the old file under its name.
+        if (error == ERROR_SUCCESS) {
+            replaced = ReplaceFileW(target.c_str(), replacement.c_str(), nullptr,
+                                    REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
+            error = replaced ? ERROR_SUCCESS : GetLastError();
+        }
+    }
     // No old file, or it went away meanwhile: a plain move puts the new one there.
-    if (!replaced && (!FileExists(m_path) || error == ERROR_FILE_NOT_FOUND)) {
+    const bool move = !replaced && (!oldFile || error == ERROR_FILE_NOT_FOUND);
+    if (move) {
         replaced = MoveFileExW(replacement.c_str(), target.c_str(),
                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
         error = replaced ? ERROR_SUCCESS : GetLastError();
     }
     if (!replaced) {
-        return Fail(error);
+        Fail(error);
+        m_replaceFailed = !move;
+        return false;
     }
     m_temporaryPath.clear();
     return true;

@@ -66,6 +66,9 @@ public:
     bool Commit();
 
     DWORD Error() const { return m_error; }
+    // Whether the failed step was the commit's replace of an old file, as
+    // opposed to creating the new one.
+    bool ReplaceFailed() const { return m_replaceFailed; }
 
 private:
     bool Fail(DWORD error);
@@ -75,6 +78,7 @@ private:
     std::wstring m_path;
     std::wstring m_temporaryPath;
     bool m_flushed = false;
+    bool m_replaceFailed = false;
     DWORD m_error = ERROR_SUCCESS;
 };
 

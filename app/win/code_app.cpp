@@ -24,7 +24,7 @@ BOOL CCodeApp::InitInstance() {
     // drop would be, once the window shows.
     std::wstring path = PathArgument(m_commandLine);
     if (!path.empty())
-        m_mainDialog->ImportFile(path);
+        m_mainDialog->ImportFile(path, true);
     return TRUE;
 }
 

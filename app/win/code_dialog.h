@@ -84,8 +84,9 @@ public:
     void OnPasteCharacters();
     void OnClearCharacters();
     void OnImportText();
-    // Imports the file as the Import command does, with the same messages.
-    void ImportFile(const std::wstring& path);
+    // Imports the file as the Import command does, with the same messages;
+    // one named at the start that cannot be opened is named, with the reason.
+    void ImportFile(const std::wstring& path, bool namedAtStart = false);
     void OnDropFiles();
     void OnExportCodes();
     void OnHelpBox();

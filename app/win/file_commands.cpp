@@ -1,6 +1,8 @@
 // Import a text file into the characters box, chosen in the Open dialog or
 // dropped on the window; export the codes to a file.
+#include <cstddef>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "app/export_name.h"
@@ -32,11 +34,26 @@ void CCodeDialog::OnImportText() {
     ImportFile(dialog.GetPathName());
 }
 
-void CCodeDialog::ImportFile(const std::wstring& path) {
+void CCodeDialog::ImportFile(const std::wstring& path, bool namedAtStart) {
     CFile file;
     // A folder opens on some systems, and then fails to read.
-    if (!FileExists(path) || !file.Open(path, CFile::modeRead)) {
-        AfxMessageBox(LoadText(IDS_IMPORT_ERROR));
+    const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
+    const bool folder =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    DWORD openError = attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_SUCCESS;
+    if (attributes != INVALID_FILE_ATTRIBUTES && !folder && !file.Open(path, CFile::modeRead)) {
+        openError = file.Error();
+    }
+    if (folder || openError != ERROR_SUCCESS) {
+        // The menu's and the drop's file was just chosen by the user; a
+        // file named at the start came from elsewhere, so it is named.
+        if (!namedAtStart) {
+            AfxMessageBox(LoadText(IDS_IMPORT_ERROR));
+        } else if (folder) {
+            AfxMessageBox(FormatText(IDS_OPEN_FOLDER_ERROR, path), MB_OK | MB_ICONSTOP);
+        } else {
+            ReportFileError(IDS_OPEN_ERROR, path, openError);
+        }
         return;
     }
     unsigned long long length = file.GetLength();
@@ -47,14 +64,19 @@ void CCodeDialog::ImportFile(const std::wstring& path) {
     // Read on the work's thread along with the rest, so a large file keeps
     // the window alive from the first byte.
     bool readError = false;
-    ReplaceCharactersFrom(
+    std::size_t replaced = 0;
+    const bool shown = ReplaceCharactersFrom(
         [&](CharacterText& text, StepProgress& progress) {
-            readError = !ReadTextLines(file, length, text, progress, 0);
+            readError = !ReadTextLines(file, length, text, replaced, progress, 0);
             return !readError;
         },
         1);
-    if (readError)
+    if (readError) {
         ReportFileError(IDS_READ_ERROR, path, file.Error());
+    } else if (shown && replaced > 0) {
+        AfxMessageBox(FormatText(IDS_IMPORT_REPLACED, std::to_wstring(replaced)),
+                      MB_OK | MB_ICONINFORMATION);
+    }
 }
 
 void CCodeDialog::OnDropFiles() {
@@ -99,5 +121,6 @@ void CCodeDialog::OnExportCodes() {
         return;
     }
     if (!file.Commit())
-        ReportFileError(IDS_CREATE_ERROR, path, file.Error());
+        ReportFileError(file.ReplaceFailed() ? IDS_REPLACE_ERROR : IDS_CREATE_ERROR, path,
+                        file.Error());
 }

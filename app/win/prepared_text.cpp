@@ -63,7 +63,8 @@ bool StepProgress::Cancelled() const {
 }
 
 bool ReadTextLines(CFile& file, unsigned long long length, CharacterText& text,
-                   StepProgress& progress, int step) {
+                   std::size_t& replaced, StepProgress& progress, int step) {
+    replaced = 0;
     text.reserve(static_cast<std::size_t>(length + length / 16 + 2));
     ImportedText lines(text);
     std::vector<char> buffer(kBlock);
@@ -79,6 +80,7 @@ bool ReadTextLines(CFile& file, unsigned long long length, CharacterText& text,
         progress.Report(step, done, length);
     } while (read > 0 && !lines.Ended());
     lines.Finish();
+    replaced = lines.Replaced();
     return true;
 }
 

@@ -4,6 +4,7 @@
 // the boxes will hold it, built block by block, looking between blocks
 // whether to stop.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,10 +28,11 @@ private:
 };
 
 // The rest of an open `file` of `length` bytes, read as lines of text into
-// `text` (see TextModeLines). False after a read error; on a cancel `text`
+// `text` (see ImportedText), and how many places of it were replaced because
+// the box cannot hold them. False after a read error; on a cancel `text`
 // holds only part of the file.
 bool ReadTextLines(CFile& file, unsigned long long length, CharacterText& text,
-                   StepProgress& progress, int step);
+                   std::size_t& replaced, StepProgress& progress, int step);
 
 // `text` as the characters box will show it (`shown`), and back as the box
 // gives it (`characters`): bytes that the text does not define come back as

@@ -80,7 +80,7 @@ BOOL CCharacterDetailsDialog::OnInitDialog() {
     OnDpiChanged();
     // Beside the main window, the text stays in view while the panel is read.
     m_subject.PlaceDetailsWindow(*this, g_lastPlace);
-    m_code.SetLimit(4096);
+    m_code.SetLimit(kCodeFieldLimit);
     Follow();
     OnCodeChange();
     // Ready for a code to be typed.
@@ -695,12 +695,19 @@ std::optional<CodeFieldResult> CCharacterDetailsDialog::DecodeField(std::string_
     return DecodeCodeField(field, *m_form);
 }
 
+bool CCharacterDetailsDialog::CodeFieldCut() const {
+    return static_cast<unsigned>(::GetWindowTextLengthW(m_code.m_hWnd)) >= kCodeFieldLimit;
+}
+
 void CCharacterDetailsDialog::OnCodeChange() {
     const std::string field = m_code.GetWindowText();
     const std::optional<CodeFieldResult> result = DecodeField(field);
-    const bool insertable = result && result->outcome && !result->characters.empty();
+    const bool cut = CodeFieldCut();
+    const bool insertable = !cut && result && result->outcome && !result->characters.empty();
     std::string shown;
-    if (insertable) {
+    if (cut) {
+        shown = CodeFieldCutMessage(field);
+    } else if (insertable) {
         shown = Cp936(u"字符: ");
         const CharacterText& text = result->characters;
         for (std::size_t at = 0; at < text.size();) {
@@ -717,7 +724,7 @@ void CCharacterDetailsDialog::OnCodeChange() {
 
 void CCharacterDetailsDialog::OnInsert() {
     const std::optional<CodeFieldResult> result = DecodeField(m_code.GetWindowText());
-    if (!result || !result->outcome || result->characters.empty()) {
+    if (CodeFieldCut() || !result || !result->outcome || result->characters.empty()) {
         return;
     }
     const CharacterRange selection = m_subject.DetailsSelection();

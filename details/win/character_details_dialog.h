@@ -168,6 +168,8 @@ private:
     void ShowForm();
     // The field's groups in m_form; none without a form.
     std::optional<CodeFieldResult> DecodeField(std::string_view field) const;
+    // The field is full, so a paste was cut.
+    bool CodeFieldCut() const;
     CValueBox* FocusedValue();
 
     CDetailsSubject& m_subject;

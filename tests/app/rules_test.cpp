@@ -36,7 +36,6 @@ const LinesCase kLinesCases[] = {
     {"CtrlZEndsTheFile", "ab\ncd\032ef\n", "ab\r\ncd\r\n"},
     {"CtrlZFirst", "\032ab", ""},
     {"CrBeforeCtrlZStays", "a\r\032", "a\r\r\n"},
-    {"ZeroBytesLeftOut", std::string("a\0b\n", 4), "ab\r\n"},
     {"ChineseBytesUnchanged", "\xD6\xD0\n\x81\x40\xFF", "\xD6\xD0\r\n\x81\x40\xFF\r\n"},
 };
 

@@ -113,9 +113,10 @@ const std::vector<FileCase>& FileCases() {
         {"Utf8BeyondCodePage936", "A\xF0\x9F\x98\x80\xF0\xA0\xAE\xB7\xE4\xB8\xAD",
          FileEncoding::Utf8, Text("A😀𠮷中\r\n"), 0},
         {"Utf8TwoByteOnly", "caf\xC3\xA9", FileEncoding::Utf8, Text("café\r\n"), 0},
-        // Not valid UTF-8 as a whole, so the bytes stand as they are.
+        // Not valid UTF-8 as a whole, so the bytes are code page 936's, and
+        // the lead byte left at the end is replaced.
         {"Utf8CutOffAtTheEnd", "\xE4\xB8\xAD\xE4\xB8", FileEncoding::Legacy,
-         "\xE4\xB8\xAD\xE4\xB8\r\n", 0},
+         "\xE4\xB8\xAD\xE4" + kReplacement + "\r\n", 1},
         {"Utf8OverlongIsNotUtf8", "a\xC0\x80", FileEncoding::Legacy, "a\xC0\x80\r\n", 0},
         {"Utf8SurrogateIsNotUtf8", "\xED\xA0\x80", FileEncoding::Legacy, "\xED\xA0\x80\r\n", 0},
         {"Utf8AboveTheLastScalarIsNotUtf8", "\xF4\x90\x80\x80", FileEncoding::Legacy,
@@ -125,8 +126,35 @@ const std::vector<FileCase>& FileCases() {
         // A\U0001F600\U00020BB7中 in GB 18030: the four-byte codes stay whole.
         {"Gb18030FourByteCodes", "A\x94\x39\xFC\x36\x95\x34\xB2\x35\xD6\xD0", FileEncoding::Legacy,
          Text("A😀𠮷中\r\n"), 0},
-        {"Utf16WithoutMarkIsLegacy", Utf16Le(u"AB"), FileEncoding::Legacy, "AB\r\n", 0},
-        {"UndefinedPairStays", "p\x81\x30q", FileEncoding::Legacy, "p\x81\x30q\r\n", 0},
+        // Its zero bytes are what the box cannot hold.
+        {"Utf16WithoutMarkIsLegacy", Utf16Le(u"AB"), FileEncoding::Legacy,
+         "A" + kReplacement + "B" + kReplacement + "\r\n", 2},
+        // What the box cannot hold is replaced where the user sees it, never
+        // dropped or made a "?": a pair that code page 936 does not define
+        // (its lead alone when an ASCII byte follows, which then stands), a
+        // lone lead byte, a zero byte in any encoding.
+        {"UndefinedPairBeforeAsciiIsItsLead", "p\x81\x30q", FileEncoding::Legacy,
+         "p" + kReplacement + "0q\r\n", 1},
+        {"UndefinedPairIsOnePlace", "p\xFE\xFFq\x81\xFFr", FileEncoding::Legacy,
+         "p" + kReplacement + "q" + kReplacement + "r\r\n", 2},
+        {"LeadByteBeforeALineEnd", "a\x81\r\nb\xFE\n", FileEncoding::Legacy,
+         "a" + kReplacement + "\r\nb" + kReplacement + "\r\n", 2},
+        {"LeadByteAtTheEnd", "\xD6\xD0\xD6", FileEncoding::Legacy,
+         "\xD6\xD0" + kReplacement + "\r\n", 1},
+        {"ZeroByte", std::string("a\0b\n\0", 5), FileEncoding::Legacy,
+         "a" + kReplacement + "b\r\n" + kReplacement + "\r\n", 2},
+        {"Utf8ZeroByte", std::string("\xE4\xB8\xAD\0", 4), FileEncoding::Utf8,
+         Text("中") + kReplacement + "\r\n", 1},
+        {"Utf16ZeroUnit", "\xFF\xFE" + Utf16Le(std::u16string(u"a\0b", 3)),
+         FileEncoding::Utf16LeBom, "a" + kReplacement + "b\r\n", 1},
+        // Nothing after Ctrl+Z is read, so nothing there is counted.
+        {"NothingCountedAfterCtrlZ", std::string("a\x81\x1A\0\x81\x30\xFF", 7),
+         FileEncoding::Legacy, "a" + kReplacement + "\r\n", 1},
+        {"Utf8NothingCountedAfterCtrlZ", "\xEF\xBB\xBF\xE4\xB8\xAD\x1A\xE4\0",
+         FileEncoding::Utf8Bom, Text("中\r\n"), 0},
+        {"Utf16NothingCountedAfterCtrlZ",
+         "\xFF\xFE" + Utf16Le(std::u16string(u"a\x1A\xD800\0", 4)) + "x", FileEncoding::Utf16LeBom,
+         "a\r\n", 0},
     };
     return cases;
 }
@@ -157,6 +185,7 @@ TEST_P(ImportedFile, GivesTheSameTextInAnyPieces) {
         imported.Add(file.substr(split));
         imported.Finish();
         EXPECT_EQ(text, c.text) << "split at " << split;
+        EXPECT_EQ(imported.Replaced(), c.replaced) << "split at " << split;
         EXPECT_STREQ(Name(imported.Encoding()), Name(c.encoding)) << "split at " << split;
     }
     CharacterText text;
@@ -166,6 +195,7 @@ TEST_P(ImportedFile, GivesTheSameTextInAnyPieces) {
     }
     imported.Finish();
     EXPECT_EQ(text, c.text) << "byte by byte";
+    EXPECT_EQ(imported.Replaced(), c.replaced) << "byte by byte";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ImportedFile, ::testing::ValuesIn(FileCases()),

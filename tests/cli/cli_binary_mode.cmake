@@ -65,3 +65,11 @@ list(GET statuses 0 status)
 if(NOT status EQUAL 1 OR NOT err STREQUAL "zentab-codes: cannot write: Broken pipe\n")
   message(FATAL_ERROR "closed pipe: exit ${status}, message [${err}]")
 endif()
+
+# A folder is refused with the reason that the native build gives.
+file(MAKE_DIRECTORY ${WORK}/binary-folder)
+execute_process(COMMAND ${RUN} ${EXE} binary-folder WORKING_DIRECTORY ${WORK}
+  OUTPUT_QUIET ERROR_VARIABLE err RESULT_VARIABLE status)
+if(NOT status EQUAL 1 OR NOT err STREQUAL "zentab-codes: cannot read binary-folder: Is a directory\n")
+  message(FATAL_ERROR "folder: exit ${status}, message [${err}]")
+endif()

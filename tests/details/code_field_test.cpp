@@ -135,6 +135,7 @@ TEST(DecodeCodeField, SeveralGroupsAndCodePoints) {
 TEST(DecodeCodeField, ABadGroupIsNamedWithItsReason) {
     const std::string notA = Cp936(u" 不是GBK 内码 (十六进制)的编码");
     const std::string none = Cp936(u": 没有");
+    const std::string held = Cp936(u" 是空字符 U+0000，字符框无法容纳");
     const struct {
         const char* field;
         int type, radix;
@@ -160,6 +161,14 @@ TEST(DecodeCodeField, ABadGroupIsNamedWithItsReason) {
         {"9999", QuWei, Decimal, NotACode, 0, Cp936(u"第 1 组 \"9999\" 不是区位码 (十进制)的编码")},
         {"  41\t 42   \r\n 4X 43", Ascii, Hex, NotACode, 2,
          Cp936(u"第 3 组 \"4X\" 不是ASCII 码 (十六进制)的编码")},
+        // A zero, in any type that has a code for it, is a character that the
+        // characters box cannot hold: named so, and nothing to insert.
+        {"U+0041 U+0000 U+0042", Gbk, Hex, NoCharacter, 1, Cp936(u"第 2 组 \"U+0000\"") + held},
+        {"41 00", Ascii, Hex, NoCharacter, 1, Cp936(u"第 2 组 \"00\"") + held},
+        {"00000000", Ascii, Binary, NoCharacter, 0, Cp936(u"第 1 组 \"00000000\"") + held},
+        {"0000", Unicode, Hex, NoCharacter, 0, Cp936(u"第 1 组 \"0000\"") + held},
+        {"00", Utf8, Hex, NoCharacter, 0, Cp936(u"第 1 组 \"00\"") + held},
+        {"0000", Utf16, Hex, NoCharacter, 0, Cp936(u"第 1 组 \"0000\"") + held},
     };
     for (const auto& c : cases) {
         const CodeFieldResult result = DecodeCodeField(c.field, FormOf(c.type, c.radix));
@@ -168,6 +177,25 @@ TEST(DecodeCodeField, ABadGroupIsNamedWithItsReason) {
         EXPECT_EQ(Message(c.field, FormOf(c.type, c.radix)), c.error) << c.field;
         // Nothing is to be inserted while one group is bad.
         EXPECT_EQ(result.characters, "") << c.field;
+    }
+}
+
+// A full field was cut by the edit control: from the group that the cut
+// split, or from the next one when it fell between groups.
+TEST(CodeFieldCutMessage, NamesTheFirstGroupLost) {
+    const std::string before = Cp936(u"粘贴的内容超过代码框的 16384 个字符，从第 ");
+    const std::string after = Cp936(u" 组起被截掉，没有插入。请分几次粘贴");
+    const struct {
+        std::string field;
+        std::string first;
+    } cases[] = {
+        {"5448  5448  54", "3"},
+        {"5448  5448  ", "3"},
+        {"5448\t5448", "2"},
+        {"", "1"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CodeFieldCutMessage(c.field), before + c.first + after) << c.field;
     }
 }
 

@@ -1,6 +1,6 @@
 # The real zentab.exe started with a file's path, as "Open with" starts it:
 # a name with spaces and Chinese is imported and rendered; a path that names
-# no readable file gets the import's message, and the program runs empty.
+# no readable file gets a message that names it, and the program runs empty.
 source "$(dirname "$0")/lib.sh" "$@"
 
 title="Zentab"
@@ -33,8 +33,11 @@ close_main
 # The message box is captioned with the program file's name.
 start_with "$work_windows\\missing file.txt"
 e2e_wait_window zentab || fail "no message for a file that cannot be read"
-[ "$(probe text zentab 65535 2>/dev/null)" = "文本导入错误" ] ||
-  fail "the message says '$(probe text zentab 65535 2>/dev/null)'"
+message=$(probe text zentab 65535 2>/dev/null)
+case "$message" in
+  "无法打开文件“$work_windows\\missing file.txt”。"*) ;;
+  *) fail "the message says '$message'" ;;
+esac
 rect=($(probe rect zentab))
 xdotool mousemove $(( (rect[0] + rect[2]) / 2 )) $(( (rect[1] + rect[3]) / 2 )) click 1
 xdotool key Return

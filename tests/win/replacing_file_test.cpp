@@ -101,6 +101,8 @@ TEST(ReplacingFile, CommitOntoAFolderFailsAndKeepsTheFolder) {
     ASSERT_TRUE(file.Flush());
     EXPECT_FALSE(file.Commit());
     EXPECT_NE(file.Error(), DWORD{ERROR_SUCCESS});
+    // No file was there to replace: the new one could not be created.
+    EXPECT_FALSE(file.ReplaceFailed());
     EXPECT_EQ(folder.Names(), Names{L"codes.txt"});
     EXPECT_EQ(TempFolder::Read(path + L"\\inside.txt"), "kept");
 }
@@ -132,6 +134,28 @@ TEST(ReplacingFile, TwoWritersOfOneTargetDoNotMix) {
     ASSERT_TRUE(second.Commit());
     EXPECT_EQ(TempFolder::Read(path), "second");
     EXPECT_EQ(folder.Names(), Names{L"codes.txt"});
+}
+
+// Another program holds the old file open and lets no one delete it: the
+// commit fails with the system's reason, says that it was the replace, and
+// leaves the old file and nothing beside it, neither its own file nor one
+// that the system's replace made.
+TEST(ReplacingFile, CommitOntoAFileHeldOpenFailsAndLeavesNothing) {
+    TempFolder folder;
+    std::wstring path = folder.Path(L"codes.txt");
+    TempFolder::Write(path, "old codes");
+    HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    CReplacingFile file;
+    ASSERT_TRUE(file.Open(path));
+    ASSERT_TRUE(file.Write("new", 3));
+    ASSERT_TRUE(file.Flush());
+    EXPECT_FALSE(file.Commit());
+    EXPECT_EQ(file.Error(), DWORD{ERROR_SHARING_VIOLATION});
+    EXPECT_TRUE(file.ReplaceFailed());
+    EXPECT_EQ(folder.Names(), Names{L"codes.txt"});
+    CloseHandle(held);
+    EXPECT_EQ(TempFolder::Read(path), "old codes");
 }
 
 }  // namespace

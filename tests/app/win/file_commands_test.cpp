@@ -78,6 +78,32 @@ TEST_F(FileCommands, ImportReadsEachEncoding) {
     EXPECT_TRUE(m_prompts.boxes.empty());
 }
 
+// What the box cannot hold is shown as U+FFFD in both boxes, never dropped or
+// made a "?", and one message says how many places were replaced.
+TEST_F(FileCommands, ImportReplacesWhatTheBoxCannotHoldAndSaysHowOften) {
+    Click(IDC_TYPE_UNICODE);
+    Click(IDC_RADIX_HEX);
+    std::wstring path = m_folder.Path(L"in.txt");
+    TempFolder::Write(path, std::string("a\0b\np\x81\x30q\n", 9));
+    m_prompts.chosenPath = path;
+
+    Command(ID_IMPORT_TEXT);
+
+    wchar_t shown[64] = {};
+    GetWindowTextW(Control(IDC_CHARACTERS), shown, 64);
+    EXPECT_EQ(std::wstring(shown), L"a\uFFFDb\r\np\uFFFD0q\r\n");
+    EXPECT_EQ(Text(IDC_CODES), "0061 FFFD 0062 000D 000A 0070 FFFD 0030 0071 000D 000A ");
+    ASSERT_EQ(m_prompts.boxes.size(), 1u);
+    EXPECT_EQ(m_prompts.boxes[0].wideText, FormatText(IDS_IMPORT_REPLACED, L"2"));
+    EXPECT_EQ(m_prompts.boxes[0].type & MB_ICONMASK, UINT{MB_ICONINFORMATION});
+
+    // A file with nothing to replace says nothing.
+    m_prompts.boxes.clear();
+    TempFolder::Write(path, "ab\n");
+    Command(ID_IMPORT_TEXT);
+    EXPECT_TRUE(m_prompts.boxes.empty());
+}
+
 TEST_F(FileCommands, ImportOfAnEmptyFileEmptiesBothBoxes) {
     SetCharacters("old");
     std::wstring path = m_folder.Path(L"empty.txt");
@@ -277,6 +303,27 @@ TEST_F(FileCommands, ExportOntoAFolderKeepsItAndSaysTheFileCannotBeCreated) {
     EXPECT_EQ(m_folder.Names(), std::vector<std::wstring>{L"out.txt"});
     DWORD attributes = GetFileAttributesW(path.c_str());
     EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
+}
+
+// Another program holds the old file open: the message says that the replace
+// failed, with the system's reason, and nothing is left beside the old file.
+TEST_F(FileCommands, ExportOntoAFileHeldOpenSaysTheReplaceFailed) {
+    SetCharacters("A");
+    std::wstring path = m_folder.Path(L"out.txt");
+    TempFolder::Write(path, "old");
+    HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    m_prompts.chosenPath = path;
+
+    Command(ID_EXPORT_CODES);
+    CloseHandle(held);
+
+    ASSERT_EQ(m_prompts.boxes.size(), 1u);
+    EXPECT_EQ(m_prompts.boxes[0].wideText, FormatText(IDS_REPLACE_ERROR, path) + L"\n" +
+                                               DescribeSystemError(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(m_prompts.boxes[0].type & MB_ICONMASK, UINT{MB_ICONSTOP});
+    EXPECT_EQ(m_folder.Names(), std::vector<std::wstring>{L"out.txt"});
+    EXPECT_EQ(TempFolder::Read(path), "old");
 }
 
 TEST_F(FileCommands, CancelledExportWritesNothing) {
@@ -565,13 +612,42 @@ TEST_F(CommandLine, NamedFileIsImportedAtTheStart) {
     EXPECT_TRUE(m_prompts.boxes.empty());
 }
 
-TEST_F(CommandLine, UnreadableFileSaysSoAndTheProgramRunsEmpty) {
-    StartWith(L"\"" + m_folder.Path(L"missing.txt") + L"\"");
-    ASSERT_EQ(m_prompts.boxes.size(), 1u);
-    EXPECT_EQ(m_prompts.boxes[0].text, Cp936("文本导入错误"));
-    EXPECT_TRUE(IsWindow(Main().m_hWnd));
-    EXPECT_EQ(Text(IDC_CHARACTERS), "");
-    EXPECT_EQ(Text(IDC_CODES), "");
+// The file did not come from the user's own choice a moment ago, so the
+// message names it and says why it cannot be read; the program runs empty.
+TEST_F(CommandLine, UnreadableFileIsNamedWithTheReasonAndTheProgramRunsEmpty) {
+    const std::wstring locked = m_folder.Path(L"locked.txt");
+    TempFolder::Write(locked, "x");
+    HANDLE held = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const struct {
+        const char* name;
+        std::wstring path;
+        std::wstring message;
+    } cases[] = {
+        {"missing", m_folder.Path(L"missing.txt"),
+         FormatText(IDS_OPEN_ERROR, m_folder.Path(L"missing.txt")) + L"\n" +
+             DescribeSystemError(ERROR_FILE_NOT_FOUND)},
+        {"missing folder", m_folder.Path(L"no\\missing.txt"),
+         FormatText(IDS_OPEN_ERROR, m_folder.Path(L"no\\missing.txt")) + L"\n" +
+             DescribeSystemError(ERROR_PATH_NOT_FOUND)},
+        {"folder", m_folder.Folder(L"folder"),
+         FormatText(IDS_OPEN_FOLDER_ERROR, m_folder.Path(L"folder"))},
+        {"locked", locked,
+         FormatText(IDS_OPEN_ERROR, locked) + L"\n" + DescribeSystemError(ERROR_SHARING_VIOLATION)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_prompts.boxes.clear();
+        StartWith(L"\"" + c.path + L"\"");
+        ASSERT_EQ(m_prompts.boxes.size(), 1u);
+        EXPECT_EQ(m_prompts.boxes[0].wideText, c.message);
+        EXPECT_EQ(m_prompts.boxes[0].type & MB_ICONMASK, UINT{MB_ICONSTOP});
+        EXPECT_TRUE(IsWindow(Main().m_hWnd));
+        EXPECT_EQ(Text(IDC_CHARACTERS), "");
+        EXPECT_EQ(Text(IDC_CODES), "");
+        CloseMainWindow();
+    }
+    CloseHandle(held);
 }
 
 // The window's own limit, not a lowered one: refused before the text reaches

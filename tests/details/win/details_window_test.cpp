@@ -362,6 +362,43 @@ TEST_F(DetailsOfSubject, TheCodeFieldTakesTheNewGroups) {
     }
 }
 
+// What the field cannot hand on whole keeps Insert disabled and says why: a
+// zero, which the characters box cannot hold, and a paste longer than the
+// field, cut by its edit control, from the group where the cut fell.
+TEST_F(DetailsOfSubject, TheCodeFieldRefusesWhatItCannotInsertWhole) {
+    m_subject.form = zentab::Form{zentab::CodeType::QuWei, zentab::Radix::Decimal};
+    ShowCharacter(u"A", 0);
+    HWND field = GetDlgItem(m_hWnd, IDC_DETAIL_CODE);
+    HWND insert = GetDlgItem(m_hWnd, IDC_DETAIL_INSERT);
+    std::wstring paste;
+    for (int i = 0; i < 3000; ++i) {
+        paste += L"5448  ";
+    }
+    const struct {
+        const wchar_t* name;
+        std::wstring field;
+        std::u16string result;
+    } cases[] = {
+        {L"zero", L"U+0041 U+0000 U+0042", u"第 2 组 \"U+0000\" 是空字符 U+0000，字符框无法容纳"},
+        // 16,384 characters are 2,730 groups of six and four digits more.
+        {L"long paste", paste,
+         u"粘贴的内容超过代码框的 16384 个字符，从第 2731 组起被截掉，没有插入。请分几次粘贴"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_subject.inserted.clear();
+        SetWindowTextW(field, L"");
+        SendMessageW(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(c.field.c_str()));
+        PumpMessages();
+        EXPECT_EQ(Shown(IDC_DETAIL_RESULT), c.result);
+        EXPECT_FALSE(IsWindowEnabled(insert));
+        SendMessageW(m_hWnd, WM_COMMAND, IDOK, 0);
+        PumpMessages();
+        EXPECT_EQ(m_subject.inserted, "");
+    }
+    EXPECT_EQ(GetWindowTextLengthW(field), 16384);
+}
+
 // A click selects one value whole; the box answers as an edit box would.
 TEST_F(DetailsOfSubject, AClickSelectsOneValue) {
     ShowCharacter(u"\U0001F600", 0);
