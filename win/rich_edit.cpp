@@ -5,12 +5,18 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cwchar>
 
 #include "win/clipboard.h"
 #include "win/edit_menu.h"
 
 namespace {
+
+// A character that a key or an input method types, not a control key.
+bool IsTypedCharacter(WPARAM code) {
+    return code >= 0x20 && code != 0x7F;
+}
 
 // From the system folder only, never from beside the program.
 HMODULE LoadSystemLibrary(const wchar_t* name) {
@@ -131,11 +137,19 @@ bool CRichEdit::OnMessage(Message& m) {
         case EM_PASTESPECIAL:
             Paste();
             return true;
-        case EM_REPLACESEL:
-            RunEdit(EditKind::Insertion);
+        case EM_REPLACESEL: {
+            const auto* text = reinterpret_cast<const wchar_t*>(m.lParam);
+            if (!ReplaceLongSelection(WithCrLfBreaks(text ? text : L""))) {
+                RunEdit(EditKind::Insertion);
+            }
             return true;
+        }
         case WM_IME_CHAR: {
             // A committed character of an input method is typed as any other.
+            if (IsTypedCharacter(m.wParam) &&
+                ReplaceLongSelection(std::wstring(1, static_cast<wchar_t>(m.wParam)))) {
+                return true;
+            }
             BeginEdit(EditKind::Insertion);
             m.result = CallSuper(WM_CHAR, m.wParam, m.lParam);
             EndEdit();
@@ -148,9 +162,15 @@ bool CRichEdit::OnMessage(Message& m) {
             Cut();
             return true;
         case WM_CLEAR:
-            RunEdit(EditKind::Deletion);
+            if (!ReplaceLongSelection(std::wstring())) {
+                RunEdit(EditKind::Deletion);
+            }
             return true;
         case WM_CHAR:
+            if (IsTypedCharacter(m.wParam) &&
+                ReplaceLongSelection(std::wstring(1, static_cast<wchar_t>(m.wParam)))) {
+                return true;
+            }
             // Backspace and Ctrl+Backspace come as characters too.
             RunEdit(m.wParam == VK_BACK || m.wParam == 0x7F ? EditKind::Deletion
                                                             : EditKind::Insertion);
@@ -171,7 +191,10 @@ bool CRichEdit::OnMessage(Message& m) {
                 return true;
             }
             if (m.wParam == VK_BACK || m.wParam == VK_DELETE) {
-                RunEdit(EditKind::Deletion);
+                // With a selection, every form of either key deletes just it.
+                if (!ReplaceLongSelection(std::wstring())) {
+                    RunEdit(EditKind::Deletion);
+                }
             } else {
                 RunEdit(std::nullopt);  // undo, redo, or no edit at all
             }
@@ -486,19 +509,82 @@ void CRichEdit::Cut() {
     // What could not be copied is not deleted either.
     if ((GetStyle() & ES_READONLY) || !CopySelection())
         return;
+    if (ReplaceLongSelection(std::wstring())) {
+        return;
+    }
     BeginEdit(EditKind::Deletion);
     CallSuper(WM_CLEAR);
     EndEdit();
 }
 
 void CRichEdit::ReplaceSelection(const std::wstring& text) {
+    if (ReplaceLongSelection(text)) {
+        return;
+    }
     BeginEdit(EditKind::Insertion);
     CallSuper(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
     EndEdit();
 }
 
+bool CRichEdit::ReplaceLongSelection(const std::wstring& inserted) {
+    if (GetStyle() & ES_READONLY) {
+        return false;
+    }
+    const EditState state = InnerState();
+    const size_t start = std::min(state.start, state.length);
+    const size_t end = std::min(std::max(state.end, start), state.length);
+    // Wine's control takes time that grows with the square of what goes, a
+    // new one time that grows with what remains: about 35 s for half a
+    // million characters against 2 s for a megabyte put in anew.
+    const std::uint64_t removed = end - start;
+    const std::uint64_t remaining = state.length - removed + inserted.size();
+    if (removed < kLongText || removed * removed < std::uint64_t{kLongText} * remaining) {
+        return false;
+    }
+    Edit edit{m_breaks.ToOuter(start), m_breaks.ToOuter(end), inserted, 0, 0, 0};
+    std::wstring text = WithCrLfBreaks(InnerText(0, start));
+    text += inserted;
+    text += WithCrLfBreaks(InnerText(end, state.length));
+    BeginEdit(std::nullopt);
+    if (!Recreate()) {
+        EndEdit();
+        return false;
+    }
+    m_settingText = true;
+    CallSuper(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    m_settingText = false;
+    m_breaks.AssignCrLf(text);
+    const size_t caret = edit.begin + inserted.size();
+    const auto innerCaret = static_cast<LPARAM>(m_breaks.ToInner(caret));
+    CallSuper(EM_SETSEL, static_cast<WPARAM>(innerCaret), innerCaret);
+    CallSuper(EM_SCROLLCARET);
+    edit.length = TextLength();
+    edit.selectionStart = edit.selectionEnd = caret;
+    m_lastEdit.reset();
+    if (edit.length == text.size()) {
+        m_lastEdit = std::move(edit);
+    }
+    // The parent hears of it as of any edit; a box that did not take the
+    // whole text reports no edit, and the parent compares.
+    m_announcing = true;
+    ::SendMessageW(::GetParent(m_hWnd), WM_COMMAND,
+                   MAKEWPARAM(static_cast<UINT>(GetDlgCtrlID()), EN_CHANGE),
+                   reinterpret_cast<LPARAM>(m_hWnd));
+    m_announcing = false;
+    m_selectionMoved = true;
+    EndEdit();
+    return true;
+}
+
 void CRichEdit::OnChange() {
     if (m_settingText) {
+        return;
+    }
+    if (m_announcing) {
+        // The edit is known already; without it, the box is read whole.
+        if (!m_lastEdit) {
+            m_breaks.Assign(InnerText(0, InnerState().length));
+        }
         return;
     }
     m_lastEdit.reset();

@@ -84,6 +84,12 @@ private:
     // with the old one's id, place, styles, tab order, font and focus.
     static constexpr size_t kLongText = 32768;
     bool Recreate();
+    // For the same reason an edit that removes a long selection, against
+    // what would remain, puts the rest in a new control instead: `inserted`
+    // (CR LF text) in place of the selection, the caret after it, and the
+    // edit reported as the control's own would be. False when the edit is
+    // left to the control. Such an edit cannot be undone.
+    bool ReplaceLongSelection(const std::wstring& inserted);
     // At the point of WM_CONTEXTMENU's `lParam`, or below the caret when
     // opened from the keyboard.
     void ShowContextMenu(LPARAM lParam);
@@ -100,6 +106,8 @@ private:
     std::optional<EditKind> m_editKind;
     EditState m_before{0, 0, 0};
     bool m_settingText = false;
+    // While the box tells its parent of an edit it made itself.
+    bool m_announcing = false;
     // Selection notices wait until the edit's change notice has gone out,
     // so the parent never sees a caret in a text it has not been told of.
     bool m_selectionMoved = false;

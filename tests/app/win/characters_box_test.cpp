@@ -3,7 +3,9 @@
 // only text, hands a drop of files to the window, and takes what an input
 // method commits as typed characters.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 #include "res/resource.h"
@@ -248,6 +250,78 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  false}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return info.param.name; });
+
+// An edit that takes out a long selection leaves the rest in a new control:
+// Wine's rich edit takes minutes to delete a megabyte itself. The box, the
+// codes and the caret then stand as after the control's own edit, and the
+// edit is reported exactly, so the codes are not built again whole.
+class LongSelectionEdits;
+struct LongSelectionCase {
+    const char* name;
+    void (*edit)(LongSelectionEdits& test);
+    const wchar_t* inserted;
+};
+
+class LongSelectionEdits : public CharactersBox,
+                           public ::testing::WithParamInterface<LongSelectionCase> {
+public:
+    using CharactersBox::PressKey;
+    using CharactersBox::PutText;
+    HWND BoxWindow() { return Box(); }
+};
+
+TEST_P(LongSelectionEdits, LeaveTheRestInANewControl) {
+    const LongSelectionCase& c = GetParam();
+    Click(IDC_TYPE_UNICODE);
+    Click(IDC_RADIX_HEX);
+    std::wstring middle;
+    for (int line = 0; line < 1000; ++line) middle += std::wstring(38, L'\u6587') + L"\r\n";
+    SetBoxText((L"ab\r\n" + middle + L"cd").c_str());
+    HWND before = Box();
+    SetFocus(Box());
+    Select(4, static_cast<DWORD>(4 + middle.size()));
+    c.edit(*this);
+    PumpMessages();
+    const std::wstring expected = L"ab\r\n" + std::wstring(c.inserted) + L"cd";
+    EXPECT_EQ(BoxText(), expected);
+    EXPECT_NE(Box(), before);
+    EXPECT_EQ(GetFocus(), Box());
+    EXPECT_EQ(Inside().Characters().LastEditHint().has_value(), true);
+    EXPECT_EQ(Main().Characters(), Narrow(expected));
+    std::string codes = "0061 0062 000D 000A ";
+    for (wchar_t unit : std::wstring(c.inserted)) {
+        char group[8];
+        std::snprintf(group, sizeof group, "%04X ", static_cast<unsigned>(unit));
+        codes += group;
+    }
+    EXPECT_EQ(Text(IDC_CODES), codes + "0063 0064 ");
+    const DWORD caret = static_cast<DWORD>(4 + std::wcslen(c.inserted));
+    EXPECT_EQ(Selection(), std::make_pair(caret, caret));
+    // The next key is followed as any other.
+    TypeText(Box(), "x");
+    PumpMessages();
+    EXPECT_EQ(Main().Characters(), Narrow(L"ab\r\n" + std::wstring(c.inserted) + L"xcd"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LongSelectionEdits,
+    ::testing::Values(
+        LongSelectionCase{"Delete", [](LongSelectionEdits& t) { t.PressKey(VK_DELETE); }, L""},
+        LongSelectionCase{"Backspace", [](LongSelectionEdits& t) { t.PressKey(VK_BACK); }, L""},
+        LongSelectionCase{"ControlX", [](LongSelectionEdits& t) { t.PressKey('X', true); }, L""},
+        LongSelectionCase{
+            "MenuDelete",
+            [](LongSelectionEdits& t) { SendMessageW(t.BoxWindow(), WM_CLEAR, 0, 0); }, L""},
+        LongSelectionCase{"TypedOver",
+                          [](LongSelectionEdits& t) { TypeText(t.BoxWindow(), "\xE4\xB8\xAD"); },
+                          L"\u4E2D"},
+        LongSelectionCase{"PastedOver",
+                          [](LongSelectionEdits& t) {
+                              LongSelectionEdits::PutText(L"p\r\nq");
+                              t.PressKey('V', true);
+                          },
+                          L"p\r\nq"}),
+    [](const ::testing::TestParamInfo<LongSelectionCase>& info) { return info.param.name; });
 
 TEST_F(CharactersBox, PastesOnlyText) {
     SetBoxText(L"keep");
