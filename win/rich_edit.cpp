@@ -441,21 +441,29 @@ void CRichEdit::RunSetText(Message& m) {
     EndEdit();
 }
 
-bool CRichEdit::Recreate() {
+HWND CRichEdit::CreateTwin(DWORD style, int id) {
     HWND old = m_hWnd;
     wchar_t className[64] = {};
     GetClassNameW(old, className, 64);
     RECT rect = GetWindowRectInParent();
     HWND fresh = CreateWindowExW(
-        static_cast<DWORD>(GetWindowLongW(old, GWL_EXSTYLE)), className, L"", GetStyle(), rect.left,
+        static_cast<DWORD>(GetWindowLongW(old, GWL_EXSTYLE)), className, L"", style, rect.left,
         rect.top, rect.right - rect.left, rect.bottom - rect.top, ::GetParent(old),
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(GetDlgCtrlID())),
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
         reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(old, GWLP_HINSTANCE)), nullptr);
+    if (fresh) {
+        // Its place in the tab order is the old one's.
+        SetWindowPos(fresh, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    return fresh;
+}
+
+bool CRichEdit::Recreate() {
+    HWND old = m_hWnd;
+    HWND fresh = CreateTwin(GetStyle(), GetDlgCtrlID());
     if (!fresh) {
         return false;
     }
-    // Its place in the tab order is the old one's.
-    SetWindowPos(fresh, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     const bool focused = ::GetFocus() == old;
     HFONT font = m_font;
     ::DestroyWindow(old);  // lets go of this object
@@ -471,6 +479,62 @@ bool CRichEdit::Recreate() {
         ::SetFocus(m_hWnd);
     }
     return true;
+}
+
+bool CRichEdit::BeginReplacement() {
+    DropReplacement();
+    // No id of the box's while hidden: its notices are not the box's edits.
+    HWND fresh = CreateTwin(GetStyle() & ~WS_VISIBLE, 0);
+    if (!fresh) {
+        return false;
+    }
+    auto twin = std::make_unique<CRichEdit>();
+    if (!twin->SubclassWindow(fresh)) {
+        ::DestroyWindow(fresh);
+        return false;
+    }
+    twin->MakePlainTextBox();
+    if (m_font) {
+        twin->SetFont(m_font);
+    }
+    m_twin = std::move(twin);
+    return true;
+}
+
+bool CRichEdit::TakeReplacement() {
+    if (!m_twin || !m_twin->m_hWnd) {
+        DropReplacement();
+        return false;
+    }
+    HWND old = m_hWnd;
+    HWND fresh = m_twin->m_hWnd;
+    ParagraphBreaks breaks = std::move(m_twin->m_breaks);
+    m_twin.reset();  // lets go of the control, which stays
+    const bool focused = ::GetFocus() == old;
+    SetWindowLongPtrW(fresh, GWLP_ID, GetDlgCtrlID());
+    // Shown before the old one goes, so the window never lacks a box.
+    SetWindowPos(fresh, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    ::DestroyWindow(old);  // lets go of this object
+    if (!SubclassWindow(fresh)) {
+        ::DestroyWindow(fresh);
+        return false;
+    }
+    m_breaks = std::move(breaks);
+    m_lastEdit.reset();
+    if (focused) {
+        ::SetFocus(m_hWnd);
+    }
+    return true;
+}
+
+void CRichEdit::DropReplacement() {
+    if (!m_twin) {
+        return;
+    }
+    if (m_twin->m_hWnd) {
+        ::DestroyWindow(m_twin->m_hWnd);
+    }
+    m_twin.reset();
 }
 
 void CRichEdit::Paste() {

@@ -7,6 +7,7 @@
 // EM_SETSEL, EM_EXGETSEL, EM_EXSETSEL) counts in the units of that text,
 // although inside it keeps a paragraph break as one CR.
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -49,6 +50,19 @@ public:
     DWORD GetMargins() const { return m_margins; }
     void SetMargins(DWORD margins);
 
+    // A new whole text that goes into a hidden twin of the box a piece at a
+    // time, while the box shows its own text unchanged: Wine's rich edit
+    // takes far longer to give a long text up again than to take it, so a
+    // cancel throws the twin away instead. Begin makes the twin, empty and
+    // of the box's size, font and ways; false when it could not be made.
+    bool BeginReplacement();
+    // The twin, to fill; null when there is none.
+    CRichEdit* Replacement() { return m_twin.get(); }
+    // The twin takes the box's place, id, tab order and focus; false, with
+    // the box as it was, when there is none.
+    bool TakeReplacement();
+    void DropReplacement();
+
     // During a change notice: the edit it reports, when the box can know it
     // surely from the message that made it (typing, Backspace, Delete, a cut
     // or a paste, EM_REPLACESEL); nothing when it cannot (undo, a drop, an
@@ -84,6 +98,8 @@ private:
     // with the old one's id, place, styles, tab order, font and focus.
     static constexpr size_t kLongText = 32768;
     bool Recreate();
+    // A new empty control like this one, after it in the tab order.
+    HWND CreateTwin(DWORD style, int id);
     // For the same reason an edit that removes a long selection, against
     // what would remain, puts the rest in a new control instead: `inserted`
     // (CR LF text) in place of the selection, the caret after it, and the
@@ -97,6 +113,7 @@ private:
     // Puts the input method's composition at the caret, in the box's font.
     void PlaceComposition();
 
+    std::unique_ptr<CRichEdit> m_twin;
     ParagraphBreaks m_breaks;
     std::optional<Edit> m_lastEdit;
     DWORD m_margins = 0;

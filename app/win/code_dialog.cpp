@@ -222,7 +222,7 @@ void CCodeDialog::BuildReplaced(std::size_t start, std::size_t end, const Charac
 }
 
 bool CCodeDialog::Commit(CharactersBoxStep box, const ChangeBuilder& build, bool hourglass) {
-    PendingChange change{box, std::nullopt, {}, std::nullopt, false, std::nullopt};
+    PendingChange change{box, std::nullopt, {}, std::nullopt, false, false, std::nullopt};
     // Laying out a large code text takes the codes box a noticeable time.
     if (hourglass && Characters().size() > kLargeText) {
         change.wait.emplace();
@@ -245,16 +245,24 @@ bool CCodeDialog::Commit(CharactersBoxStep box, const ChangeBuilder& build, bool
             }
         }
     } catch (const std::bad_alloc&) {
+        change.outOfMemory = true;
     } catch (const std::length_error&) {
     }
     // Refused: the buttons say what the codes are in while the message shows.
     RestoreForm();
-    if (applied || change.box == CharactersBoxStep::Filled) {
+    if (change.box == CharactersBoxStep::Prepared) {
+        m_characters.DropReplacement();
+    }
+    if (applied) {
         Resynchronize(false);
     } else if (change.box == CharactersBoxStep::Edited) {
         Resynchronize(true);
     }
-    ReportTooLarge();
+    if (change.outOfMemory) {
+        ReportOutOfMemory();
+    } else {
+        ReportTooLarge();
+    }
     return false;
 }
 
@@ -262,8 +270,9 @@ bool CCodeDialog::PutCharacters(const PendingChange& change) {
     if (change.box == CharactersBoxStep::Kept || change.box == CharactersBoxStep::Edited) {
         return true;
     }
-    if (change.box == CharactersBoxStep::Filled) {
-        return m_characters.GetTextLength() == m_document.CharacterCount();
+    if (change.box == CharactersBoxStep::Prepared) {
+        return m_characters.TakeReplacement() &&
+               m_characters.GetTextLength() == m_document.CharacterCount();
     }
     if (change.box == CharactersBoxStep::Replaced) {
         return ShowCharacters(change.put);
@@ -384,6 +393,10 @@ void CCodeDialog::Resynchronize(bool onlyCharacters) {
 
 void CCodeDialog::ReportTooLarge() {
     AfxMessageBox(LoadText(IDS_TEXT_TOO_LARGE), MB_OK | MB_ICONSTOP);
+}
+
+void CCodeDialog::ReportOutOfMemory() {
+    AfxMessageBox(LoadText(IDS_OUT_OF_MEMORY), MB_OK | MB_ICONSTOP);
 }
 
 void CCodeDialog::OnHelpBox() {

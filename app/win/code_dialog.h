@@ -109,8 +109,8 @@ private:
     enum class CharactersBoxStep {
         Kept,      // the characters stay: a new form
         Edited,    // the user edited the box already; a refusal takes it back
-        Filled,    // the box was filled with the new text already; a refusal
-                   // shows the owner's texts again
+        Prepared,  // the box's hidden twin holds the new text; it takes the
+                   // box's place once the change applies, a refusal drops it
         Inserted,  // `put` replaces the box's selection once the change applies
         Appended,  // `put` goes at the end of the box
         Replaced,  // `put` is the box's whole new text
@@ -125,6 +125,8 @@ private:
         std::optional<TextRange> selection;
         // Cancelled, or failed with a message of its own: no refusal.
         bool abandoned = false;
+        // Refused for want of memory, not for the text's size.
+        bool outOfMemory = false;
         // Held until the change shows.
         std::optional<WaitCursor> wait;
     };
@@ -151,6 +153,7 @@ private:
     // filled a piece at a time.
     void BuildReplacement(const TextSource& read, int readSteps, PendingChange& change);
     void ReportTooLarge();
+    void ReportOutOfMemory();
 
     void PaletteClosed(CCommonCharsDialog* palette) override;
 
