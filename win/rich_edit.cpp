@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cwchar>
 
+#include "textedit/unbroken_runs.h"
 #include "win/clipboard.h"
 #include "win/edit_menu.h"
 
@@ -139,16 +140,19 @@ bool CRichEdit::OnMessage(Message& m) {
             return true;
         case EM_REPLACESEL: {
             const auto* text = reinterpret_cast<const wchar_t*>(m.lParam);
-            if (!ReplaceLongSelection(WithCrLfBreaks(text ? text : L""))) {
+            const std::wstring held = WithCrLfBreaks(text ? text : L"");
+            if (AdmitsOrTells(held) && !ReplaceLongSelection(held)) {
                 RunEdit(EditKind::Insertion);
             }
             return true;
         }
         case WM_IME_CHAR: {
             // A committed character of an input method is typed as any other.
-            if (IsTypedCharacter(m.wParam) &&
-                ReplaceLongSelection(std::wstring(1, static_cast<wchar_t>(m.wParam)))) {
-                return true;
+            if (IsTypedCharacter(m.wParam)) {
+                const std::wstring typed(1, static_cast<wchar_t>(m.wParam));
+                if (!AdmitsOrTells(typed) || ReplaceLongSelection(typed)) {
+                    return true;
+                }
             }
             BeginEdit(EditKind::Insertion);
             m.result = CallSuper(WM_CHAR, m.wParam, m.lParam);
@@ -167,9 +171,11 @@ bool CRichEdit::OnMessage(Message& m) {
             }
             return true;
         case WM_CHAR:
-            if (IsTypedCharacter(m.wParam) &&
-                ReplaceLongSelection(std::wstring(1, static_cast<wchar_t>(m.wParam)))) {
-                return true;
+            if (IsTypedCharacter(m.wParam)) {
+                const std::wstring typed(1, static_cast<wchar_t>(m.wParam));
+                if (!AdmitsOrTells(typed) || ReplaceLongSelection(typed)) {
+                    return true;
+                }
             }
             // Backspace and Ctrl+Backspace come as characters too.
             RunEdit(m.wParam == VK_BACK || m.wParam == 0x7F ? EditKind::Deletion
@@ -582,12 +588,40 @@ void CRichEdit::Cut() {
 }
 
 void CRichEdit::ReplaceSelection(const std::wstring& text) {
-    if (ReplaceLongSelection(text)) {
+    if (!AdmitsOrTells(text) || ReplaceLongSelection(text)) {
         return;
     }
     BeginEdit(EditKind::Insertion);
     CallSuper(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
     EndEdit();
+}
+
+bool CRichEdit::Admits(const std::wstring& inserted) const {
+    if (GetStyle() & ES_READONLY) {
+        return true;  // the control refuses it itself
+    }
+    // Only the stretches that the edit joins or makes can grow.
+    const EditState state = InnerState();
+    const size_t start = std::min(state.start, state.length);
+    const size_t end = std::min(std::max(state.end, start), state.length);
+    const size_t reach = RunLoad::kLongest + 1;
+    std::wstring joined = InnerText(start - std::min(start, reach), start);
+    joined.erase(0, joined.size() - TrailingRun(joined));
+    joined += inserted;
+    std::wstring after = InnerText(end, std::min(state.length, end + reach));
+    joined.append(after, 0, LeadingRun(after));
+    return MeasureRuns(joined).longest <= RunLoad::kLongest;
+}
+
+bool CRichEdit::AdmitsOrTells(const std::wstring& inserted) {
+    if (Admits(inserted)) {
+        return true;
+    }
+    // As an edit box tells of a text over its limit; nothing was inserted.
+    ::SendMessageW(::GetParent(m_hWnd), WM_COMMAND,
+                   MAKEWPARAM(static_cast<UINT>(GetDlgCtrlID()), EN_MAXTEXT),
+                   reinterpret_cast<LPARAM>(m_hWnd));
+    return false;
 }
 
 bool CRichEdit::ReplaceLongSelection(const std::wstring& inserted) {

@@ -50,6 +50,13 @@ public:
     DWORD GetMargins() const { return m_margins; }
     void SetMargins(DWORD margins);
 
+    // Whether the box can take `inserted` (CR LF text) in place of its
+    // selection: a stretch of a paragraph longer than the control can lay
+    // out in the memory it has (see MeasureRuns) is refused before it goes
+    // in; an edit of the user's is then refused whole, and the parent told
+    // with EN_MAXTEXT, as an edit box tells of a text over its limit.
+    bool Admits(const std::wstring& inserted) const;
+
     // A new whole text that goes into a hidden twin of the box a piece at a
     // time, while the box shows its own text unchanged: Wine's rich edit
     // takes far longer to give a long text up again than to take it, so a
@@ -106,6 +113,8 @@ private:
     // edit reported as the control's own would be. False when the edit is
     // left to the control. Such an edit cannot be undone.
     bool ReplaceLongSelection(const std::wstring& inserted);
+    // Admits, telling the parent when not.
+    bool AdmitsOrTells(const std::wstring& inserted);
     // At the point of WM_CONTEXTMENU's `lParam`, or below the caret when
     // opened from the keyboard.
     void ShowContextMenu(LPARAM lParam);

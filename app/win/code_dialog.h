@@ -115,6 +115,11 @@ private:
         Appended,  // `put` goes at the end of the box
         Replaced,  // `put` is the box's whole new text
     };
+    enum class Refusal {
+        TooLarge,          // the text or its codes pass the window's limits
+        OutOfMemory,       // the memory ran out on the way
+        ParagraphTooLong,  // a paragraph that the characters box cannot lay out
+    };
     // A change being built aside.
     struct PendingChange {
         CharactersBoxStep box;
@@ -125,8 +130,8 @@ private:
         std::optional<TextRange> selection;
         // Cancelled, or failed with a message of its own: no refusal.
         bool abandoned = false;
-        // Refused for want of memory, not for the text's size.
-        bool outOfMemory = false;
+        // Why a refusal refuses: the text's size unless found otherwise.
+        Refusal refusal = Refusal::TooLarge;
         // Held until the change shows.
         std::optional<WaitCursor> wait;
     };
@@ -153,7 +158,9 @@ private:
     // filled a piece at a time.
     void BuildReplacement(const TextSource& read, int readSteps, PendingChange& change);
     void ReportTooLarge();
-    void ReportOutOfMemory();
+    void Report(Refusal refusal);
+    // The characters box refused an edit with a paragraph too long for it.
+    void OnCharactersFull();
 
     void PaletteClosed(CCommonCharsDialog* palette) override;
 
@@ -180,6 +187,8 @@ private:
     // The characters box takes its part of an applied change; false when it
     // did not.
     bool PutCharacters(const PendingChange& change);
+    // Whether the characters box takes what an insertion or an appending puts.
+    bool CharactersAdmit(const PendingChange& change);
     // Both boxes show the owner's texts again, or, when even that fails,
     // all three are emptied. After an edit of the characters box that could
     // not be followed, `onlyCharacters` first puts back only the span of the

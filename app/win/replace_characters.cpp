@@ -8,6 +8,7 @@
 
 #include "app/win/code_dialog.h"
 #include "app/win/prepared_text.h"
+#include "textedit/unbroken_runs.h"
 #include "win/box_fill.h"
 #include "win/handles.h"
 #include "win/long_work.h"
@@ -48,6 +49,7 @@ void CCodeDialog::BuildReplacement(const TextSource& read, int readSteps, Pendin
     const size_t maxCodes = m_maxCodes;
     bool readFailed = false;
     bool tooLarge = false;
+    bool tooLong = false;
     NewTexts built;
     CLongWork work(*this);
     // Filling the characters box is the last step.
@@ -71,6 +73,10 @@ void CCodeDialog::BuildReplacement(const TextSource& read, int readSteps, Pendin
         if (!BoxText(std::move(text), built.shown, characters, steps, readSteps)) {
             return;
         }
+        if (!MeasureRuns(built.shown).Fits()) {
+            tooLong = true;
+            return;
+        }
         // The codes of the text as the box will hold it, as a conversion
         // after an edit would give them. The owner only reads meanwhile:
         // the window takes no input and no command while this runs.
@@ -81,7 +87,10 @@ void CCodeDialog::BuildReplacement(const TextSource& read, int readSteps, Pendin
         change.abandoned = true;
         return;
     }
-    if (tooLarge || !built.edit) {
+    if (tooLong) {
+        change.refusal = Refusal::ParagraphTooLong;
+    }
+    if (tooLarge || tooLong || !built.edit) {
         return;
     }
 
@@ -90,7 +99,7 @@ void CCodeDialog::BuildReplacement(const TextSource& read, int readSteps, Pendin
     // any moment, and a cancel only throws the twin away, where taking a long
     // text out of Wine's rich edit again takes far longer than putting it in.
     if (!m_characters.BeginReplacement()) {
-        change.outOfMemory = true;
+        change.refusal = Refusal::OutOfMemory;
         return;
     }
     change.box = CharactersBoxStep::Prepared;
@@ -110,7 +119,7 @@ void CCodeDialog::BuildReplacement(const TextSource& read, int readSteps, Pendin
     // A box that could not take the whole text ran out of memory.
     if (m_characters.Replacement()->GetTextLength() != built.shown.size()) {
         m_characters.DropReplacement();
-        change.outOfMemory = true;
+        change.refusal = Refusal::OutOfMemory;
         return;
     }
     change.edit = std::move(built.edit);

@@ -9,9 +9,11 @@
 //                without punctuation, and while 4 MiB of prose, is pasted
 //   escape       Escape at 0.3 s, 1 s and 2 s into a 4 MiB paste: the time
 //                from the key to both boxes showing the old text again
-//   memory:N[:C[:P]] a bare characters box (the rich edit) given P paragraphs
-//                (1 by default) of N characters, with a comma every C (0, the
-//                default, for none): the
+//   memory:N[:C[:P[:M[:L]]]] a bare characters box (the rich edit) given P
+//                paragraphs (1 by default) of N Chinese characters (Latin
+//                letters when L is 1), with the character of hexadecimal code
+//                M (a full-width comma by default) every C (0, the default,
+//                for none): the
 //                process's memory and the time; run each N in a process of its
 //                own, as the peak never falls
 // Another thread asks the window for an answer (WM_NULL) every 10 ms; the
@@ -164,29 +166,30 @@ void EscapeInto(CCodeDialog& main, double after) {
 
 // The text of one paragraph of `count` characters, without punctuation or
 // with a comma after every `clause` characters.
-std::wstring Paragraph(std::size_t count, std::size_t clause) {
+std::wstring Paragraph(std::size_t count, std::size_t clause, wchar_t mark, bool latin) {
     std::wstring text;
     text.reserve(count);
     unsigned seed = 1937;
     while (text.size() < count) {
         seed = seed * 1103515245u + 12345u;
-        text.push_back(clause && text.size() % clause == clause - 1
-                           ? L'\uFF0C'
-                           : static_cast<wchar_t>(0x4E00 + (seed >> 8) % 0x5000));
+        text.push_back(clause && text.size() % clause == clause - 1 ? mark
+                       : latin ? static_cast<wchar_t>(L'a' + (seed >> 8) % 26)
+                               : static_cast<wchar_t>(0x4E00 + (seed >> 8) % 0x5000));
     }
     return text;
 }
 
-void Memory(std::size_t count, std::size_t clause, std::size_t paragraphs) {
+void Memory(std::size_t count, std::size_t clause, std::size_t paragraphs, wchar_t mark,
+            bool latin) {
     LoadRichEdit(GetModuleHandleW(nullptr));
     HWND box = CreateWindowExW(0, MSFTEDIT_CLASS, L"", WS_POPUP | WS_VISIBLE | ES_MULTILINE, 0, 0,
                                620, 420, nullptr, nullptr, nullptr, nullptr);
     SendMessageW(box, EM_SETTEXTMODE, TM_PLAINTEXT | TM_MULTILEVELUNDO | TM_MULTICODEPAGE, 0);
     SendMessageW(box, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
     Pump();
-    std::wstring text = Paragraph(count, clause);
+    std::wstring text = Paragraph(count, clause, mark, latin);
     for (std::size_t more = 1; more < paragraphs; ++more)
-        text += L"\r\n" + Paragraph(count, clause);
+        text += L"\r\n" + Paragraph(count, clause, mark, latin);
     PROCESS_MEMORY_COUNTERS before{};
     GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof(before));
     double start = Now();
@@ -208,12 +211,12 @@ void Memory(std::size_t count, std::size_t clause, std::size_t paragraphs) {
     GetProcessMemoryInfo(GetCurrentProcess(), &last, sizeof(last));
     auto mib = [](SIZE_T bytes) { return static_cast<double>(bytes) / kMiB; };
     std::printf(
-        "memory: %zu paragraph(s) of %zu characters (a comma every %zu): set in %.0f ms, a "
+        "memory: %zu paragraph(s) of %zu %s characters (U+%04X every %zu): set in %.0f ms, a "
         "keystroke %.0f ms; "
         "committed %.0f -> %.0f MiB (peak %.0f), resident %.0f -> %.0f MiB (peak %.0f)\n",
-        paragraphs, count, clause, took, key, mib(before.PagefileUsage), mib(last.PagefileUsage),
-        mib(last.PeakPagefileUsage), mib(before.WorkingSetSize), mib(after.WorkingSetSize),
-        mib(last.PeakWorkingSetSize));
+        paragraphs, count, latin ? "Latin" : "Chinese", static_cast<unsigned>(mark), clause, took,
+        key, mib(before.PagefileUsage), mib(last.PagefileUsage), mib(last.PeakPagefileUsage),
+        mib(before.WorkingSetSize), mib(after.WorkingSetSize), mib(last.PeakWorkingSetSize));
     DestroyWindow(box);
 }
 
@@ -228,9 +231,11 @@ int wmain(int argc, wchar_t** argv) {
     unsigned count = 0;
     unsigned clause = 0;
     unsigned paragraphs = 1;
-    if (cases.size() == 1 &&
-        swscanf(cases[0].c_str(), L"memory:%u:%u:%u", &count, &clause, &paragraphs) >= 1) {
-        Memory(count, clause, paragraphs);
+    unsigned mark = 0xFF0C;
+    unsigned latin = 0;
+    if (cases.size() == 1 && swscanf(cases[0].c_str(), L"memory:%u:%u:%u:%x:%u", &count, &clause,
+                                     &paragraphs, &mark, &latin) >= 1) {
+        Memory(count, clause, paragraphs, static_cast<wchar_t>(mark), latin != 0);
         return 0;
     }
     CountingPrompts prompts;
