@@ -6,7 +6,8 @@
 //                paragraphs), until both boxes are painted
 //   delete:M     the same at M MiB only
 //   answer       the longest time without answering while a 128 KB paragraph
-//                without punctuation, and while 4 MiB of prose, is pasted
+//                without punctuation, one of prose, and 4 MiB of prose, are
+//                pasted
 //   escape       Escape at 0.3 s, 1 s and 2 s into a 4 MiB paste: the time
 //                from the key to both boxes showing the old text again
 //   memory:N[:C[:P[:M[:L]]]] a bare characters box (the rich edit) given P
@@ -37,6 +38,7 @@
 #include "win/clipboard.h"
 #include "win/prompts.h"
 #include "win/rich_edit.h"
+#include "win/text.h"
 
 namespace {
 
@@ -81,7 +83,7 @@ private:
 struct CountingPrompts : CPrompts {
     int MessageBox(HWND, const std::wstring& text, const std::wstring&, UINT) override {
         ++boxes;
-        std::fwprintf(stderr, L"message: %ls\n", text.c_str());
+        std::printf("  message box: %s\n", FromWide(text, CP_UTF8).c_str());
         return IDOK;
     }
     int boxes = 0;
@@ -158,6 +160,11 @@ void EscapeInto(CCodeDialog& main, double after) {
     key.join();
     const bool kept = Units(main, IDC_CHARACTERS) == oldUnits &&
                       Units(main, IDC_CODES) == oldCodes && main.Characters() == old;
+    if (pressed > end) {
+        std::printf("escape %.1f s into a 4 MiB paste: the paste was over after %.0f ms\n", after,
+                    (end - start) * 1000);
+        return;
+    }
     std::printf(
         "escape %.1f s into a 4 MiB paste: old state %.0f ms after the key (paste ran %.0f ms); "
         "old text and codes %s\n",
@@ -254,7 +261,10 @@ int wmain(int argc, wchar_t** argv) {
         } else if (swscanf(name.c_str(), L"delete:%u", &mebibytes) == 1) {
             SelectAllAndDelete(*main, mebibytes);
         } else if (name == L"answer") {
-            Answering(*main, "answer: one 128 KB paragraph", UnpunctuatedParagraph(128 * 1024));
+            Answering(*main, "answer: one 128 KB paragraph without punctuation",
+                      UnpunctuatedParagraph(128 * 1024));
+            Answering(*main, "answer: one 128 KB paragraph of prose",
+                      ChineseProse(128 * 1024, 128 * 1024));
             Answering(*main, "answer: 4 MiB of prose", ChineseProse(4 * kMiB, 2048));
         } else if (name == L"escape") {
             for (double after : {0.3, 1.0, 2.0}) EscapeInto(*main, after);
