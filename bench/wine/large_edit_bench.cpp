@@ -8,6 +8,7 @@
 //   answer       the longest time without answering while a 128 KB paragraph
 //                without punctuation, one of prose, and 4 MiB of prose, are
 //                pasted
+//   answer:long  the same for one paragraph of 1 MiB of prose
 //   escape       Escape at 0.3 s, 1 s and 2 s into a 4 MiB paste: the time
 //                from the key to both boxes showing the old text again
 //   memory:N[:C[:P[:M[:L]]]] a bare characters box (the rich edit) given P
@@ -266,6 +267,10 @@ int wmain(int argc, wchar_t** argv) {
             Answering(*main, "answer: one 128 KB paragraph of prose",
                       ChineseProse(128 * 1024, 128 * 1024));
             Answering(*main, "answer: 4 MiB of prose", ChineseProse(4 * kMiB, 2048));
+        } else if (name == L"answer:long") {
+            // One paragraph as long as a whole book: a rich edit lays it out
+            // again as a whole at every piece that goes into it.
+            Answering(*main, "answer: one 1 MiB paragraph of prose", ChineseProse(kMiB, kMiB));
         } else if (name == L"escape") {
             for (double after : {0.3, 1.0, 2.0}) EscapeInto(*main, after);
         }

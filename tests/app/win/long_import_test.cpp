@@ -37,7 +37,11 @@ struct RecordedProgress : CTaskbarProgress {
             shownCodes.push_back(GetWindowTextLengthW(GetDlgItem(main, IDC_CODES)));
         }
         if (escapeBox && total && done * escapeAt.second > total * escapeAt.first && done < total) {
-            PostMessageW(escapeBox, WM_KEYDOWN, VK_ESCAPE, 0);
+            if (closeInstead) {
+                PostMessageW(GetAncestor(escapeBox, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
+            } else {
+                PostMessageW(escapeBox, WM_KEYDOWN, VK_ESCAPE, 0);
+            }
             escapeBox = nullptr;
         }
     }
@@ -51,6 +55,8 @@ struct RecordedProgress : CTaskbarProgress {
     std::vector<Shown> shown;
     std::vector<HWND> cleared;
     HWND escapeBox = nullptr;
+    // Closes the window at that point instead.
+    bool closeInstead = false;
     // The window whose boxes' lengths are kept at each step.
     HWND main = nullptr;
     std::vector<long> shownCharacters;
@@ -126,9 +132,26 @@ TEST_F(LongImport, EscapeWhileTheBoxFillsCancels) {
     for (long units : taskbar.shownCharacters) EXPECT_EQ(units, 3);
 }
 
+TEST_F(LongImport, ClosingWhileTheBoxFillsCancelsAndCloses) {
+    RecordedProgress taskbar;
+    taskbar.escapeBox = Control(IDC_CHARACTERS);
+    taskbar.escapeAt = {7, 8};
+    taskbar.closeInstead = true;
+    HWND window = Main().m_hWnd;
+
+    SendMessageW(window, WM_COMMAND, ID_IMPORT_TEXT, 0);
+
+    EXPECT_EQ(taskbar.escapeBox, nullptr) << "the box was filled in one piece";
+    EXPECT_EQ(Text(IDC_CHARACTERS), m_characters);
+    PumpMessages();
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_TRUE(m_prompts.boxes.empty());
+}
+
 TEST_F(LongImport, UntilTheFillEndsBothBoxesShowTheOldTexts) {
     RecordedProgress taskbar;
     taskbar.main = Main().m_hWnd;
+    SetFocus(Control(IDC_CHARACTERS));
 
     Command(ID_IMPORT_TEXT);
 
@@ -140,6 +163,12 @@ TEST_F(LongImport, UntilTheFillEndsBothBoxesShowTheOldTexts) {
     EXPECT_NE(Text(IDC_CHARACTERS), m_characters);
     EXPECT_EQ(GetNextDlgTabItem(Main().m_hWnd, Control(IDC_CHARACTERS), FALSE), Control(IDC_CODES));
     EXPECT_TRUE(IsWindowVisible(Control(IDC_CHARACTERS)));
+    EXPECT_EQ(GetFocus(), Control(IDC_CHARACTERS));
+    // The box that took the place is the window's box in every way.
+    TypeText(Control(IDC_CHARACTERS), "x");
+    PumpMessages();
+    EXPECT_EQ(Main().Characters(), Text(IDC_CHARACTERS));
+    EXPECT_EQ(Main().Codes(), Text(IDC_CODES));
 }
 
 TEST_F(LongImport, ClosingCancelsAndThenCloses) {
