@@ -9,6 +9,8 @@
 //                without punctuation, one of prose, and 4 MiB of prose, are
 //                pasted
 //   answer:long  the same for one paragraph of 1 MiB of prose
+//   replace:M    M MiB of prose in short lines pasted, then M MiB of other
+//                prose over it: whether the window holds both at once
 //   escape       Escape at 0.3 s, 1 s and 2 s into a 4 MiB paste: the time
 //                from the key to both boxes showing the old text again
 //   memory:N[:C[:P[:M[:L]]]] a bare characters box (the rich edit) given P
@@ -271,6 +273,22 @@ int wmain(int argc, wchar_t** argv) {
             // One paragraph as long as a whole book: a rich edit lays it out
             // again as a whole at every piece that goes into it.
             Answering(*main, "answer: one 1 MiB paragraph of prose", ChineseProse(kMiB, kMiB));
+        } else if (swscanf(name.c_str(), L"replace:%u", &mebibytes) == 1) {
+            // The old text and the new one are held at once while the new
+            // one fills the box's twin.
+            Answering(*main, "replace: the first text", ChineseProse(mebibytes * kMiB, 80));
+            CClipboard(*main).WriteText(ChineseProse(mebibytes * kMiB, 2048));
+            double start = Now();
+            main->OnPasteCharacters();
+            Pump();
+            PaintNow(main->m_hWnd);
+            PROCESS_MEMORY_COUNTERS memory{};
+            GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
+            std::printf(
+                "replace: %u MiB over %u MiB in %.0f ms; %ld units shown, %ld codes; peak "
+                "committed %.0f MiB\n",
+                mebibytes, mebibytes, Milliseconds(start), Units(*main, IDC_CHARACTERS),
+                Units(*main, IDC_CODES), static_cast<double>(memory.PeakPagefileUsage) / kMiB);
         } else if (name == L"escape") {
             for (double after : {0.3, 1.0, 2.0}) EscapeInto(*main, after);
         }
