@@ -9,8 +9,10 @@
 #include <cwchar>
 
 #include "textedit/unbroken_runs.h"
+#include "win/box_fill.h"
 #include "win/clipboard.h"
 #include "win/edit_menu.h"
+#include "win/long_work.h"
 
 namespace {
 
@@ -644,13 +646,11 @@ bool CRichEdit::ReplaceLongSelection(const std::wstring& inserted) {
     text += inserted;
     text += WithCrLfBreaks(InnerText(end, state.length));
     BeginEdit(std::nullopt);
-    if (!Recreate()) {
+    if (!PutInNewControl(text)) {
+        // Cancelled, or no control to be had: the box stays as it was.
         EndEdit();
-        return false;
+        return true;
     }
-    m_settingText = true;
-    CallSuper(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    m_settingText = false;
     m_breaks.AssignCrLf(text);
     const size_t caret = edit.begin + inserted.size();
     const auto innerCaret = static_cast<LPARAM>(m_breaks.ToInner(caret));
@@ -672,6 +672,37 @@ bool CRichEdit::ReplaceLongSelection(const std::wstring& inserted) {
     m_selectionMoved = true;
     EndEdit();
     return true;
+}
+
+bool CRichEdit::PutInNewControl(const std::wstring& text) {
+    CWnd* window = CWnd::FromHandlePermanent(::GetAncestor(m_hWnd, GA_ROOT));
+    if (text.size() <= kLongText || !window) {
+        if (!Recreate()) {
+            return false;
+        }
+        m_settingText = true;
+        CallSuper(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        m_settingText = false;
+        return true;
+    }
+    // A long rest goes in a piece at a time, into a twin that takes the box's
+    // place once it holds all of it: the window answers meanwhile, and
+    // Escape or closing leaves the box as it was.
+    if (!BeginReplacement()) {
+        return false;
+    }
+    CLongWork work(*window);
+    CBoxFill fill(*m_twin, text);
+    CLongWork::Result result = work.RunInSteps([&](CWorkProgress& progress) {
+        const bool done = fill.Step();
+        progress.Report(fill.Done(), fill.Total());
+        return done;
+    });
+    if (result == CLongWork::Result::Cancelled || m_twin->GetTextLength() != text.size()) {
+        DropReplacement();
+        return false;
+    }
+    return TakeReplacement();
 }
 
 void CRichEdit::OnChange() {

@@ -110,9 +110,14 @@ private:
     // For the same reason an edit that removes a long selection, against
     // what would remain, puts the rest in a new control instead: `inserted`
     // (CR LF text) in place of the selection, the caret after it, and the
-    // edit reported as the control's own would be. False when the edit is
-    // left to the control. Such an edit cannot be undone.
+    // edit reported as the control's own would be; a long rest goes in a
+    // piece at a time, and Escape then cancels the edit. False when the edit
+    // is left to the control. Such an edit cannot be undone.
     bool ReplaceLongSelection(const std::wstring& inserted);
+    // `text` (CR LF text) as the whole text of a new control in the box's
+    // place; false, with the box as it was, when cancelled or when no
+    // control could be made.
+    bool PutInNewControl(const std::wstring& text);
     // Admits, telling the parent when not.
     bool AdmitsOrTells(const std::wstring& inserted);
     // At the point of WM_CONTEXTMENU's `lParam`, or below the caret when

@@ -5,6 +5,8 @@
 //   delete       select all and Delete at 1 MiB and at 4 MiB of prose (2 KB
 //                paragraphs), until both boxes are painted
 //   delete:M     the same at M MiB only
+//   most:M       the last three quarters of M MiB deleted: the time and the
+//                longest time without answering
 //   answer       the longest time without answering while a 128 KB paragraph
 //                without punctuation, one of prose, and 4 MiB of prose, are
 //                pasted
@@ -119,6 +121,30 @@ void SelectAllAndDelete(CCodeDialog& main, std::size_t mebibytes) {
         "select all and delete at %zu MiB (%ld units): %.0f ms (target 500 ms); "
         "left %ld units, %ld codes, %zu bytes in the owner\n",
         mebibytes, before, Milliseconds(start), Units(main, IDC_CHARACTERS), Units(main, IDC_CODES),
+        main.Characters().size());
+}
+
+// The last three quarters of M MiB deleted: a long rest goes into the new
+// control a piece at a time.
+void DeleteMostOf(CCodeDialog& main, std::size_t mebibytes) {
+    Load(main, ChineseProse(mebibytes * kMiB, 2048));
+    HWND box = main.GetDlgItem(IDC_CHARACTERS);
+    SetFocus(box);
+    long before = Units(main, IDC_CHARACTERS);
+    SendMessageW(box, EM_SETSEL, before / 4, -1);
+    Pump();
+    Watcher watcher(main.m_hWnd);
+    double start = Now();
+    SendMessageW(box, WM_KEYDOWN, VK_DELETE, 1);
+    SendMessageW(box, WM_KEYUP, VK_DELETE, 0xC0000001);
+    Pump();
+    PaintNow(main.m_hWnd);
+    double took = Milliseconds(start);
+    watcher.Stop();
+    std::printf(
+        "delete the last three quarters of %zu MiB (%ld units): %.0f ms, longest without "
+        "answering %.0f ms; left %ld units, %zu bytes in the owner\n",
+        mebibytes, before, took, watcher.Longest() * 1000, Units(main, IDC_CHARACTERS),
         main.Characters().size());
 }
 
@@ -263,6 +289,8 @@ int wmain(int argc, wchar_t** argv) {
             SelectAllAndDelete(*main, 4);
         } else if (swscanf(name.c_str(), L"delete:%u", &mebibytes) == 1) {
             SelectAllAndDelete(*main, mebibytes);
+        } else if (swscanf(name.c_str(), L"most:%u", &mebibytes) == 1) {
+            DeleteMostOf(*main, mebibytes);
         } else if (name == L"answer") {
             Answering(*main, "answer: one 128 KB paragraph without punctuation",
                       UnpunctuatedParagraph(128 * 1024));

@@ -11,6 +11,7 @@
 #include "res/resource.h"
 #include "tests/win/harness.h"
 #include "win/handles.h"
+#include "win/long_work.h"
 #include "win/rich_edit.h"
 #include "win/text.h"
 
@@ -322,6 +323,61 @@ INSTANTIATE_TEST_SUITE_P(
                           },
                           L"p\r\nq"}),
     [](const ::testing::TestParamInfo<LongSelectionCase>& info) { return info.param.name; });
+
+// A long rest goes into the new control a piece at a time, with the window
+// answering and its progress shown; Escape meanwhile leaves the box, the
+// owner and the codes as they were.
+struct EscapeAtFirstProgress : CTaskbarProgress {
+    explicit EscapeAtFirstProgress(HWND box) : box(box) { SetTaskbarProgress(this); }
+    ~EscapeAtFirstProgress() override { SetTaskbarProgress(nullptr); }
+    DWORD Delay() const override { return 0; }
+    void Show(HWND, std::uint64_t done, std::uint64_t total) override {
+        ++shown;
+        if (box && total && done < total) {
+            PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0);
+            box = nullptr;
+        }
+    }
+    HWND box;
+    int shown = 0;
+};
+
+TEST_F(CharactersBox, ALongRestGoesInPiecesAndEscapeCancelsTheEdit) {
+    std::wstring kept;
+    for (int line = 0; line < 1000; ++line) kept += std::wstring(38, L'\u6587') + L"\r\n";
+    std::wstring removed;
+    for (int line = 0; line < 4000; ++line) removed += std::wstring(38, L'\u4E2D') + L"\r\n";
+    const std::wstring before = kept + removed;
+    PutText(before);
+    Command(ID_PASTE_CHARACTERS);
+    ASSERT_EQ(GetWindowTextLengthW(Box()), static_cast<int>(before.size()));
+    const std::string codes = Text(IDC_CODES);
+    SetFocus(Box());
+    const auto from = static_cast<DWORD>(kept.size());
+    const auto to = static_cast<DWORD>(before.size());
+
+    {
+        EscapeAtFirstProgress progress(Box());
+        Select(from, to);
+        PressKey(VK_DELETE);
+        PumpMessages();
+        EXPECT_EQ(progress.box, nullptr) << "no progress while the rest went in";
+    }
+    EXPECT_EQ(GetWindowTextLengthW(Box()), static_cast<int>(before.size()));
+    EXPECT_TRUE(Main().Characters() == Narrow(before));
+    EXPECT_TRUE(Text(IDC_CODES) == codes);
+
+    EscapeAtFirstProgress progress(nullptr);
+    Select(from, to);
+    PressKey(VK_DELETE);
+    PumpMessages();
+    EXPECT_GT(progress.shown, 1);
+    EXPECT_TRUE(BoxText() == kept);
+    EXPECT_TRUE(Main().Characters() == Narrow(kept));
+    EXPECT_EQ(Inside().Characters().LastEditHint().has_value(), true);
+    EXPECT_EQ(Selection(), std::make_pair(from, from));
+    EXPECT_EQ(GetFocus(), Box());
+}
 
 TEST_F(CharactersBox, PastesOnlyText) {
     SetBoxText(L"keep");
