@@ -5,12 +5,21 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cwchar>
 
+#include "textedit/unbroken_runs.h"
+#include "win/box_fill.h"
 #include "win/clipboard.h"
 #include "win/edit_menu.h"
+#include "win/long_work.h"
 
 namespace {
+
+// A character that a key or an input method types, not a control key.
+bool IsTypedCharacter(WPARAM code) {
+    return code >= 0x20 && code != 0x7F;
+}
 
 // From the system folder only, never from beside the program.
 HMODULE LoadSystemLibrary(const wchar_t* name) {
@@ -131,11 +140,22 @@ bool CRichEdit::OnMessage(Message& m) {
         case EM_PASTESPECIAL:
             Paste();
             return true;
-        case EM_REPLACESEL:
-            RunEdit(EditKind::Insertion);
+        case EM_REPLACESEL: {
+            const auto* text = reinterpret_cast<const wchar_t*>(m.lParam);
+            const std::wstring held = WithCrLfBreaks(text ? text : L"");
+            if (AdmitsOrTells(held) && !ReplaceLongSelection(held)) {
+                RunEdit(EditKind::Insertion);
+            }
             return true;
+        }
         case WM_IME_CHAR: {
             // A committed character of an input method is typed as any other.
+            if (IsTypedCharacter(m.wParam)) {
+                const std::wstring typed(1, static_cast<wchar_t>(m.wParam));
+                if (!AdmitsOrTells(typed) || ReplaceLongSelection(typed)) {
+                    return true;
+                }
+            }
             BeginEdit(EditKind::Insertion);
             m.result = CallSuper(WM_CHAR, m.wParam, m.lParam);
             EndEdit();
@@ -148,9 +168,17 @@ bool CRichEdit::OnMessage(Message& m) {
             Cut();
             return true;
         case WM_CLEAR:
-            RunEdit(EditKind::Deletion);
+            if (!ReplaceLongSelection(std::wstring())) {
+                RunEdit(EditKind::Deletion);
+            }
             return true;
         case WM_CHAR:
+            if (IsTypedCharacter(m.wParam)) {
+                const std::wstring typed(1, static_cast<wchar_t>(m.wParam));
+                if (!AdmitsOrTells(typed) || ReplaceLongSelection(typed)) {
+                    return true;
+                }
+            }
             // Backspace and Ctrl+Backspace come as characters too.
             RunEdit(m.wParam == VK_BACK || m.wParam == 0x7F ? EditKind::Deletion
                                                             : EditKind::Insertion);
@@ -171,7 +199,10 @@ bool CRichEdit::OnMessage(Message& m) {
                 return true;
             }
             if (m.wParam == VK_BACK || m.wParam == VK_DELETE) {
-                RunEdit(EditKind::Deletion);
+                // With a selection, every form of either key deletes just it.
+                if (!ReplaceLongSelection(std::wstring())) {
+                    RunEdit(EditKind::Deletion);
+                }
             } else {
                 RunEdit(std::nullopt);  // undo, redo, or no edit at all
             }
@@ -418,21 +449,29 @@ void CRichEdit::RunSetText(Message& m) {
     EndEdit();
 }
 
-bool CRichEdit::Recreate() {
+HWND CRichEdit::CreateTwin(DWORD style, int id) {
     HWND old = m_hWnd;
     wchar_t className[64] = {};
     GetClassNameW(old, className, 64);
     RECT rect = GetWindowRectInParent();
     HWND fresh = CreateWindowExW(
-        static_cast<DWORD>(GetWindowLongW(old, GWL_EXSTYLE)), className, L"", GetStyle(), rect.left,
+        static_cast<DWORD>(GetWindowLongW(old, GWL_EXSTYLE)), className, L"", style, rect.left,
         rect.top, rect.right - rect.left, rect.bottom - rect.top, ::GetParent(old),
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(GetDlgCtrlID())),
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
         reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(old, GWLP_HINSTANCE)), nullptr);
+    if (fresh) {
+        // Its place in the tab order is the old one's.
+        SetWindowPos(fresh, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    return fresh;
+}
+
+bool CRichEdit::Recreate() {
+    HWND old = m_hWnd;
+    HWND fresh = CreateTwin(GetStyle(), GetDlgCtrlID());
     if (!fresh) {
         return false;
     }
-    // Its place in the tab order is the old one's.
-    SetWindowPos(fresh, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     const bool focused = ::GetFocus() == old;
     HFONT font = m_font;
     ::DestroyWindow(old);  // lets go of this object
@@ -448,6 +487,62 @@ bool CRichEdit::Recreate() {
         ::SetFocus(m_hWnd);
     }
     return true;
+}
+
+bool CRichEdit::BeginReplacement() {
+    DropReplacement();
+    // No id of the box's while hidden: its notices are not the box's edits.
+    HWND fresh = CreateTwin(GetStyle() & ~WS_VISIBLE, 0);
+    if (!fresh) {
+        return false;
+    }
+    auto twin = std::make_unique<CRichEdit>();
+    if (!twin->SubclassWindow(fresh)) {
+        ::DestroyWindow(fresh);
+        return false;
+    }
+    twin->MakePlainTextBox();
+    if (m_font) {
+        twin->SetFont(m_font);
+    }
+    m_twin = std::move(twin);
+    return true;
+}
+
+bool CRichEdit::TakeReplacement() {
+    if (!m_twin || !m_twin->m_hWnd) {
+        DropReplacement();
+        return false;
+    }
+    HWND old = m_hWnd;
+    HWND fresh = m_twin->m_hWnd;
+    ParagraphBreaks breaks = std::move(m_twin->m_breaks);
+    m_twin.reset();  // lets go of the control, which stays
+    const bool focused = ::GetFocus() == old;
+    SetWindowLongPtrW(fresh, GWLP_ID, GetDlgCtrlID());
+    // Shown before the old one goes, so the window never lacks a box.
+    SetWindowPos(fresh, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    ::DestroyWindow(old);  // lets go of this object
+    if (!SubclassWindow(fresh)) {
+        ::DestroyWindow(fresh);
+        return false;
+    }
+    m_breaks = std::move(breaks);
+    m_lastEdit.reset();
+    if (focused) {
+        ::SetFocus(m_hWnd);
+    }
+    return true;
+}
+
+void CRichEdit::DropReplacement() {
+    if (!m_twin) {
+        return;
+    }
+    if (m_twin->m_hWnd) {
+        ::DestroyWindow(m_twin->m_hWnd);
+    }
+    m_twin.reset();
 }
 
 void CRichEdit::Paste() {
@@ -486,19 +581,139 @@ void CRichEdit::Cut() {
     // What could not be copied is not deleted either.
     if ((GetStyle() & ES_READONLY) || !CopySelection())
         return;
+    if (ReplaceLongSelection(std::wstring())) {
+        return;
+    }
     BeginEdit(EditKind::Deletion);
     CallSuper(WM_CLEAR);
     EndEdit();
 }
 
 void CRichEdit::ReplaceSelection(const std::wstring& text) {
+    if (!AdmitsOrTells(text) || ReplaceLongSelection(text)) {
+        return;
+    }
     BeginEdit(EditKind::Insertion);
     CallSuper(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
     EndEdit();
 }
 
+bool CRichEdit::Admits(const std::wstring& inserted) const {
+    if (GetStyle() & ES_READONLY) {
+        return true;  // the control refuses it itself
+    }
+    // Only the stretches that the edit joins or makes can grow.
+    const EditState state = InnerState();
+    const size_t start = std::min(state.start, state.length);
+    const size_t end = std::min(std::max(state.end, start), state.length);
+    const size_t reach = RunLoad::kLongest + 1;
+    std::wstring joined = InnerText(start - std::min(start, reach), start);
+    joined.erase(0, joined.size() - TrailingRun(joined));
+    joined += inserted;
+    std::wstring after = InnerText(end, std::min(state.length, end + reach));
+    joined.append(after, 0, LeadingRun(after));
+    return MeasureRuns(joined).longest <= RunLoad::kLongest;
+}
+
+bool CRichEdit::AdmitsOrTells(const std::wstring& inserted) {
+    if (Admits(inserted)) {
+        return true;
+    }
+    // As an edit box tells of a text over its limit; nothing was inserted.
+    ::SendMessageW(::GetParent(m_hWnd), WM_COMMAND,
+                   MAKEWPARAM(static_cast<UINT>(GetDlgCtrlID()), EN_MAXTEXT),
+                   reinterpret_cast<LPARAM>(m_hWnd));
+    return false;
+}
+
+bool CRichEdit::ReplaceLongSelection(const std::wstring& inserted) {
+    if (GetStyle() & ES_READONLY) {
+        return false;
+    }
+    const EditState state = InnerState();
+    const size_t start = std::min(state.start, state.length);
+    const size_t end = std::min(std::max(state.end, start), state.length);
+    // Wine's control takes time that grows with the square of what goes, a
+    // new one time that grows with what remains: about 35 s for half a
+    // million characters against 2 s for a megabyte put in anew.
+    const std::uint64_t removed = end - start;
+    const std::uint64_t remaining = state.length - removed + inserted.size();
+    if (removed < kLongText || removed * removed < std::uint64_t{kLongText} * remaining) {
+        return false;
+    }
+    Edit edit{m_breaks.ToOuter(start), m_breaks.ToOuter(end), inserted, 0, 0, 0};
+    std::wstring text = WithCrLfBreaks(InnerText(0, start));
+    text += inserted;
+    text += WithCrLfBreaks(InnerText(end, state.length));
+    BeginEdit(std::nullopt);
+    if (!PutInNewControl(text)) {
+        // Cancelled, or no control to be had: the box stays as it was.
+        EndEdit();
+        return true;
+    }
+    m_breaks.AssignCrLf(text);
+    const size_t caret = edit.begin + inserted.size();
+    const auto innerCaret = static_cast<LPARAM>(m_breaks.ToInner(caret));
+    CallSuper(EM_SETSEL, static_cast<WPARAM>(innerCaret), innerCaret);
+    CallSuper(EM_SCROLLCARET);
+    edit.length = TextLength();
+    edit.selectionStart = edit.selectionEnd = caret;
+    m_lastEdit.reset();
+    if (edit.length == text.size()) {
+        m_lastEdit = std::move(edit);
+    }
+    // The parent hears of it as of any edit; a box that did not take the
+    // whole text reports no edit, and the parent compares.
+    m_announcing = true;
+    ::SendMessageW(::GetParent(m_hWnd), WM_COMMAND,
+                   MAKEWPARAM(static_cast<UINT>(GetDlgCtrlID()), EN_CHANGE),
+                   reinterpret_cast<LPARAM>(m_hWnd));
+    m_announcing = false;
+    m_selectionMoved = true;
+    EndEdit();
+    return true;
+}
+
+bool CRichEdit::PutInNewControl(const std::wstring& text) {
+    CWnd* window = CWnd::FromHandlePermanent(::GetAncestor(m_hWnd, GA_ROOT));
+    if (text.size() <= kLongText || !window) {
+        if (!Recreate()) {
+            return false;
+        }
+        m_settingText = true;
+        CallSuper(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        m_settingText = false;
+        return true;
+    }
+    // A long rest goes in a piece at a time, into a twin that takes the box's
+    // place once it holds all of it: the window answers meanwhile, and
+    // Escape or closing leaves the box as it was.
+    if (!BeginReplacement()) {
+        return false;
+    }
+    CLongWork work(*window);
+    CBoxFill fill(*m_twin, text);
+    CLongWork::Result result = work.RunInSteps([&](CWorkProgress& progress) {
+        const bool done = fill.Step();
+        progress.Report(fill.Done(), fill.Total());
+        return done;
+    });
+    if (result == CLongWork::Result::Cancelled || m_twin->GetTextLength() != text.size()) {
+        DropReplacement();
+        return false;
+    }
+    return TakeReplacement();
+}
+
 void CRichEdit::OnChange() {
     if (m_settingText) {
+        return;
+    }
+    if (m_announcing) {
+        // The edit is known already; without it, the box is read whole.
+        if (!m_lastEdit) {
+            m_breaks.Assign(InnerText(0, InnerState().length));
+        }
         return;
     }
     m_lastEdit.reset();

@@ -7,6 +7,7 @@
 // EM_SETSEL, EM_EXGETSEL, EM_EXSETSEL) counts in the units of that text,
 // although inside it keeps a paragraph break as one CR.
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -49,6 +50,26 @@ public:
     DWORD GetMargins() const { return m_margins; }
     void SetMargins(DWORD margins);
 
+    // Whether the box can take `inserted` (CR LF text) in place of its
+    // selection: a stretch of a paragraph longer than the control can lay
+    // out in the memory it has (see MeasureRuns) is refused before it goes
+    // in; an edit of the user's is then refused whole, and the parent told
+    // with EN_MAXTEXT, as an edit box tells of a text over its limit.
+    bool Admits(const std::wstring& inserted) const;
+
+    // A new whole text that goes into a hidden twin of the box a piece at a
+    // time, while the box shows its own text unchanged: Wine's rich edit
+    // takes far longer to give a long text up again than to take it, so a
+    // cancel throws the twin away instead. Begin makes the twin, empty and
+    // of the box's size, font and ways; false when it could not be made.
+    bool BeginReplacement();
+    // The twin, to fill; null when there is none.
+    CRichEdit* Replacement() { return m_twin.get(); }
+    // The twin takes the box's place, id, tab order and focus; false, with
+    // the box as it was, when there is none.
+    bool TakeReplacement();
+    void DropReplacement();
+
     // During a change notice: the edit it reports, when the box can know it
     // surely from the message that made it (typing, Backspace, Delete, a cut
     // or a paste, EM_REPLACESEL); nothing when it cannot (undo, a drop, an
@@ -84,6 +105,21 @@ private:
     // with the old one's id, place, styles, tab order, font and focus.
     static constexpr size_t kLongText = 32768;
     bool Recreate();
+    // A new empty control like this one, after it in the tab order.
+    HWND CreateTwin(DWORD style, int id);
+    // For the same reason an edit that removes a long selection, against
+    // what would remain, puts the rest in a new control instead: `inserted`
+    // (CR LF text) in place of the selection, the caret after it, and the
+    // edit reported as the control's own would be; a long rest goes in a
+    // piece at a time, and Escape then cancels the edit. False when the edit
+    // is left to the control. Such an edit cannot be undone.
+    bool ReplaceLongSelection(const std::wstring& inserted);
+    // `text` (CR LF text) as the whole text of a new control in the box's
+    // place; false, with the box as it was, when cancelled or when no
+    // control could be made.
+    bool PutInNewControl(const std::wstring& text);
+    // Admits, telling the parent when not.
+    bool AdmitsOrTells(const std::wstring& inserted);
     // At the point of WM_CONTEXTMENU's `lParam`, or below the caret when
     // opened from the keyboard.
     void ShowContextMenu(LPARAM lParam);
@@ -91,6 +127,7 @@ private:
     // Puts the input method's composition at the caret, in the box's font.
     void PlaceComposition();
 
+    std::unique_ptr<CRichEdit> m_twin;
     ParagraphBreaks m_breaks;
     std::optional<Edit> m_lastEdit;
     DWORD m_margins = 0;
@@ -100,6 +137,8 @@ private:
     std::optional<EditKind> m_editKind;
     EditState m_before{0, 0, 0};
     bool m_settingText = false;
+    // While the box tells its parent of an edit it made itself.
+    bool m_announcing = false;
     // Selection notices wait until the edit's change notice has gone out,
     // so the parent never sees a caret in a text it has not been told of.
     bool m_selectionMoved = false;

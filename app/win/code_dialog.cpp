@@ -45,6 +45,7 @@ MessageMap<CCodeDialog> CCodeDialog::Map() {
         {WM_CLOSE, 0, 0, &CCodeDialog::OnClose},
         {WM_DROPFILES, 0, 0, &CCodeDialog::OnDropFiles},
         {WM_COMMAND, IDC_CHARACTERS, EN_CHANGE, &CCodeDialog::OnConvert},
+        {WM_COMMAND, IDC_CHARACTERS, EN_MAXTEXT, &CCodeDialog::OnCharactersFull},
         {WM_NOTIFY, IDC_CHARACTERS, EN_SELCHANGE, &CCodeDialog::OnCharactersSelection},
         {WM_NOTIFY, IDC_CODES, static_cast<UINT>(NM_DBLCLK), &CCodeDialog::OnCodesDoubleClick},
         {WM_COMMAND, {IDC_TYPE_ASCII, IDC_RADIX_HEX}, BN_CLICKED, &CCodeDialog::OnFormButton},
@@ -222,7 +223,8 @@ void CCodeDialog::BuildReplaced(std::size_t start, std::size_t end, const Charac
 }
 
 bool CCodeDialog::Commit(CharactersBoxStep box, const ChangeBuilder& build, bool hourglass) {
-    PendingChange change{box, std::nullopt, {}, std::nullopt, false, std::nullopt};
+    PendingChange change{box,   std::nullopt,      {},          std::nullopt,
+                         false, Refusal::TooLarge, std::nullopt};
     // Laying out a large code text takes the codes box a noticeable time.
     if (hourglass && Characters().size() > kLargeText) {
         change.wait.emplace();
@@ -232,6 +234,13 @@ bool CCodeDialog::Commit(CharactersBoxStep box, const ChangeBuilder& build, bool
         build(change);
         if (change.abandoned) {
             return false;
+        }
+        // Checked before the owner changes: the box would refuse them.
+        if ((change.box == CharactersBoxStep::Inserted ||
+             change.box == CharactersBoxStep::Appended) &&
+            !CharactersAdmit(change)) {
+            change.edit.reset();
+            change.refusal = Refusal::ParagraphTooLong;
         }
         if (change.edit && Fits(*change.edit)) {
             const bool whole = change.edit->IsWhole();
@@ -245,25 +254,38 @@ bool CCodeDialog::Commit(CharactersBoxStep box, const ChangeBuilder& build, bool
             }
         }
     } catch (const std::bad_alloc&) {
+        change.refusal = Refusal::OutOfMemory;
     } catch (const std::length_error&) {
     }
     // Refused: the buttons say what the codes are in while the message shows.
     RestoreForm();
-    if (applied || change.box == CharactersBoxStep::Filled) {
+    if (change.box == CharactersBoxStep::Prepared) {
+        m_characters.DropReplacement();
+    }
+    if (applied) {
         Resynchronize(false);
     } else if (change.box == CharactersBoxStep::Edited) {
         Resynchronize(true);
     }
-    ReportTooLarge();
+    Report(change.refusal);
     return false;
+}
+
+bool CCodeDialog::CharactersAdmit(const PendingChange& change) {
+    if (change.box == CharactersBoxStep::Appended) {
+        const size_t end = m_characters.GetTextLength();
+        m_characters.SetSel(end, end);
+    }
+    return m_characters.Admits(change.put);
 }
 
 bool CCodeDialog::PutCharacters(const PendingChange& change) {
     if (change.box == CharactersBoxStep::Kept || change.box == CharactersBoxStep::Edited) {
         return true;
     }
-    if (change.box == CharactersBoxStep::Filled) {
-        return m_characters.GetTextLength() == m_document.CharacterCount();
+    if (change.box == CharactersBoxStep::Prepared) {
+        return m_characters.TakeReplacement() &&
+               m_characters.GetTextLength() == m_document.CharacterCount();
     }
     if (change.box == CharactersBoxStep::Replaced) {
         return ShowCharacters(change.put);
@@ -384,6 +406,24 @@ void CCodeDialog::Resynchronize(bool onlyCharacters) {
 
 void CCodeDialog::ReportTooLarge() {
     AfxMessageBox(LoadText(IDS_TEXT_TOO_LARGE), MB_OK | MB_ICONSTOP);
+}
+
+void CCodeDialog::Report(Refusal refusal) {
+    switch (refusal) {
+        case Refusal::TooLarge:
+            ReportTooLarge();
+            break;
+        case Refusal::OutOfMemory:
+            AfxMessageBox(LoadText(IDS_OUT_OF_MEMORY), MB_OK | MB_ICONSTOP);
+            break;
+        case Refusal::ParagraphTooLong:
+            AfxMessageBox(LoadText(IDS_PARAGRAPH_TOO_LONG), MB_OK | MB_ICONSTOP);
+            break;
+    }
+}
+
+void CCodeDialog::OnCharactersFull() {
+    Report(Refusal::ParagraphTooLong);
 }
 
 void CCodeDialog::OnHelpBox() {

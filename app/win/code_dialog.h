@@ -114,11 +114,16 @@ private:
     enum class CharactersBoxStep {
         Kept,      // the characters stay: a new form
         Edited,    // the user edited the box already; a refusal takes it back
-        Filled,    // the box was filled with the new text already; a refusal
-                   // shows the owner's texts again
+        Prepared,  // the box's hidden twin holds the new text; it takes the
+                   // box's place once the change applies, a refusal drops it
         Inserted,  // `put` replaces the box's selection once the change applies
         Appended,  // `put` goes at the end of the box
         Replaced,  // `put` is the box's whole new text
+    };
+    enum class Refusal {
+        TooLarge,          // the text or its codes pass the window's limits
+        OutOfMemory,       // the memory ran out on the way
+        ParagraphTooLong,  // a paragraph that the characters box cannot lay out
     };
     // A change being built aside.
     struct PendingChange {
@@ -130,6 +135,8 @@ private:
         std::optional<TextRange> selection;
         // Cancelled, or failed with a message of its own: no refusal.
         bool abandoned = false;
+        // Why a refusal refuses: the text's size unless found otherwise.
+        Refusal refusal = Refusal::TooLarge;
         // Held until the change shows.
         std::optional<WaitCursor> wait;
     };
@@ -156,6 +163,9 @@ private:
     // filled a piece at a time.
     void BuildReplacement(const TextSource& read, int readSteps, PendingChange& change);
     void ReportTooLarge();
+    void Report(Refusal refusal);
+    // The characters box refused an edit with a paragraph too long for it.
+    void OnCharactersFull();
 
     void PaletteClosed(CCommonCharsDialog* palette) override;
 
@@ -182,6 +192,8 @@ private:
     // The characters box takes its part of an applied change; false when it
     // did not.
     bool PutCharacters(const PendingChange& change);
+    // Whether the characters box takes what an insertion or an appending puts.
+    bool CharactersAdmit(const PendingChange& change);
     // Both boxes show the owner's texts again, or, when even that fails,
     // all three are emptied. After an edit of the characters box that could
     // not be followed, `onlyCharacters` first puts back only the span of the

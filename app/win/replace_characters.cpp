@@ -1,12 +1,14 @@
 // A new character text as a whole (a paste, an import, a drop, a start
-// argument). Its codes are built on a thread of their own; the characters box
-// then takes the text a piece at a time, and only then do the owner and the
-// codes box take theirs. The window answers throughout; a cancel before the
-// box begins to take the text leaves both boxes and the owner as they were.
+// argument). Its codes are built on a thread of their own; a hidden twin of
+// the characters box then takes the text a piece at a time, and only then do
+// the owner, the codes box and the characters box take theirs, at once. The
+// window answers throughout; a cancel at any moment leaves both boxes and the
+// owner as they were.
 #include <optional>
 
 #include "app/win/code_dialog.h"
 #include "app/win/prepared_text.h"
+#include "textedit/unbroken_runs.h"
 #include "win/box_fill.h"
 #include "win/handles.h"
 #include "win/long_work.h"
@@ -47,6 +49,7 @@ void CCodeDialog::BuildReplacement(const TextSource& read, int readSteps, Pendin
     const size_t maxCodes = m_maxCodes;
     bool readFailed = false;
     bool tooLarge = false;
+    bool tooLong = false;
     NewTexts built;
     CLongWork work(*this);
     // Filling the characters box is the last step.
@@ -70,6 +73,10 @@ void CCodeDialog::BuildReplacement(const TextSource& read, int readSteps, Pendin
         if (!BoxText(std::move(text), built.shown, characters, steps, readSteps)) {
             return;
         }
+        if (!MeasureRuns(built.shown).Fits()) {
+            tooLong = true;
+            return;
+        }
         // The codes of the text as the box will hold it, as a conversion
         // after an edit would give them. The owner only reads meanwhile:
         // the window takes no input and no command while this runs.
@@ -80,39 +87,40 @@ void CCodeDialog::BuildReplacement(const TextSource& read, int readSteps, Pendin
         change.abandoned = true;
         return;
     }
-    if (tooLarge || !built.edit) {
+    if (tooLong) {
+        change.refusal = Refusal::ParagraphTooLong;
+    }
+    if (tooLarge || tooLong || !built.edit) {
         return;
     }
 
-    // Once the box has begun to take the text, Escape no longer cancels:
-    // taking a long text out of a rich edit again takes Wine's far longer
-    // than putting the rest in (17 s for half a million characters). Closing
-    // the window still stops it; the window goes, and its texts with it.
-    work.SetEscapeCancels(false);
-    CBoxFill fill(m_characters, built.shown);
-    const int fillStep = readSteps + kBuildSteps;
-    change.box = CharactersBoxStep::Filled;
-    // The box's change notices while it fills are not a user's edits.
-    struct Filling {
-        bool& m_changing;
-        explicit Filling(bool& changing) : m_changing(changing) { m_changing = true; }
-        ~Filling() { m_changing = false; }
-    };
-    CLongWork::Result filled = CLongWork::Result::Cancelled;
-    {
-        Filling filling(m_changingCharacters);
-        filled = work.RunInSteps([&](CWorkProgress&) {
-            bool done = fill.Step();
-            steps.Report(fillStep, fill.Done(), fill.Total());
-            return done;
-        });
+    // The new text goes into a hidden twin of the characters box, while
+    // both boxes show the old text and codes: Escape and closing cancel at
+    // any moment, and a cancel only throws the twin away, where taking a long
+    // text out of Wine's rich edit again takes far longer than putting it in.
+    if (!m_characters.BeginReplacement()) {
+        change.refusal = Refusal::OutOfMemory;
+        return;
     }
+    change.box = CharactersBoxStep::Prepared;
+    CBoxFill fill(*m_characters.Replacement(), built.shown);
+    const int fillStep = readSteps + kBuildSteps;
+    CLongWork::Result filled = work.RunInSteps([&](CWorkProgress&) {
+        bool done = fill.Step();
+        steps.Report(fillStep, fill.Done(), fill.Total());
+        return done;
+    });
     if (filled == CLongWork::Result::Cancelled) {
+        m_characters.DropReplacement();
         change.abandoned = true;
         return;
     }
     change.wait.emplace();
-    if (m_characters.GetTextLength() == built.shown.size()) {
-        change.edit = std::move(built.edit);
+    // A box that could not take the whole text ran out of memory.
+    if (m_characters.Replacement()->GetTextLength() != built.shown.size()) {
+        m_characters.DropReplacement();
+        change.refusal = Refusal::OutOfMemory;
+        return;
     }
+    change.edit = std::move(built.edit);
 }

@@ -3,12 +3,15 @@
 // only text, hands a drop of files to the window, and takes what an input
 // method commits as typed characters.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 #include "res/resource.h"
 #include "tests/win/harness.h"
 #include "win/handles.h"
+#include "win/long_work.h"
 #include "win/rich_edit.h"
 #include "win/text.h"
 
@@ -299,6 +302,133 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  false}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return info.param.name; });
+
+// An edit that takes out a long selection leaves the rest in a new control:
+// Wine's rich edit takes minutes to delete a megabyte itself. The box, the
+// codes and the caret then stand as after the control's own edit, and the
+// edit is reported exactly, so the codes are not built again whole.
+class LongSelectionEdits;
+struct LongSelectionCase {
+    const char* name;
+    void (*edit)(LongSelectionEdits& test);
+    const wchar_t* inserted;
+};
+
+class LongSelectionEdits : public CharactersBox,
+                           public ::testing::WithParamInterface<LongSelectionCase> {
+public:
+    using CharactersBox::PressKey;
+    using CharactersBox::PutText;
+    HWND BoxWindow() { return Box(); }
+};
+
+TEST_P(LongSelectionEdits, LeaveTheRestInANewControl) {
+    const LongSelectionCase& c = GetParam();
+    Click(IDC_TYPE_UNICODE);
+    Click(IDC_RADIX_HEX);
+    std::wstring middle;
+    for (int line = 0; line < 1000; ++line) middle += std::wstring(38, L'\u6587') + L"\r\n";
+    SetBoxText((L"ab\r\n" + middle + L"cd").c_str());
+    HWND before = Box();
+    SetFocus(Box());
+    Select(4, static_cast<DWORD>(4 + middle.size()));
+    c.edit(*this);
+    PumpMessages();
+    const std::wstring expected = L"ab\r\n" + std::wstring(c.inserted) + L"cd";
+    EXPECT_EQ(BoxText(), expected);
+    EXPECT_NE(Box(), before);
+    EXPECT_EQ(GetFocus(), Box());
+    EXPECT_EQ(Inside().Characters().LastEditHint().has_value(), true);
+    EXPECT_EQ(Main().Characters(), Narrow(expected));
+    std::string codes = "0061 0062 000D 000A ";
+    for (wchar_t unit : std::wstring(c.inserted)) {
+        char group[8];
+        std::snprintf(group, sizeof group, "%04X ", static_cast<unsigned>(unit));
+        codes += group;
+    }
+    EXPECT_EQ(Text(IDC_CODES), codes + "0063 0064 ");
+    const DWORD caret = static_cast<DWORD>(4 + std::wcslen(c.inserted));
+    EXPECT_EQ(Selection(), std::make_pair(caret, caret));
+    // The next key is followed as any other.
+    TypeText(Box(), "x");
+    PumpMessages();
+    EXPECT_EQ(Main().Characters(), Narrow(L"ab\r\n" + std::wstring(c.inserted) + L"xcd"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LongSelectionEdits,
+    ::testing::Values(
+        LongSelectionCase{"Delete", [](LongSelectionEdits& t) { t.PressKey(VK_DELETE); }, L""},
+        LongSelectionCase{"Backspace", [](LongSelectionEdits& t) { t.PressKey(VK_BACK); }, L""},
+        LongSelectionCase{"ControlX", [](LongSelectionEdits& t) { t.PressKey('X', true); }, L""},
+        LongSelectionCase{
+            "MenuDelete",
+            [](LongSelectionEdits& t) { SendMessageW(t.BoxWindow(), WM_CLEAR, 0, 0); }, L""},
+        LongSelectionCase{"TypedOver",
+                          [](LongSelectionEdits& t) { TypeText(t.BoxWindow(), "\xE4\xB8\xAD"); },
+                          L"\u4E2D"},
+        LongSelectionCase{"PastedOver",
+                          [](LongSelectionEdits& t) {
+                              LongSelectionEdits::PutText(L"p\r\nq");
+                              t.PressKey('V', true);
+                          },
+                          L"p\r\nq"}),
+    [](const ::testing::TestParamInfo<LongSelectionCase>& info) { return info.param.name; });
+
+// A long rest goes into the new control a piece at a time, with the window
+// answering and its progress shown; Escape meanwhile leaves the box, the
+// owner and the codes as they were.
+struct EscapeAtFirstProgress : CTaskbarProgress {
+    explicit EscapeAtFirstProgress(HWND box) : box(box) { SetTaskbarProgress(this); }
+    ~EscapeAtFirstProgress() override { SetTaskbarProgress(nullptr); }
+    DWORD Delay() const override { return 0; }
+    void Show(HWND, std::uint64_t done, std::uint64_t total) override {
+        ++shown;
+        if (box && total && done < total) {
+            PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0);
+            box = nullptr;
+        }
+    }
+    HWND box;
+    int shown = 0;
+};
+
+TEST_F(CharactersBox, ALongRestGoesInPiecesAndEscapeCancelsTheEdit) {
+    std::wstring kept;
+    for (int line = 0; line < 1000; ++line) kept += std::wstring(38, L'\u6587') + L"\r\n";
+    std::wstring removed;
+    for (int line = 0; line < 4000; ++line) removed += std::wstring(38, L'\u4E2D') + L"\r\n";
+    const std::wstring before = kept + removed;
+    PutText(before);
+    Command(ID_PASTE_CHARACTERS);
+    ASSERT_EQ(GetWindowTextLengthW(Box()), static_cast<int>(before.size()));
+    const std::string codes = Text(IDC_CODES);
+    SetFocus(Box());
+    const auto from = static_cast<DWORD>(kept.size());
+    const auto to = static_cast<DWORD>(before.size());
+
+    {
+        EscapeAtFirstProgress progress(Box());
+        Select(from, to);
+        PressKey(VK_DELETE);
+        PumpMessages();
+        EXPECT_EQ(progress.box, nullptr) << "no progress while the rest went in";
+    }
+    EXPECT_EQ(GetWindowTextLengthW(Box()), static_cast<int>(before.size()));
+    EXPECT_TRUE(Main().Characters() == Narrow(before));
+    EXPECT_TRUE(Text(IDC_CODES) == codes);
+
+    EscapeAtFirstProgress progress(nullptr);
+    Select(from, to);
+    PressKey(VK_DELETE);
+    PumpMessages();
+    EXPECT_GT(progress.shown, 1);
+    EXPECT_TRUE(BoxText() == kept);
+    EXPECT_TRUE(Main().Characters() == Narrow(kept));
+    EXPECT_EQ(Inside().Characters().LastEditHint().has_value(), true);
+    EXPECT_EQ(Selection(), std::make_pair(from, from));
+    EXPECT_EQ(GetFocus(), Box());
+}
 
 TEST_F(CharactersBox, PastesOnlyText) {
     SetBoxText(L"keep");

@@ -2,12 +2,14 @@
 #include "win/clipboard.h"
 
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "render/codes.h"
 #include "render/text.h"
 #include "res/resource.h"
 #include "tests/win/harness.h"
+#include "textedit/unbroken_runs.h"
 #include "win/handles.h"
 #include "win/strings.h"
 #include "win/text.h"
@@ -287,6 +289,59 @@ TEST_F(Clipboard, CopyTakesTheOwnersCodes) {
     SetDlgItemTextW(Main().m_hWnd, IDC_CODES, L"spoiled");
     Command(ID_COPY_CODES);
     EXPECT_EQ(UnicodeText(), L"A D6D0 ");
+}
+
+// A stretch of a paragraph that no punctuation breaks takes the rich edit
+// memory that grows with its square: one too long is refused before either
+// box changes, by the paste command and in the box alike, with a message that
+// says so; the same characters broken by a comma are taken.
+TEST_F(Clipboard, APasteWithAParagraphTooLongForTheBoxIsRefusedUpFront) {
+    TypeText(Control(IDC_CHARACTERS), "keep");
+    PumpMessages();
+    const std::string codes = Text(IDC_CODES);
+    const std::wstring tooLong(RunLoad::kLongest + 1, L'\u4E2D');
+    struct Way {
+        const char* name;
+        std::function<void()> paste;
+    } ways[] = {
+        {"the paste command", [this] { Command(ID_PASTE_CHARACTERS); }},
+        {"Ctrl+V in the box",
+         [this] {
+             HWND box = Control(IDC_CHARACTERS);
+             SendMessageW(box, EM_SETSEL, 4, 4);
+             PressKeyIn(box, 'V', true);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        FakePrompts prompts;
+        PutUnicodeText(tooLong);
+        way.paste();
+        PumpMessages();
+        ASSERT_EQ(prompts.boxes.size(), 1u);
+        EXPECT_EQ(prompts.boxes[0].text, LoadStringResource(IDS_PARAGRAPH_TOO_LONG));
+        EXPECT_EQ(Text(IDC_CHARACTERS), "keep");
+        EXPECT_EQ(Text(IDC_CODES), codes);
+        EXPECT_EQ(Main().Characters(), "keep");
+        EXPECT_EQ(Main().Codes(), codes);
+    }
+    // Joined to the stretch at the caret, a paste that alone would fit.
+    {
+        FakePrompts prompts;
+        PutUnicodeText(std::wstring(RunLoad::kLongest - 3, L'\u4E2D'));
+        ways[1].paste();
+        PumpMessages();
+        EXPECT_EQ(prompts.boxes.size(), 1u);
+        EXPECT_EQ(Main().Characters(), "keep");
+    }
+    FakePrompts prompts;
+    std::wstring broken = tooLong;
+    broken[broken.size() / 2] = L'\uFF0C';
+    PutUnicodeText(broken);
+    Command(ID_PASTE_CHARACTERS);
+    EXPECT_TRUE(prompts.boxes.empty());
+    EXPECT_EQ(GetWindowTextLengthW(Control(IDC_CHARACTERS)), static_cast<int>(broken.size()));
+    EXPECT_EQ(Main().Characters().size(), broken.size() * 2);
 }
 
 TEST_F(Clipboard, PasteOfATextWhoseCodesAreTooLargeIsRefused) {

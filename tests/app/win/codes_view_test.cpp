@@ -249,6 +249,23 @@ TEST_F(CodesView, FollowsACharacterAppended) {
     EXPECT_EQ(SelectedCodes(), "A D6D0");
 }
 
+// A screen reader or another program reads the whole text with the length
+// the box gives, however long it is.
+TEST_F(CodesView, AnswersWmGetTextForAllTheUnitsItCounts) {
+    std::string text;
+    for (int i = 0; i < 45000; ++i) text += "中，";
+    Show(text.c_str(), IDC_TYPE_QUWEI, IDC_RADIX_DECIMAL);
+    const LRESULT length = SendMessageW(Codes(), WM_GETTEXTLENGTH, 0, 0);
+    ASSERT_EQ(static_cast<size_t>(length), Main().Codes().size());
+    ASSERT_GT(length, 425969);
+    std::wstring units(static_cast<size_t>(length) + 1, L'\0');
+    EXPECT_EQ(
+        SendMessageW(Codes(), WM_GETTEXT, units.size(), reinterpret_cast<LPARAM>(units.data())),
+        length);
+    units.resize(static_cast<size_t>(length));
+    EXPECT_EQ(Narrow(units), Main().Codes());
+}
+
 TEST_F(CodesView, TheCodesStayWhatTheyWere) {
     Show("A中b", IDC_TYPE_GBK, IDC_RADIX_HEX);
     SelectCharacters(1, 2);

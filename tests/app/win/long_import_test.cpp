@@ -1,7 +1,7 @@
 // An import or a paste of a new whole text keeps the main window alive: it
 // answers while the text is read, rendered and put into the box, shows its
-// progress, and a cancel before the box takes the text leaves both boxes and
-// the owner as they were.
+// progress, and a cancel at any moment leaves both boxes and the owner as
+// they were.
 #include <algorithm>
 #include <atomic>
 #include <string>
@@ -32,8 +32,16 @@ struct RecordedProgress : CTaskbarProgress {
     DWORD Delay() const override { return 0; }
     void Show(HWND window, std::uint64_t done, std::uint64_t total) override {
         shown.push_back({window, done, total});
+        if (main) {
+            shownCharacters.push_back(GetWindowTextLengthW(GetDlgItem(main, IDC_CHARACTERS)));
+            shownCodes.push_back(GetWindowTextLengthW(GetDlgItem(main, IDC_CODES)));
+        }
         if (escapeBox && total && done * escapeAt.second > total * escapeAt.first && done < total) {
-            PostMessageW(escapeBox, WM_KEYDOWN, VK_ESCAPE, 0);
+            if (closeInstead) {
+                PostMessageW(GetAncestor(escapeBox, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
+            } else {
+                PostMessageW(escapeBox, WM_KEYDOWN, VK_ESCAPE, 0);
+            }
             escapeBox = nullptr;
         }
     }
@@ -47,6 +55,12 @@ struct RecordedProgress : CTaskbarProgress {
     std::vector<Shown> shown;
     std::vector<HWND> cleared;
     HWND escapeBox = nullptr;
+    // Closes the window at that point instead.
+    bool closeInstead = false;
+    // The window whose boxes' lengths are kept at each step.
+    HWND main = nullptr;
+    std::vector<long> shownCharacters;
+    std::vector<long> shownCodes;
     std::pair<std::uint64_t, std::uint64_t> escapeAt{0, 1};  // a fraction of the total
 };
 
@@ -101,20 +115,60 @@ TEST_F(LongImport, EscapeBeforeTheTextIsBuiltChangesNothing) {
     ExpectAsBefore();
 }
 
-// Once the box takes the text, finishing is quicker than taking it out again.
-TEST_F(LongImport, EscapeWhileTheBoxFillsNoLongerCancels) {
+// The new text fills a hidden twin of the box: Escape cancels at any moment
+// of the fill, and until the end both boxes show the old text and codes.
+TEST_F(LongImport, EscapeWhileTheBoxFillsCancels) {
     RecordedProgress taskbar;
     // Three of the import's four steps build the text; the fourth fills the box.
     taskbar.escapeBox = Control(IDC_CHARACTERS);
-    taskbar.escapeAt = {3, 4};
+    taskbar.escapeAt = {7, 8};
+    taskbar.main = Main().m_hWnd;
 
     Command(ID_IMPORT_TEXT);
 
     EXPECT_EQ(taskbar.escapeBox, nullptr) << "the box was filled in one piece";
+    ExpectAsBefore();
+    ASSERT_FALSE(taskbar.shownCharacters.empty());
+    for (long units : taskbar.shownCharacters) EXPECT_EQ(units, 3);
+}
+
+TEST_F(LongImport, ClosingWhileTheBoxFillsCancelsAndCloses) {
+    RecordedProgress taskbar;
+    taskbar.escapeBox = Control(IDC_CHARACTERS);
+    taskbar.escapeAt = {7, 8};
+    taskbar.closeInstead = true;
+    HWND window = Main().m_hWnd;
+
+    SendMessageW(window, WM_COMMAND, ID_IMPORT_TEXT, 0);
+
+    EXPECT_EQ(taskbar.escapeBox, nullptr) << "the box was filled in one piece";
+    EXPECT_EQ(Text(IDC_CHARACTERS), m_characters);
+    PumpMessages();
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_TRUE(m_prompts.boxes.empty());
+}
+
+TEST_F(LongImport, UntilTheFillEndsBothBoxesShowTheOldTexts) {
+    RecordedProgress taskbar;
+    taskbar.main = Main().m_hWnd;
+    SetFocus(Control(IDC_CHARACTERS));
+
+    Command(ID_IMPORT_TEXT);
+
+    ASSERT_GT(taskbar.shownCharacters.size(), 2u);
+    for (long units : taskbar.shownCharacters) EXPECT_EQ(units, 3);
+    for (long units : taskbar.shownCodes) EXPECT_EQ(units, static_cast<long>(m_codes.size()));
     EXPECT_EQ(Main().Characters(), Text(IDC_CHARACTERS));
     EXPECT_EQ(Main().Codes(), Text(IDC_CODES));
     EXPECT_NE(Text(IDC_CHARACTERS), m_characters);
-    EXPECT_TRUE(m_prompts.boxes.empty());
+    EXPECT_EQ(GetNextDlgTabItem(Main().m_hWnd, Control(IDC_CHARACTERS), FALSE), Control(IDC_CODES));
+    EXPECT_TRUE(IsWindowVisible(Control(IDC_CHARACTERS)));
+    EXPECT_EQ(GetFocus(), Control(IDC_CHARACTERS));
+    // The box that took the place is the window's box in every way.
+    TypeText(Control(IDC_CHARACTERS), "x");
+    PumpMessages();
+    EXPECT_EQ(Main().Characters(), Text(IDC_CHARACTERS));
+    EXPECT_EQ(Main().Codes(), Text(IDC_CODES));
 }
 
 TEST_F(LongImport, ClosingCancelsAndThenCloses) {
