@@ -13,6 +13,7 @@
 
 #include "about/win/about_dialog.h"
 #include "app/win/box_font.h"
+#include "details/win/character_details_dialog.h"
 #include "palette/win/common_chars_dialog.h"
 #include "res/resource.h"
 #include "tests/win/harness.h"
@@ -272,6 +273,22 @@ TEST_F(DpiMainWindow, BoxesIconsAndLabelsAreMadeForTheStartDpi) {
     ExpectChildrenInside(Window());
     FillBoxes();
     ExpectCodesLinesFit(Control(IDC_CODES));
+}
+
+// The details window fits the work area of a 1280 x 1024 screen at every
+// scale, with a taskbar of 48 pixels at 100 % along its bottom, and its
+// controls fit the window.
+TEST_F(DpiMainWindow, DetailsWindowFitsTheWorkAreaOfA1280By1024Screen) {
+    const DpiCase& c = StartCase();
+    Command(ID_CHARACTER_DETAILS);
+    CCharacterDetailsDialog* details = Inside().Details();
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->Dpi(), c.dpi);
+    RECT rect{};
+    GetWindowRect(details->m_hWnd, &rect);
+    EXPECT_LE(rect.right - rect.left, 1280);
+    EXPECT_LE(rect.bottom - rect.top, 1024 - MulDiv(48, static_cast<int>(c.dpi), 96));
+    ExpectChildrenInside(details->m_hWnd);
 }
 
 // Opened from the keyboard, each box's context menu stands at the caret just
