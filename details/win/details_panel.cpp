@@ -37,6 +37,7 @@ constexpr int kRowLabelsX = 7, kGridX = 57;
 constexpr int kGridStops[] = {181, 241, 301};
 constexpr int kFormsSecondColumnX = 150;
 constexpr std::size_t kFormRows = 3;
+constexpr int kLabelGap = 6;  // between a form's label and its value
 
 }  // namespace
 
@@ -75,8 +76,13 @@ int CDetailsPanel::Dlu(int units, bool vertical) const {
 }
 
 void CDetailsPanel::Metrics() {
-    HDC dc = ::GetDC(m_hWnd);
-    HGDIOBJ old = m_font ? SelectObject(dc, m_font) : nullptr;
+    // Text is measured on a memory DC of the panel's own: asking the system
+    // for the window's DC is a call to the server on every move.
+    if (!m_measure) {
+        m_measure = CreateCompatibleDC(nullptr);
+    }
+    HDC dc = m_measure;
+    SelectObject(dc, m_font ? m_font : GetStockObject(SYSTEM_FONT));
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     m_lineHeight = std::max<int>(1, metrics.tmHeight);
@@ -93,10 +99,6 @@ void CDetailsPanel::Metrics() {
     }
     GetTextExtentPoint32W(dc, &kEllipsis, 1, &size);
     m_ellipsisWidth = size.cx;
-    if (old) {
-        SelectObject(dc, old);
-    }
-    ::ReleaseDC(m_hWnd, dc);
     Place();
 }
 
@@ -122,12 +124,11 @@ void CDetailsPanel::Place() {
     }
     // The forms in two columns, each value after the longest label of its
     // column.
-    HDC dc = nullptr;
     const std::vector<DetailLine> lines = AllFurtherLines(CharacterDetails());
     int widths[2] = {0, 0};
     for (std::size_t i = kHanLineCount; i < lines.size(); ++i) {
         int& width = widths[(i - kHanLineCount) / kFormRows];
-        width = std::max(width, Width(Wide(lines[i].label), dc));
+        width = std::max(width, Width(Wide(lines[i].label)));
     }
     Block& labels = m_blocks[kFormLabels];
     Block& forms = m_blocks[kForms];
@@ -135,16 +136,14 @@ void CDetailsPanel::Place() {
     labels.top = forms.top = m_frame.bottom + Dlu(4, true);
     const int second = Dlu(kFormsSecondColumnX, false);
     labels.stops = {second};
-    forms.left = labels.left + widths[0] + m_gap;
-    forms.stops = {second + widths[1] + m_gap};
+    const int gap = Dlu(kLabelGap, false);
+    forms.left = labels.left + widths[0] + gap;
+    forms.stops = {second + widths[1] + gap};
     for (Block& block : m_blocks) {
         block.right = client.right;
         for (Line& line : block.lines) {
-            Layout(block, line, dc);
+            Layout(block, line);
         }
-    }
-    if (dc) {
-        ::ReleaseDC(m_hWnd, dc);
     }
     for (UINT id = 0; id < m_tipTexts.size() && m_tips.m_hWnd; ++id) {
         RECT line = LineRect(m_blocks[kTop], id);
@@ -156,18 +155,13 @@ void CDetailsPanel::Place() {
     Invalidate();
 }
 
-// The width of `text` in the panel's font; `dc`, null until it is needed, is
-// the caller's to release.
-int CDetailsPanel::Width(const std::wstring& text, HDC& dc) const {
+// The width of `text` in the panel's font.
+int CDetailsPanel::Width(const std::wstring& text) const {
     int width = 0;
     for (wchar_t c : text) {
         if (c >= 128 || m_asciiWidths[c] == 0) {
-            if (!dc) {
-                dc = ::GetDC(m_hWnd);
-                SelectObject(dc, m_font ? m_font : GetStockObject(SYSTEM_FONT));
-            }
             SIZE size{};
-            GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+            GetTextExtentPoint32W(m_measure, text.c_str(), static_cast<int>(text.size()), &size);
             return size.cx;
         }
         width += m_asciiWidths[c];
@@ -179,22 +173,19 @@ int CDetailsPanel::Width(const std::wstring& text, HDC& dc) const {
 // column, at the next stop past it, as an edit box places text after a tab.
 // In a block that cuts, a value too long for the panel ends at a word, with
 // an ellipsis.
-void CDetailsPanel::Layout(Block& block, Line& line, HDC& dc) const {
+void CDetailsPanel::Layout(Block& block, Line& line) const {
     int x = block.left + m_margin;
     std::size_t stop = 0;
     for (Cell& cell : line) {
         cell.x = x;
         cell.drawn = cell.shown;
-        int width = Width(cell.shown, dc);
+        int width = Width(cell.shown);
         const int room = block.right - x - m_margin;
         if (block.cut && width > room && !cell.shown.empty()) {
-            if (!dc) {
-                dc = ::GetDC(m_hWnd);
-                SelectObject(dc, m_font ? m_font : GetStockObject(SYSTEM_FONT));
-            }
             int fit = 0;
             SIZE size{};
-            GetTextExtentExPointW(dc, cell.shown.c_str(), static_cast<int>(cell.shown.size()),
+            GetTextExtentExPointW(m_measure, cell.shown.c_str(),
+                                  static_cast<int>(cell.shown.size()),
                                   std::max(0, room - m_ellipsisWidth), &fit, nullptr, &size);
             std::size_t end = static_cast<std::size_t>(std::max(0, fit));
             if (end > 0 && end < cell.shown.size() && cell.shown[end - 1] >= 0xD800 &&
@@ -212,7 +203,7 @@ void CDetailsPanel::Layout(Block& block, Line& line, HDC& dc) const {
                 --end;
             }
             cell.drawn = cell.shown.substr(0, end) + kEllipsis;
-            width = Width(cell.drawn, dc);
+            width = Width(cell.drawn);
         }
         const int end = x + width + m_gap;
         while (stop < block.stops.size() && block.stops[stop] < end) {
@@ -260,7 +251,6 @@ void CDetailsPanel::InvalidateDirty() {
 
 void CDetailsPanel::SetLines(std::size_t b, const std::vector<std::vector<std::string>>& lines) {
     Block& block = m_blocks[b];
-    HDC dc = nullptr;  // asked for only when a value is not all ASCII
     const std::size_t count = std::max(lines.size(), block.lines.size());
     block.lines.resize(std::max(lines.size(), block.lines.size()));
     for (std::size_t i = 0; i < count; ++i) {
@@ -293,7 +283,7 @@ void CDetailsPanel::SetLines(std::size_t b, const std::vector<std::vector<std::s
             line[c].text = cells[c];
             line[c].shown = Wide(cells[c]);
         }
-        Layout(block, line, dc);
+        Layout(block, line);
         if (first < line.size()) {
             changed.left = std::min<LONG>(changed.left, line[first].x - m_margin);
         }
@@ -303,9 +293,6 @@ void CDetailsPanel::SetLines(std::size_t b, const std::vector<std::vector<std::s
         Dirty(changed);
     }
     block.lines.resize(lines.size());
-    if (dc) {
-        ::ReleaseDC(m_hWnd, dc);
-    }
 }
 
 HFONT CDetailsPanel::GlyphFont() const {
@@ -606,8 +593,7 @@ void CDetailsPanel::DrawFrame(HDC dc) {
     }
     DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
     // The title breaks the frame's top line, as a group box's does.
-    HDC measure = dc;
-    const int width = Width(m_frameTitle, measure);
+    const int width = Width(m_frameTitle);
     const int left = m_frame.left + Dlu(6, false);
     const int top = m_frame.top - m_lineHeight / 2;
     RECT title{left - 2, top, left + width + 2, top + m_lineHeight};
@@ -629,10 +615,15 @@ void CDetailsPanel::DrawBlock(HDC dc, const Block& block, const RECT& area, bool
         if (row.bottom <= area.top) {
             continue;
         }
-        if (!RectVisible(dc, &row)) {
+        const Line& line = block.lines[l];
+        // Only what the line's text covers: a label beside a value that
+        // changed is not drawn again.
+        const RECT covered{row.left, row.top,
+                           line.empty() ? row.left : std::min<LONG>(row.right, line.back().right),
+                           row.bottom};
+        if (!RectVisible(dc, &covered)) {
             continue;
         }
-        const Line& line = block.lines[l];
         // A line of ASCII values in one call, each character placed by its
         // advance: drawing costs by the call.
         std::wstring text;
@@ -728,6 +719,12 @@ bool CDetailsPanel::OnMessage(Message& m) {
         case WM_GETFONT:
             m.result = reinterpret_cast<LRESULT>(m_font);
             return true;
+        case WM_NCDESTROY:
+            if (m_measure) {
+                DeleteDC(m_measure);
+                m_measure = nullptr;
+            }
+            return CWnd::OnMessage(m);
         case WM_SIZE:
             Place();
             m.result = 0;

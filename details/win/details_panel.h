@@ -75,8 +75,8 @@ private:
     void SetLines(std::size_t b, const std::vector<std::vector<std::string>>& lines);
     void SetGlyph();
     HFONT GlyphFont() const;
-    void Layout(Block& block, Line& line, HDC& dc) const;
-    int Width(const std::wstring& text, HDC& dc) const;
+    void Layout(Block& block, Line& line) const;
+    int Width(const std::wstring& text) const;
     int Dlu(int units, bool vertical) const;
     RECT LineRect(const Block& block, std::size_t line) const;
     RECT CellRect(const Block& block, std::size_t line, std::size_t cell) const;
@@ -99,6 +99,7 @@ private:
     bool m_glyphFallback = false;
     GlyphFonts m_glyphFonts;
     HFONT m_font = nullptr;
+    HDC m_measure = nullptr;  // a memory DC with the font, for measuring
     int m_lineHeight = 1;
     int m_baseX = 1;  // the dialog's horizontal base unit in the panel's font
     int m_margin = 1;
