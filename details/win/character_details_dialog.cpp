@@ -48,7 +48,10 @@ BOOL CCharacterDetailsDialog::OnInitDialog() {
     CDialog::OnInitDialog();
     OnDpiChanged();
     if (g_lastPlace) {
-        MoveWindow(*g_lastPlace);
+        // Where it stood, at the size of its layout now: it may have closed
+        // at another scale.
+        ::SetWindowPos(m_hWnd, nullptr, g_lastPlace->left, g_lastPlace->top, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     } else {
         // Beside the main window, the text stays in view while the panel is read.
         PlaceBesideOwner();

@@ -32,7 +32,7 @@ const wchar_t kEllipsis = L'\u2026';
 // high, the height of the dialog's font.
 constexpr int kGlyphWidth = 60, kGlyphHeight = 42;
 constexpr int kTopLabelsX = 66, kTopValuesX = 98;
-constexpr int kFrameTitleY = 46;
+constexpr int kTableY = 45;  // the grid's heading line
 constexpr int kRowLabelsX = 7, kGridX = 57;
 constexpr int kGridStops[] = {181, 241, 301};
 constexpr int kFormsSecondColumnX = 150;
@@ -44,7 +44,7 @@ constexpr int kLabelGap = 6;  // between a form's label and its value
 void CDetailsPanel::PreSubclassWindow() {
     // The dialog gave the panel its font before this object saw its messages.
     m_font = reinterpret_cast<HFONT>(CallSuper(WM_GETFONT));
-    m_frameTitle = Wide(Cp936(u"编码"));
+    m_tableTitle = Wide(Cp936(u"编码"));
     for (int radix = 0; radix < zentab::kRadixCount; ++radix) {
         m_radixHeads[radix] = Wide(RadixLabel(static_cast<zentab::Radix>(radix)));
     }
@@ -69,6 +69,7 @@ void CDetailsPanel::PreSubclassWindow() {
 void CDetailsPanel::SetGlyphFonts(const GlyphFonts& fonts) {
     m_glyphFonts = fonts;
     Dirty(m_glyphRect);
+    InvalidateDirty();
 }
 
 int CDetailsPanel::Dlu(int units, bool vertical) const {
@@ -109,11 +110,13 @@ void CDetailsPanel::Place() {
     m_blocks[kTopLabels].left = Dlu(kTopLabelsX, false);
     m_blocks[kTop].left = Dlu(kTopValuesX, false);
     m_blocks[kTopLabels].top = m_blocks[kTop].top = top;
-    const int titleTop = Dlu(kFrameTitleY, true);
-    const int headTop = titleTop + m_lineHeight + Dlu(2, true);
-    const int rowsTop = headTop + m_lineHeight;
-    m_frame = {0, titleTop + m_lineHeight / 2, client.right,
-               rowsTop + zentab::kCodeTypeCount * m_lineHeight + Dlu(3, true)};
+    // The grid as a table: a heading line, a rule, a row per code type, a
+    // rule; no frame around it, whose title would take a line of its own.
+    const int headTop = Dlu(kTableY, true);
+    m_rules[0] = headTop + m_lineHeight + Dlu(1, true);
+    const int rowsTop = m_rules[0] + 2 + Dlu(1, true);
+    m_rules[1] = rowsTop + zentab::kCodeTypeCount * m_lineHeight + Dlu(1, true);
+    m_table = {0, headTop, client.right, m_rules[1] + 2};
     m_blocks[kRowLabels].left = Dlu(kRowLabelsX, false);
     m_blocks[kGrid].left = m_radixX[0] = Dlu(kGridX, false);
     m_blocks[kRowLabels].top = m_blocks[kGrid].top = rowsTop;
@@ -133,7 +136,7 @@ void CDetailsPanel::Place() {
     Block& labels = m_blocks[kFormLabels];
     Block& forms = m_blocks[kForms];
     labels.left = Dlu(kRowLabelsX, false);
-    labels.top = forms.top = m_frame.bottom + Dlu(4, true);
+    labels.top = forms.top = m_table.bottom + Dlu(2, true);
     const int second = Dlu(kFormsSecondColumnX, false);
     labels.stops = {second};
     const int gap = Dlu(kLabelGap, false);
@@ -268,6 +271,9 @@ void CDetailsPanel::SetLines(std::size_t b, const std::vector<std::vector<std::s
         if (m_selected && m_selected->block == b && m_selected->line == i) {
             Dirty(CellRect(block, i, m_selected->cell));
             m_selected.reset();
+            if (HasFocus()) {
+                Dirty(GetClientRect());  // the focus rectangle comes back
+            }
         }
         // From the first cell that changed to the end of the longer text: the
         // cells after it may have moved.
@@ -467,6 +473,8 @@ std::string CDetailsPanel::Selected() const {
 void CDetailsPanel::Select(std::size_t block, std::size_t line, std::size_t cell) {
     if (m_selected) {
         Dirty(CellRect(m_blocks[m_selected->block], m_selected->line, m_selected->cell));
+    } else if (HasFocus()) {
+        Dirty(GetClientRect());  // the focus rectangle goes
     }
     m_selected = Selection{block, line, cell};
     Dirty(CellRect(m_blocks[block], line, cell));
@@ -575,34 +583,23 @@ void CDetailsPanel::DrawGlyph(HDC dc) {
     }
 }
 
-void CDetailsPanel::DrawFrame(HDC dc) {
-    // Its edges, title and headings only where they are to be painted: the
-    // values inside change far more often.
-    RECT frame = m_frame;
-    const RECT edges[] = {{frame.left, frame.top, frame.right, frame.top + 2},
-                          {frame.left, frame.bottom - 2, frame.right, frame.bottom},
-                          {frame.left, frame.top, frame.left + 2, frame.bottom},
-                          {frame.right - 2, frame.top, frame.right, frame.bottom}};
-    if (std::none_of(std::begin(edges), std::end(edges),
-                     [&](const RECT& edge) { return RectVisible(dc, &edge) != FALSE; })) {
-        const RECT heads{frame.left, m_frame.top - m_lineHeight / 2, frame.right,
-                         m_blocks[kGrid].top};
-        if (!RectVisible(dc, &heads)) {
-            return;
+void CDetailsPanel::DrawTable(HDC dc) {
+    // The heading line and the rules only where they are to be painted: the
+    // values between them change far more often.
+    const RECT heading{m_table.left, m_table.top, m_table.right, m_table.top + m_lineHeight};
+    if (RectVisible(dc, &heading)) {
+        TextOutW(dc, m_blocks[kRowLabels].left + m_margin, heading.top, m_tableTitle.c_str(),
+                 static_cast<int>(m_tableTitle.size()));
+        for (int radix = 0; radix < zentab::kRadixCount; ++radix) {
+            TextOutW(dc, m_radixX[radix] + m_margin, heading.top, m_radixHeads[radix].c_str(),
+                     static_cast<int>(m_radixHeads[radix].size()));
         }
     }
-    DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
-    // The title breaks the frame's top line, as a group box's does.
-    const int width = Width(m_frameTitle);
-    const int left = m_frame.left + Dlu(6, false);
-    const int top = m_frame.top - m_lineHeight / 2;
-    RECT title{left - 2, top, left + width + 2, top + m_lineHeight};
-    FillRect(dc, &title, PanelColours(m_hWnd, dc));
-    TextOutW(dc, left, top, m_frameTitle.c_str(), static_cast<int>(m_frameTitle.size()));
-    const int headTop = m_blocks[kGrid].top - m_lineHeight;
-    for (int radix = 0; radix < zentab::kRadixCount; ++radix) {
-        TextOutW(dc, m_radixX[radix] + m_margin, headTop, m_radixHeads[radix].c_str(),
-                 static_cast<int>(m_radixHeads[radix].size()));
+    for (int rule : m_rules) {
+        RECT line{m_table.left, rule, m_table.right, rule + 2};
+        if (RectVisible(dc, &line)) {
+            DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
+        }
     }
 }
 
@@ -689,12 +686,18 @@ void CDetailsPanel::Paint() {
     if (RectVisible(dc, &m_glyphRect)) {
         DrawGlyph(dc);
     }
-    if (RectVisible(dc, &m_frame)) {
-        DrawFrame(dc);
+    if (RectVisible(dc, &m_table)) {
+        DrawTable(dc);
     }
     const bool focused = HasFocus();
     for (const Block& block : m_blocks) {
         DrawBlock(dc, block, paint.rcPaint, focused);
+    }
+    if (focused && !m_selected) {
+        // Where Tab has put the focus, before a value is chosen.
+        RECT client = GetClientRect();
+        InflateRect(&client, -1, -1);
+        DrawFocusRect(dc, &client);
     }
     if (old) {
         SelectObject(dc, old);
@@ -776,10 +779,13 @@ bool CDetailsPanel::OnMessage(Message& m) {
             return true;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
-            // The selection shows while the panel has the focus.
+            // The selection shows while the panel has the focus, and without
+            // one a focus rectangle does.
             if (m_selected) {
                 Dirty(CellRect(m_blocks[m_selected->block], m_selected->line, m_selected->cell));
                 InvalidateDirty();
+            } else {
+                Invalidate();
             }
             m.result = 0;
             return true;

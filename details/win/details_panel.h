@@ -85,7 +85,7 @@ private:
     void Paint();
     void DrawBlock(HDC dc, const Block& block, const RECT& area, bool focused) const;
     void DrawGlyph(HDC dc);
-    void DrawFrame(HDC dc);
+    void DrawTable(HDC dc);
     void Select(std::size_t block, std::size_t line, std::size_t cell);
     void SelectAt(POINT point);
     void MoveSelection(UINT key);
@@ -106,8 +106,9 @@ private:
     int m_gap = 1;  // the least space between two cells of a line
     int m_asciiWidths[128] = {};
     int m_ellipsisWidth = 0;
-    RECT m_glyphRect{}, m_frame{};
-    std::wstring m_frameTitle, m_radixHeads[zentab::kRadixCount];
+    RECT m_glyphRect{}, m_table{};
+    int m_rules[2] = {};  // under the grid's heading, and under its rows
+    std::wstring m_tableTitle, m_radixHeads[zentab::kRadixCount];
     int m_radixX[zentab::kRadixCount] = {};
     std::vector<RECT> m_dirty;
     // The selected value: its block, line and cell.

@@ -398,6 +398,33 @@ TEST_P(DpiChange, PaletteTakesTheRectangleAndTheFontAndKeepsItsSelection) {
     ExpectBoxFont(Control(IDC_CHARACTERS), StartCase());
 }
 
+// Moved to a monitor of another scale, the details window takes the
+// rectangle, its panel the font of the new DPI, and it still fits the work
+// area of a 1280 x 1024 screen at that scale.
+TEST_P(DpiChange, DetailsWindowTakesTheRectangleAndItsPanelTheFont) {
+    const DpiCase& c = GetParam();
+    Command(ID_CHARACTER_DETAILS);
+    CCharacterDetailsDialog* details = Inside().Details();
+    ASSERT_NE(details, nullptr);
+    HWND window = details->m_hWnd;
+    HWND panel = GetDlgItem(window, IDC_DETAIL_PANEL);
+    EXPECT_EQ(FontInfo(FontOf(panel)).lfHeight, StartCase().dialogHeight);
+
+    RECT suggested = SendDpiChange(window, StartCase().dpi, c.dpi);
+
+    ExpectRect(window, suggested);
+    EXPECT_EQ(FontInfo(FontOf(panel)).lfHeight, c.dialogHeight);
+    EXPECT_EQ(FontInfo(FontOf(GetDlgItem(window, IDC_DETAIL_CODE))).lfHeight, c.dialogHeight);
+    EXPECT_LE(suggested.right - suggested.left, 1280);
+    EXPECT_LE(suggested.bottom - suggested.top, 1024 - MulDiv(48, static_cast<int>(c.dpi), 96));
+    ExpectChildrenInside(window);
+    // The grid's last row stays inside the panel, laid out in the new font.
+    const RECT cell = details->Panel().GridCellRect(zentab::CodeType::Gb18030, zentab::Radix::Hex);
+    RECT client{};
+    GetClientRect(panel, &client);
+    EXPECT_LE(cell.bottom, client.bottom);
+}
+
 // Runs `step` on the About box once its modal loop runs, then closes it.
 class AboutBoxStep {
 public:
