@@ -50,6 +50,7 @@ void CDetailsPanel::PreSubclassWindow() {
     }
     m_blocks[kTop].values = m_blocks[kGrid].values = m_blocks[kForms].values = true;
     m_blocks[kTop].cut = true;
+    m_blocks[kForms].interleaved = true;
     std::vector<std::vector<std::string>> rows;
     for (int type = 0; type < zentab::kCodeTypeCount; ++type) {
         rows.push_back({CodeTypeLabel(static_cast<zentab::CodeType>(type))});
@@ -208,6 +209,7 @@ void CDetailsPanel::Layout(Block& block, Line& line) const {
             cell.drawn = cell.shown.substr(0, end) + kEllipsis;
             width = Width(cell.drawn);
         }
+        cell.width = width;
         const int end = x + width + m_gap;
         while (stop < block.stops.size() && block.stops[stop] < end) {
             ++stop;
@@ -220,6 +222,13 @@ void CDetailsPanel::Layout(Block& block, Line& line) const {
 RECT CDetailsPanel::LineRect(const Block& block, std::size_t line) const {
     const int top = block.top + static_cast<int>(line) * m_lineHeight;
     return {block.left, top, block.right, top + m_lineHeight};
+}
+
+RECT CDetailsPanel::TextRect(const Block& block, std::size_t line, const Cell& cell) const {
+    const int top = block.top + static_cast<int>(line) * m_lineHeight;
+    // A glyph may stand out a little past its advance.
+    return {std::max(0, cell.x - m_margin), top,
+            std::min(block.right, cell.x + cell.width + m_margin), top + m_lineHeight};
 }
 
 RECT CDetailsPanel::CellRect(const Block& block, std::size_t line, std::size_t cell) const {
@@ -271,31 +280,35 @@ void CDetailsPanel::SetLines(std::size_t b, const std::vector<std::vector<std::s
         if (m_selected && m_selected->block == b && m_selected->line == i) {
             Dirty(CellRect(block, i, m_selected->cell));
             m_selected.reset();
-            if (HasFocus()) {
+            if (m_focused) {
                 Dirty(GetClientRect());  // the focus rectangle comes back
             }
         }
-        // From the first cell that changed to the end of the longer text: the
-        // cells after it may have moved.
-        RECT changed = LineRect(block, i);
-        if (first < line.size()) {
-            changed.left = line[first].x - m_margin;
-        } else if (!line.empty()) {
-            changed.left = line.back().right - m_margin;
+        // Each cell from the first that changed, where it stood and where it
+        // stands: the cells after it may have moved. Only their text, so
+        // that the labels beside them are not drawn again; the forms' second
+        // column has its labels between, so there a cell is a rectangle of
+        // its own.
+        const auto Join = [&](RECT& changed, const RECT& cell) {
+            if (block.interleaved) {
+                Dirty(cell);
+            } else {
+                UnionRect(&changed, &changed, &cell);
+            }
+        };
+        RECT changed{};
+        for (std::size_t c = first; c < line.size(); ++c) {
+            Join(changed, TextRect(block, i, line[c]));
         }
-        const int oldEnd = line.empty() ? 0 : line.back().right;
         line.resize(cells.size());
         for (std::size_t c = first; c < cells.size(); ++c) {
             line[c].text = cells[c];
             line[c].shown = Wide(cells[c]);
         }
         Layout(block, line);
-        if (first < line.size()) {
-            changed.left = std::min<LONG>(changed.left, line[first].x - m_margin);
+        for (std::size_t c = first; c < line.size(); ++c) {
+            Join(changed, TextRect(block, i, line[c]));
         }
-        changed.left = std::max<LONG>(0, changed.left);
-        changed.right =
-            std::min(block.right, std::max(oldEnd, line.empty() ? 0 : line.back().right));
         Dirty(changed);
     }
     block.lines.resize(lines.size());
@@ -473,7 +486,7 @@ std::string CDetailsPanel::Selected() const {
 void CDetailsPanel::Select(std::size_t block, std::size_t line, std::size_t cell) {
     if (m_selected) {
         Dirty(CellRect(m_blocks[m_selected->block], m_selected->line, m_selected->cell));
-    } else if (HasFocus()) {
+    } else if (m_focused) {
         Dirty(GetClientRect());  // the focus rectangle goes
     }
     m_selected = Selection{block, line, cell};
@@ -615,9 +628,11 @@ void CDetailsPanel::DrawBlock(HDC dc, const Block& block, const RECT& area, bool
         const Line& line = block.lines[l];
         // Only what the line's text covers: a label beside a value that
         // changed is not drawn again.
-        const RECT covered{row.left, row.top,
-                           line.empty() ? row.left : std::min<LONG>(row.right, line.back().right),
-                           row.bottom};
+        const RECT covered{
+            row.left, row.top,
+            line.empty() ? row.left
+                         : std::min<LONG>(row.right, line.back().x + line.back().width + m_margin),
+            row.bottom};
         if (!RectVisible(dc, &covered)) {
             continue;
         }
@@ -689,7 +704,7 @@ void CDetailsPanel::Paint() {
     if (RectVisible(dc, &m_table)) {
         DrawTable(dc);
     }
-    const bool focused = HasFocus();
+    const bool focused = m_focused;
     for (const Block& block : m_blocks) {
         DrawBlock(dc, block, paint.rcPaint, focused);
     }
@@ -779,6 +794,9 @@ bool CDetailsPanel::OnMessage(Message& m) {
             return true;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
+            // Asking the system for the focus on every paint is a call to the
+            // server.
+            m_focused = m.message == WM_SETFOCUS;
             // The selection shows while the panel has the focus, and without
             // one a focus rectangle does.
             if (m_selected) {

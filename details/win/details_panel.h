@@ -54,6 +54,7 @@ private:
         std::wstring drawn;  // `shown`, or its start and an ellipsis
         int x = 0;           // left edge, and where the next cell may start
         int right = 0;
+        int width = 0;  // of `drawn`
     };
     using Line = std::vector<Cell>;
     // Lines of text at one left edge, one line height apart, a line's cells
@@ -65,6 +66,7 @@ private:
         // A value too long for the panel is cut at a word, with an ellipsis;
         // the tooltip gives it whole.
         bool cut = false;
+        bool interleaved = false;  // another block's text stands between its cells
         std::vector<Line> lines;
     };
     enum BlockIndex { kTopLabels, kTop, kRowLabels, kGrid, kFormLabels, kForms, kBlockCount };
@@ -80,6 +82,7 @@ private:
     int Dlu(int units, bool vertical) const;
     RECT LineRect(const Block& block, std::size_t line) const;
     RECT CellRect(const Block& block, std::size_t line, std::size_t cell) const;
+    RECT TextRect(const Block& block, std::size_t line, const Cell& cell) const;
     void Dirty(const RECT& rect);
     void InvalidateDirty();
     void Paint();
@@ -116,6 +119,7 @@ private:
         std::size_t block, line, cell;
     };
     std::optional<Selection> m_selected;
+    bool m_focused = false;
     CToolTipCtrl m_tips;
     std::vector<std::wstring> m_tipTexts;  // of the top block's lines
 };
