@@ -51,19 +51,18 @@ void CDetailsPanel::PreSubclassWindow() {
     m_blocks[kTop].values = m_blocks[kGrid].values = m_blocks[kForms].values = true;
     m_blocks[kTop].cut = true;
     m_blocks[kForms].interleaved = true;
-    std::vector<std::vector<std::string>> rows;
-    for (int type = 0; type < zentab::kCodeTypeCount; ++type) {
-        rows.push_back({CodeTypeLabel(static_cast<zentab::CodeType>(type))});
-    }
-    SetLines(kRowLabels, rows);
     if (m_tips.Create(this, TTS_NOPREFIX)) {
-        m_tips.SendMessage(TTM_SETMAXTIPWIDTH, 0, 600);
         for (UINT id = 0; id < 1 + kHanLineCount; ++id) {
             m_tips.AddTool(this, std::string(), RECT{}, id);
         }
     }
     m_tipTexts.assign(1 + kHanLineCount, std::wstring());
     Metrics();
+    std::vector<std::vector<std::string>> rows;
+    for (int type = 0; type < zentab::kCodeTypeCount; ++type) {
+        rows.push_back({CodeTypeLabel(static_cast<zentab::CodeType>(type))});
+    }
+    SetLines(kRowLabels, rows);
     Show(nullptr);
 }
 
@@ -148,6 +147,10 @@ void CDetailsPanel::Place() {
         for (Line& line : block.lines) {
             Layout(block, line);
         }
+    }
+    if (m_tips.m_hWnd) {
+        // A long definition wraps in its tooltip, about as wide as the panel.
+        m_tips.SendMessage(TTM_SETMAXTIPWIDTH, 0, Dlu(300, false));
     }
     for (UINT id = 0; id < m_tipTexts.size() && m_tips.m_hWnd; ++id) {
         RECT line = LineRect(m_blocks[kTop], id);
