@@ -66,23 +66,14 @@
 #define IDC_PALETTE_BOX_DRAWING 1022
 #define IDC_PALETTE_GREEK 1024
 
-// Character details controls. The grid holds a line per code type, its
-// cells one per radix, separated by tabs.
+// Character details controls. The panel draws the character's values
+// itself; its text is what Copy gives.
 #define IDC_DETAIL_CODE 1102
 #define IDC_DETAIL_INSERT 1103
 #define IDC_DETAIL_COPY 1104
-#define IDC_DETAIL_GLYPH 1105
-#define IDC_DETAIL_UNICODE 1106
-// The further values, a line each: of a Han character, and the forms
-// programmers paste. Their labels stand beside them, a line each too.
-#define IDC_DETAIL_HAN 1107
-#define IDC_DETAIL_FORMS 1108
-#define IDC_DETAIL_HAN_LABELS 1109
-#define IDC_DETAIL_FORM_LABELS 1110
+#define IDC_DETAIL_PANEL 1105
 #define IDC_DETAIL_FORM 1116
 #define IDC_DETAIL_RESULT 1117
-#define IDC_DETAIL_ROW_LABELS 1118
-#define IDC_DETAIL_GRID 1120
 
 // Command menu items.
 #define ID_COPY_CODES 32771

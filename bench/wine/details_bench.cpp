@@ -3,7 +3,8 @@
 // A caret move at the end of 1 MiB, timed until the main window and the
 // details window are painted, with the details window open as a ratio to the
 // same move with it closed, in ROUNDS rounds of MOVES moves each; then a
-// keystroke at the end of 4 MiB with the details window closed and open.
+// keystroke at the end of 4 MiB with the details window closed and open
+// (KEYS 0 leaves those out).
 #include <windows.h>
 
 #include <algorithm>
@@ -34,7 +35,7 @@ std::vector<double> TimeMoves(CCodeDialog& main, HWND details, int count) {
         PaintNow(details);
     }
     Pump();
-    std::vector<double> times, keys, paints;
+    std::vector<double> times, keys, paints, detailsPaints;
     for (int i = 0; i < count; ++i) {
         const UINT key = i % 2 ? VK_LEFT : VK_RIGHT;
         const double start = Now();
@@ -49,10 +50,13 @@ std::vector<double> TimeMoves(CCodeDialog& main, HWND details, int count) {
         times.push_back(Milliseconds(start));
         keys.push_back(keyed);
         paints.push_back(mainPainted - keyed);
+        detailsPaints.push_back(times.back() - mainPainted);
         Pump();
     }
-    std::printf("  (the key handled: median %.1f ms; the main window painted: median %.1f ms)\n",
-                Median(keys), Median(paints));
+    std::printf(
+        "  (the key handled: median %.2f ms; the main window painted: median %.2f ms; the "
+        "details window painted: median %.2f ms)\n",
+        Median(keys), Median(paints), Median(detailsPaints));
     return times;
 }
 
@@ -156,6 +160,14 @@ int wmain(int argc, wchar_t** argv) {
         "at most 2)\n",
         Median(ratios), rounds);
 
+    if (keys <= 0) {
+        StopMainWindow();
+        return 0;
+    }
+    if (keys <= 0) {
+        StopMainWindow();
+        return 0;
+    }
     CloseDetails(*main);
     const std::string large = Reflow(MixedText(4u << 20), 80);
     Paste(*main, large);

@@ -14,10 +14,18 @@ focus_main() {
   sleep 0.5
 }
 
-unicode_line() { probe text "$details" $IDC_DETAIL_UNICODE; }
+# The value after LABEL in the panel, whose text is a line a value.
+panel_value() {  # LABEL
+  probe text "$details" $IDC_DETAIL_PANEL | tr -d '\r' | sed -n "s/^$1\t//p"
+}
+unicode_line() { panel_value Unicode; }
 
 wait_unicode() {  # EXPECTED WHAT
-  e2e_wait_for "$1" text "$details" $IDC_DETAIL_UNICODE || fail "$2: the panel shows '$(unicode_line)'"
+  for _ in $(seq 100); do
+    [ "$(unicode_line 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "$2: the panel shows '$(unicode_line)'"
 }
 
 e2e_start_display
@@ -47,10 +55,9 @@ e2e_wait_window "$details" || fail "the menu item opened no details window"
 # The caret is at the end: the last character.
 wait_unicode "U+4E2D CJK UNIFIED IDEOGRAPH-4E2D" "caret at the end"
 e2e_wait_for "GBK 内码，十六进制" text "$details" $IDC_DETAIL_FORM || fail "the field's form is not named"
-# A value a line: the reading first; the grid's fifth line is GBK, its
-# fourth cell hex.
-[ "$(probe text "$details" $IDC_DETAIL_HAN | head -n 1 | tr -d '\r')" = "zhōng zhòng" ] || fail "no readings of 中"
-[ "$(probe text "$details" $IDC_DETAIL_GRID | sed -n 5p | tr -d '\r' | cut -f 4)" = "D6D0" ] || fail "no GBK hex cell"
+# A value a line: the reading; the grid's GBK line, its fourth cell hex.
+[ "$(panel_value 拼音)" = "zhōng zhòng" ] || fail "no readings of 中"
+[ "$(panel_value 'GBK 内码' | cut -f 4)" = "D6D0" ] || fail "no GBK hex cell"
 # Beside the main window, not over it.
 m=($(probe rect "$main")) d=($(probe rect "$details"))
 [ "${d[0]}" -ge "${m[2]}" ] || [ "${d[2]}" -le "${m[0]}" ] || fail "the panel covers the main window"
@@ -66,7 +73,7 @@ wait_unicode "U+4E2D CJK UNIFIED IDEOGRAPH-4E2D" "after Right"
 # A line break typed between them, and the caret put back before it.
 xdotool key ctrl+Return Left
 wait_unicode "U+000D CARRIAGE RETURN" "before the line break"
-e2e_wait_for '\r' text "$details" $IDC_DETAIL_GLYPH || fail "the line break is not shown by its escape"
+[ "$(panel_value 字符)" = '\r' ] || fail "the line break is not shown by its escape"
 e2e_screenshot details-control "$details"
 
 # The Copy button: the whole panel as tab-separated lines.
@@ -78,13 +85,13 @@ for _ in $(seq 50); do
 done
 [ "$copied" = "$(printf '字符\t\\r\nUnicode\tU+000D CARRIAGE RETURN')" ] || fail "copied '$copied'"
 
-# Ctrl+C with one value selected copies that value alone: a double-click
-# selects the cell of the hex column in the ASCII row.
-grid=($(probe rect "$details" $IDC_DETAIL_GRID))
-xdotool mousemove $((grid[2] - 12)) $((grid[1] + 6)) click --repeat 2 --delay 80 1
+# Ctrl+C with one value selected copies that value alone: a double-click at
+# the right of the panel's first line selects the Unicode line.
+panel=($(probe rect "$details" $IDC_DETAIL_PANEL))
+xdotool mousemove $((panel[2] - 12)) $((panel[1] + 6)) click --repeat 2 --delay 80 1
 sleep 0.3
 xdotool key ctrl+c
-e2e_wait_for "0D" clipboard || fail "Ctrl+C on a selected cell copied '$(probe clipboard)'"
+e2e_wait_for "U+000D CARRIAGE RETURN" clipboard || fail "Ctrl+C on a selected value copied '$(probe clipboard)'"
 # With nothing selected, Ctrl+C copies the whole panel.
 e2e_click_control "$details" $IDC_DETAIL_CODE
 xdotool key ctrl+c

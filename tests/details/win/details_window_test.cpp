@@ -28,20 +28,19 @@ protected:
         return details ? details->m_hWnd : nullptr;
     }
     std::string Shown(int id) { return CWnd::FromHandlePermanent(Window())->GetDlgItemText(id); }
-    std::string Unicode() { return Shown(IDC_DETAIL_UNICODE); }
-    // Line `line` of a box that holds a value a line.
-    std::string Line(int id, int line) {
-        std::string text = Shown(id) + "\r\n";
-        for (std::size_t at = 0, n = 0; at < text.size(); ++n) {
-            const std::size_t end = text.find("\r\n", at);
-            if (static_cast<int>(n) == line)
-                return text.substr(at, end - at);
-            at = end + 2;
-        }
-        return "<none>";
+    std::string Panel() { return Shown(IDC_DETAIL_PANEL); }
+    // The value after `label` in the panel; "<none>" where it shows none.
+    std::string Value(const std::string& label) {
+        const std::string text = "\r\n" + Panel();
+        const std::size_t at = text.find("\r\n" + label + "\t");
+        if (at == std::string::npos)
+            return "<none>";
+        const std::size_t start = at + label.size() + 3;
+        return text.substr(start, text.find("\r\n", start) - start);
     }
+    std::string Unicode() { return Value("Unicode"); }
     std::string Cell(int type, int radix) {
-        std::string row = Line(IDC_DETAIL_GRID, type) + "\t";
+        std::string row = Value(CodeTypeLabel(static_cast<zentab::CodeType>(type))) + "\t";
         std::size_t at = 0;
         for (int i = 0; i < radix; ++i) at = row.find('\t', at) + 1;
         return row.substr(at, row.find('\t', at) - at);
@@ -67,17 +66,18 @@ protected:
 };
 
 TEST_F(DetailsWindow, FollowsTheCaretTheSelectionAndEdits) {
-    EXPECT_EQ(Unicode(), Cp936("在字符框中输入或选择字符，这里显示它的详情"));
+    // The hint alone, under no label.
+    EXPECT_EQ(Panel(), Cp936("在字符框中输入或选择字符，这里显示它的详情"));
     SetFocus(Characters());
     TypeText(Characters(), "A中");
     PumpMessages();
     // The caret at the end: the last character.
     EXPECT_EQ(Unicode(), "U+4E2D CJK UNIFIED IDEOGRAPH-4E2D");
-    EXPECT_EQ(Shown(IDC_DETAIL_GLYPH), Cp936("中"));
-    EXPECT_EQ(Line(IDC_DETAIL_HAN, 0), Cp936("zhōng zhòng"));
+    EXPECT_EQ(Value(Cp936("字符")), Cp936("中"));
+    EXPECT_EQ(Value(Cp936("拼音")), Cp936("zhōng zhòng"));
     EXPECT_EQ(Cell(4, 3), "D6D0");
     EXPECT_EQ(Cell(6, 0), "11100100:10111000:10101101");
-    EXPECT_EQ(Line(IDC_DETAIL_FORMS, 4), "%E4%B8%AD");
+    EXPECT_EQ(Value(Cp936("URL 编码")), "%E4%B8%AD");
     Key(VK_HOME);
     EXPECT_EQ(Unicode(), "U+0041 LATIN CAPITAL LETTER A");
     Key(VK_RIGHT);
@@ -95,8 +95,7 @@ TEST_F(DetailsWindow, FollowsTheCaretTheSelectionAndEdits) {
     EXPECT_EQ(Cell(4, 3), "D6D0");
     EXPECT_EQ(Shown(IDC_DETAIL_FORM), Cp936("BIG-5 码，二进制"));
     Command(ID_CLEAR_CHARACTERS);
-    EXPECT_EQ(Unicode(), Cp936("在字符框中输入或选择字符，这里显示它的详情"));
-    EXPECT_EQ(Cell(4, 3), "");
+    EXPECT_EQ(Panel(), Cp936("在字符框中输入或选择字符，这里显示它的详情"));
 }
 
 TEST_F(DetailsWindow, FollowsThePaletteAndADoubleClickOnACode) {
@@ -238,26 +237,44 @@ protected:
         EXPECT_TRUE(m_subject.closed);
         MainWindowTest::TearDown();
     }
-    // What a box shows, as the window's text.
     std::u16string Shown(int id) {
         const std::wstring text = WindowText(GetDlgItem(m_hWnd, id));
         return std::u16string(text.begin(), text.end());
     }
-    std::u16string Line(int id, int line) {
-        const std::u16string text = Shown(id) + u"\r\n";
-        std::size_t at = 0;
-        for (int n = 0; n < line && at < text.size(); ++n) {
-            at = text.find(u"\r\n", at) + 2;
+    // The value after `label` in the panel; "<none>" where it shows none.
+    std::u16string Value(const std::u16string& label) {
+        const std::u16string text = u"\r\n" + Shown(IDC_DETAIL_PANEL);
+        const std::size_t at = text.find(u"\r\n" + label + u"\t");
+        if (at == std::u16string::npos) {
+            return u"<none>";
         }
-        return at < text.size() ? text.substr(at, text.find(u"\r\n", at) - at) : u"<none>";
+        const std::size_t start = at + label.size() + 3;
+        return text.substr(start, text.find(u"\r\n", start) - start);
     }
     std::u16string Cell(int type, int radix) {
-        const std::u16string row = Line(IDC_DETAIL_GRID, type) + u"\t";
+        const std::u16string row =
+            Value(zentab::TextToUtf16(CodeTypeLabel(static_cast<zentab::CodeType>(type)))) + u"\t";
         std::size_t at = 0;
         for (int i = 0; i < radix; ++i) {
             at = row.find(u'\t', at) + 1;
         }
         return row.substr(at, row.find(u'\t', at) - at);
+    }
+    // The forms programmers paste, each "label: value", in the panel's order.
+    std::u16string Forms() {
+        std::u16string forms;
+        for (const char16_t* label : {u"C 字符串", u"UTF-16 转义", u"UTF-32 转义", u"HTML 十六进制",
+                                      u"HTML 十进制", u"URL 编码"}) {
+            const std::u16string value = Value(label);
+            if (value != u"<none>") {
+                forms += label + (u": " + value) + u"\n";
+            }
+        }
+        return forms;
+    }
+    CDetailsPanel& Panel() {
+        return *static_cast<CDetailsPanel*>(
+            CWnd::FromHandlePermanent(GetDlgItem(m_hWnd, IDC_DETAIL_PANEL)));
     }
     void ShowCharacter(std::u16string_view text, std::size_t index) {
         m_subject.SetText(text);
@@ -278,58 +295,106 @@ TEST_F(DetailsOfSubject, CharactersBeyondCodePage936) {
         std::u16string glyph;
         std::u16string unicode;
         std::u16string utf16Hex, gb18030Hex;
-        std::u16string forms;                  // the lines of the forms box
-        bool wideEscape;                       // the labels name the escape beyond U+FFFF
-        std::u16string han = u"\r\n\r\n\r\n";  // the lines of a Han character
+        std::u16string forms;  // as Forms() gives them
+        // The lines of a Han character, where the data has them.
+        std::u16string reading = u"<none>", strokes = u"<none>", definition = u"<none>";
     } cases[] = {
         {"emoji", u"\U0001F600", u"\U0001F600", u"U+1F600 GRINNING FACE", u"3DD800DE", u"9439FC36",
-         u"\"\\x94\\x39\\xFC\\x36\"\r\n\\uD83D\\uDE00\r\n\\U0001F600\r\n&#x1F600;\r\n&#128512;\r\n"
-         u"%F0%9F%98%80",
-         true},
+         u"C 字符串: \"\\x94\\x39\\xFC\\x36\"\nUTF-16 转义: \\uD83D\\uDE00\n"
+         u"UTF-32 转义: \\U0001F600\nHTML 十六进制: &#x1F600;\nHTML 十进制: &#128512;\n"
+         u"URL 编码: %F0%9F%98%80\n"},
         {"Extension B", u"\U00020BB7", u"\U00020BB7", u"U+20BB7 CJK UNIFIED IDEOGRAPH-20BB7",
          u"42D8B7DF", u"9534B235",
-         u"\"\\x95\\x34\\xB2\\x35\"\r\n\\uD842\\uDFB7\r\n\\U00020BB7\r\n&#x20BB7;\r\n&#134071;\r\n"
-         u"%F0%A0%AE%B7",
-         true, u"\r\n6\r\n口 (30) +3\r\n"},
+         u"C 字符串: \"\\x95\\x34\\xB2\\x35\"\nUTF-16 转义: \\uD842\\uDFB7\n"
+         u"UTF-32 转义: \\U00020BB7\nHTML 十六进制: &#x20BB7;\nHTML 十进制: &#134071;\n"
+         u"URL 编码: %F0%A0%AE%B7\n",
+         u"<none>", u"6"},
         {"Extension A", u"\u4DAE", u"\u4DAE", u"U+4DAE CJK UNIFIED IDEOGRAPH-4DAE", u"AE4D",
-         u"FE9F", u"\"\\xFE\\x9F\"\r\n\\u4DAE\r\n&#x4DAE;\r\n&#19886;\r\n%E4%B6%AE", false,
-         u"yǎn\r\n9\r\n龙 (212) +4\r\nused in personal names"},
+         u"FE9F",
+         u"C 字符串: \"\\xFE\\x9F\"\nUTF-16 转义: \\u4DAE\nHTML 十六进制: &#x4DAE;\n"
+         u"HTML 十进制: &#19886;\nURL 编码: %E4%B6%AE\n",
+         u"yǎn", u"9", u"used in personal names"},
         {"Korean", u"\uD55C", u"\uD55C", u"U+D55C HANGUL SYLLABLE HAN", u"5CD5", u"83368433",
-         u"\"\\x83\\x36\\x84\\x33\"\r\n\\uD55C\r\n&#xD55C;\r\n&#54620;\r\n%ED%95%9C", false},
+         u"C 字符串: \"\\x83\\x36\\x84\\x33\"\nUTF-16 转义: \\uD55C\nHTML 十六进制: &#xD55C;\n"
+         u"HTML 十进制: &#54620;\nURL 编码: %ED%95%9C\n"},
         {"two-byte GB 18030 code", u"\uFE10", u"\uFE10",
          u"U+FE10 PRESENTATION FORM FOR VERTICAL COMMA", u"10FE", u"A6D9",
-         u"\"\\xA6\\xD9\"\r\n\\uFE10\r\n&#xFE10;\r\n&#65040;\r\n%EF%B8%90", false},
+         u"C 字符串: \"\\xA6\\xD9\"\nUTF-16 转义: \\uFE10\nHTML 十六进制: &#xFE10;\n"
+         u"HTML 十进制: &#65040;\nURL 编码: %EF%B8%90\n"},
         {"lone surrogate", std::u16string(1, char16_t{0xDC00}), u"\\uDC00",
-         u"U+DC00 <surrogate-DC00>", u"00DC", u"", u"\r\n\\uDC00\r\n\r\n\r\n", false},
+         u"U+DC00 <surrogate-DC00>", u"00DC", u"", u"UTF-16 转义: \\uDC00\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         ShowCharacter(u"A" + c.character + u"B", 1);
-        EXPECT_EQ(Shown(IDC_DETAIL_GLYPH), c.glyph);
-        EXPECT_EQ(Shown(IDC_DETAIL_UNICODE), c.unicode);
+        EXPECT_EQ(Value(u"字符"), c.glyph);
+        EXPECT_EQ(Value(u"Unicode"), c.unicode);
         EXPECT_EQ(Cell(7, 3), c.utf16Hex);
         EXPECT_EQ(Cell(8, 3), c.gb18030Hex);
         EXPECT_EQ(Cell(4, 3), u"");  // no GBK code
-        EXPECT_EQ(Shown(IDC_DETAIL_FORMS), c.forms);
-        EXPECT_EQ(Shown(IDC_DETAIL_FORM_LABELS).find(u"UTF-32") != std::u16string::npos,
-                  c.wideEscape);
+        EXPECT_EQ(Forms(), c.forms);
         // The lines of a Han character are there for those only.
-        EXPECT_EQ(Shown(IDC_DETAIL_HAN), c.han);
-        EXPECT_EQ(Shown(IDC_DETAIL_HAN_LABELS).empty(), c.han == u"\r\n\r\n\r\n");
+        EXPECT_EQ(Value(u"拼音"), c.reading);
+        EXPECT_EQ(Value(u"笔画"), c.strokes);
+        EXPECT_EQ(Value(u"释义"), c.definition);
     }
     // A BIG-5 best fit is marked in its row's label, and only there.
     ShowCharacter(u"A㈠", 1);
-    EXPECT_NE(Shown(IDC_DETAIL_ROW_LABELS).find(u"BIG-5 近似"), std::u16string::npos);
-    EXPECT_EQ(Cell(3, 3), u"A440");
+    const std::u16string bestFit = Value(u"BIG-5 近似");
+    EXPECT_EQ(bestFit.substr(bestFit.rfind(u'\t') + 1), u"A440");
+    EXPECT_EQ(Value(u"BIG-5 码"), u"<none>");
     // Back to a character of code page 936: every line as before.
     ShowCharacter(u"A\u4E2D", 1);
-    EXPECT_NE(Shown(IDC_DETAIL_ROW_LABELS).find(u"BIG-5 码"), std::u16string::npos);
-    EXPECT_EQ(Shown(IDC_DETAIL_UNICODE), u"U+4E2D CJK UNIFIED IDEOGRAPH-4E2D");
+    EXPECT_EQ(Value(u"Unicode"), u"U+4E2D CJK UNIFIED IDEOGRAPH-4E2D");
+    EXPECT_EQ(Value(u"BIG-5 近似"), u"<none>");
     EXPECT_EQ(Cell(8, 3), u"D6D0");
-    EXPECT_EQ(Line(IDC_DETAIL_FORMS, 4), u"%E4%B8%AD");
-    EXPECT_EQ(Shown(IDC_DETAIL_FORM_LABELS).find(u"UTF-32"), std::u16string::npos);
-    EXPECT_EQ(Line(IDC_DETAIL_HAN, 0), u"zhōng zhòng");
-    EXPECT_EQ(Line(IDC_DETAIL_HAN_LABELS, 0).substr(0, 2), u"拼音");
+    EXPECT_EQ(Value(u"URL 编码"), u"%E4%B8%AD");
+    EXPECT_EQ(Value(u"UTF-32 转义"), u"<none>");
+    EXPECT_EQ(Value(u"拼音"), u"zhōng zhòng");
+}
+
+// A definition longer than the panel is wide ends at a word with an
+// ellipsis; its tooltip and the panel's text give it whole.
+TEST_F(DetailsOfSubject, ALongValueIsCutAtAWordAndGivenWholeElsewhere) {
+    ShowCharacter(u"\u5350", 0);  // 卐
+    const std::u16string whole = Value(u"释义");
+    ASSERT_GT(whole.size(), 60u);
+    const std::vector<std::wstring> drawn = Panel().TopLinesDrawn();
+    ASSERT_EQ(drawn.size(), 5u);
+    const std::wstring& cut = drawn[4];
+    ASSERT_LT(cut.size(), whole.size());
+    EXPECT_EQ(cut.back(), L'\u2026');
+    const std::u16string kept(cut.begin(), cut.end() - 1);
+    EXPECT_EQ(whole.substr(0, kept.size()), kept);
+    // At the end of a word: a space or a mark follows in the whole text.
+    const char16_t next = whole[kept.size()];
+    EXPECT_TRUE(next == u' ' || next == u',' || next == u';') << int(next);
+    EXPECT_EQ(Panel().TipText(4), zentab::Utf16ToText(whole));
+    // A line that fits is drawn whole and has no tooltip.
+    EXPECT_EQ(drawn[0], L"U+5350 CJK UNIFIED IDEOGRAPH-5350");
+    EXPECT_EQ(Panel().TipText(0), "");
+    // The next character's short definition takes the tooltip away.
+    ShowCharacter(u"\u4E2D", 0);
+    EXPECT_EQ(Panel().TipText(4), "");
+}
+
+// Tab goes through the window from top to bottom: the panel, the code field,
+// Insert, Copy.
+TEST_F(DetailsOfSubject, TabGoesTopToBottom) {
+    // Insert takes the focus only while it is enabled.
+    SetWindowTextW(GetDlgItem(m_hWnd, IDC_DETAIL_CODE), L"D6D0");
+    PumpMessages();
+    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(m_hWnd, IDC_DETAIL_INSERT)))
+        << WindowText(GetDlgItem(m_hWnd, IDC_DETAIL_RESULT)).size();
+    std::vector<int> order;
+    HWND at = GetDlgItem(m_hWnd, IDC_DETAIL_PANEL);
+    for (int i = 0; i < 4; ++i) {
+        order.push_back(GetDlgCtrlID(at));
+        at = GetNextDlgTabItem(m_hWnd, at, FALSE);
+    }
+    EXPECT_EQ(order, (std::vector<int>{IDC_DETAIL_PANEL, IDC_DETAIL_CODE, IDC_DETAIL_INSERT,
+                                       IDC_DETAIL_COPY}));
+    EXPECT_EQ(GetDlgCtrlID(at), IDC_DETAIL_PANEL);
 }
 
 TEST_F(DetailsOfSubject, TheCodeFieldTakesTheNewGroups) {
@@ -399,34 +464,26 @@ TEST_F(DetailsOfSubject, TheCodeFieldRefusesWhatItCannotInsertWhole) {
     EXPECT_EQ(GetWindowTextLengthW(field), 16384);
 }
 
-// A click selects one value whole; the box answers as an edit box would.
+// A click selects one value whole; the arrow keys move to the next.
 TEST_F(DetailsOfSubject, AClickSelectsOneValue) {
     ShowCharacter(u"\U0001F600", 0);
-    HWND grid = GetDlgItem(m_hWnd, IDC_DETAIL_GRID);
-    auto* box = static_cast<CValueBox*>(CWnd::FromHandlePermanent(grid));
-    ASSERT_NE(box, nullptr);
-    RECT client{};
-    GetClientRect(grid, &client);
+    HWND panel = GetDlgItem(m_hWnd, IDC_DETAIL_PANEL);
     // The hex column of the Unicode row.
-    TEXTMETRICW metrics{};
-    HDC dc = GetDC(grid);
-    SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(grid, WM_GETFONT, 0, 0)));
-    GetTextMetricsW(dc, &metrics);
-    ReleaseDC(grid, dc);
-    const LPARAM point = MAKELPARAM(client.right - 12, 5 * metrics.tmHeight + metrics.tmHeight / 2);
-    SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, point);
-    SendMessageW(grid, WM_LBUTTONUP, 0, point);
-    EXPECT_EQ(box->Selected(), "01F600");
-    // The arrow keys move to the next value; the rows above have none here.
-    SendMessageW(grid, WM_KEYDOWN, VK_UP, 0);
-    EXPECT_EQ(box->Selected(), "01F600");
-    SendMessageW(grid, WM_KEYDOWN, VK_DOWN, 0);
-    EXPECT_EQ(box->Selected(), "F09F9880");
-    SendMessageW(grid, WM_KEYDOWN, VK_LEFT, 0);
-    EXPECT_EQ(box->Selected(), "240:159:152:128");
+    const RECT cell = Panel().GridCellRect(zentab::CodeType::Unicode, zentab::Radix::Hex);
+    const LPARAM point = MAKELPARAM(cell.left + 6, (cell.top + cell.bottom) / 2);
+    SendMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    SendMessageW(panel, WM_LBUTTONUP, 0, point);
+    EXPECT_EQ(Panel().Selected(), "01F600");
+    // The rows above have no value in this column.
+    SendMessageW(panel, WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(Panel().Selected(), "01F600");
+    SendMessageW(panel, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(Panel().Selected(), "F09F9880");
+    SendMessageW(panel, WM_KEYDOWN, VK_LEFT, 0);
+    EXPECT_EQ(Panel().Selected(), "240:159:152:128");
     // Another character: the selection goes, as an edit box's does.
     ShowCharacter(u"\U0001F600A", 1);
-    EXPECT_EQ(box->Selected(), "");
+    EXPECT_EQ(Panel().Selected(), "");
 }
 
 }  // namespace

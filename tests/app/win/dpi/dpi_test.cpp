@@ -13,6 +13,7 @@
 
 #include "about/win/about_dialog.h"
 #include "app/win/box_font.h"
+#include "details/win/character_details_dialog.h"
 #include "palette/win/common_chars_dialog.h"
 #include "res/resource.h"
 #include "tests/win/harness.h"
@@ -274,6 +275,22 @@ TEST_F(DpiMainWindow, BoxesIconsAndLabelsAreMadeForTheStartDpi) {
     ExpectCodesLinesFit(Control(IDC_CODES));
 }
 
+// The details window fits the work area of a 1280 x 1024 screen at every
+// scale, with a taskbar of 48 pixels at 100 % along its bottom, and its
+// controls fit the window.
+TEST_F(DpiMainWindow, DetailsWindowFitsTheWorkAreaOfA1280By1024Screen) {
+    const DpiCase& c = StartCase();
+    Command(ID_CHARACTER_DETAILS);
+    CCharacterDetailsDialog* details = Inside().Details();
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->Dpi(), c.dpi);
+    RECT rect{};
+    GetWindowRect(details->m_hWnd, &rect);
+    EXPECT_LE(rect.right - rect.left, 1280);
+    EXPECT_LE(rect.bottom - rect.top, 1024 - MulDiv(48, static_cast<int>(c.dpi), 96));
+    ExpectChildrenInside(details->m_hWnd);
+}
+
 // Opened from the keyboard, each box's context menu stands at the caret just
 // below its line, which stays in sight at every scale.
 TEST_F(DpiMainWindow, KeyboardContextMenusOpenBelowTheCaretsLine) {
@@ -434,6 +451,33 @@ TEST_P(DpiChange, PaletteTakesTheRectangleAndTheFontAndKeepsItsSelection) {
     ExpectChildrenInside(palette);
     // The main window stays at its own scale.
     ExpectBoxFont(Control(IDC_CHARACTERS), StartCase());
+}
+
+// Moved to a monitor of another scale, the details window takes the
+// rectangle, its panel the font of the new DPI, and it still fits the work
+// area of a 1280 x 1024 screen at that scale.
+TEST_P(DpiChange, DetailsWindowTakesTheRectangleAndItsPanelTheFont) {
+    const DpiCase& c = GetParam();
+    Command(ID_CHARACTER_DETAILS);
+    CCharacterDetailsDialog* details = Inside().Details();
+    ASSERT_NE(details, nullptr);
+    HWND window = details->m_hWnd;
+    HWND panel = GetDlgItem(window, IDC_DETAIL_PANEL);
+    EXPECT_EQ(FontInfo(FontOf(panel)).lfHeight, StartCase().dialogHeight);
+
+    RECT suggested = SendDpiChange(window, StartCase().dpi, c.dpi);
+
+    ExpectRect(window, suggested);
+    EXPECT_EQ(FontInfo(FontOf(panel)).lfHeight, c.dialogHeight);
+    EXPECT_EQ(FontInfo(FontOf(GetDlgItem(window, IDC_DETAIL_CODE))).lfHeight, c.dialogHeight);
+    EXPECT_LE(suggested.right - suggested.left, 1280);
+    EXPECT_LE(suggested.bottom - suggested.top, 1024 - MulDiv(48, static_cast<int>(c.dpi), 96));
+    ExpectChildrenInside(window);
+    // The grid's last row stays inside the panel, laid out in the new font.
+    const RECT cell = details->Panel().GridCellRect(zentab::CodeType::Gb18030, zentab::Radix::Hex);
+    RECT client{};
+    GetClientRect(panel, &client);
+    EXPECT_LE(cell.bottom, client.bottom);
 }
 
 // Runs `step` on the About box once its modal loop runs, then closes it.
