@@ -1,0 +1,277 @@
+#include "win/font_fallback.h"
+
+#include <algorithm>
+#include <bitset>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "win/handles.h"
+
+// SimSun-ExtB has the ideographs of the further planes and Segoe UI Emoji the
+// emoji on Windows; Hanazono Mincho A (the first plane, Extension A among it)
+// and B (the further planes) and Symbola (emoji and symbols) are free faces
+// that a system without them may have.
+const wchar_t* const CFontFallback::kFaces[] = {
+    L"SimSun-ExtB", L"Segoe UI Emoji", L"Segoe UI Symbol", L"HanaMinA", L"HanaMinB", L"Symbola",
+    nullptr};
+
+namespace {
+
+std::uint32_t BigEndian(const unsigned char* bytes, int size) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < size; ++i) {
+        value = value << 8 | bytes[i];
+    }
+    return value;
+}
+
+// The characters a font has glyphs for: those of the first plane as the
+// system reports them, those beyond from the font's own character map.
+class Coverage {
+public:
+    Coverage() = default;
+    explicit Coverage(HFONT font) {
+        ClientDC screen(nullptr);
+        SelectedObject selected(screen.get(), font);
+        ReadFirstPlane(screen.get());
+        ReadFurtherPlanes(screen.get());
+    }
+
+    bool Has(char32_t scalar) const {
+        if (scalar < 0x10000) {
+            return m_firstPlane[scalar];
+        }
+        auto after =
+            std::upper_bound(m_furtherPlanes.begin(), m_furtherPlanes.end(), scalar,
+                             [](char32_t value, const std::pair<char32_t, char32_t>& range) {
+                                 return value < range.first;
+                             });
+        return after != m_furtherPlanes.begin() && scalar <= std::prev(after)->second;
+    }
+
+private:
+    void ReadFirstPlane(HDC dc) {
+        const DWORD size = GetFontUnicodeRanges(dc, nullptr);
+        if (size < sizeof(GLYPHSET)) {
+            return;
+        }
+        std::vector<unsigned char> bytes(size);
+        auto* set = reinterpret_cast<GLYPHSET*>(bytes.data());
+        set->cbThis = size;
+        if (!GetFontUnicodeRanges(dc, set)) {
+            return;
+        }
+        // Wine goes on past the first plane with the low 16 bits of each
+        // range's start: the ranges stop where they stop rising.
+        std::uint32_t rising = 0;
+        for (DWORD r = 0; r < set->cRanges; ++r) {
+            const WCRANGE& range = set->ranges[r];
+            if (range.wcLow < rising) {
+                break;
+            }
+            rising = range.wcLow + range.cGlyphs;
+            for (std::uint32_t c = range.wcLow; c < range.wcLow + range.cGlyphs && c < 0x10000;
+                 ++c) {
+                m_firstPlane[c] = true;
+            }
+        }
+    }
+
+    // The groups of a format 12 subtable of the 'cmap' table, the one that
+    // maps characters beyond the first plane.
+    void ReadFurtherPlanes(HDC dc) {
+        const DWORD cmap = 'c' | 'm' << 8 | 'a' << 16 | 'p' << 24;
+        const DWORD size = GetFontData(dc, cmap, 0, nullptr, 0);
+        if (size == GDI_ERROR || size < 4) {
+            return;
+        }
+        std::vector<unsigned char> table(size);
+        if (GetFontData(dc, cmap, 0, table.data(), size) != size) {
+            return;
+        }
+        const std::uint32_t count = BigEndian(&table[2], 2);
+        for (std::uint32_t i = 0; i < count && 4 + 8 * (i + 1) <= size; ++i) {
+            const std::uint32_t offset = BigEndian(&table[4 + 8 * i + 4], 4);
+            if (offset > size - 16 || BigEndian(&table[offset], 2) != 12) {
+                continue;
+            }
+            const std::uint32_t groups = BigEndian(&table[offset + 12], 4);
+            for (std::uint32_t g = 0; g < groups && offset + 16 + 12 * (g + 1) <= size; ++g) {
+                const unsigned char* group = &table[offset + 16 + 12 * g];
+                const char32_t first = BigEndian(group, 4);
+                const char32_t last = BigEndian(group + 4, 4);
+                if (last >= 0x10000 && first <= last) {
+                    m_furtherPlanes.emplace_back(std::max<char32_t>(first, 0x10000), last);
+                }
+            }
+            std::sort(m_furtherPlanes.begin(), m_furtherPlanes.end());
+            return;
+        }
+    }
+
+    std::bitset<0x10000> m_firstPlane;
+    std::vector<std::pair<char32_t, char32_t>> m_furtherPlanes;
+};
+
+const Coverage& CoverageOfFont(HFONT font) {
+    static std::map<HFONT, std::unique_ptr<Coverage>> known;
+    std::unique_ptr<Coverage>& coverage = known[font];
+    if (!coverage) {
+        coverage = std::make_unique<Coverage>(font);
+    }
+    return *coverage;
+}
+
+// A face of the list as the system has it; nothing when the system would
+// give another face for the name.
+const Coverage& CoverageOfFace(std::size_t face) {
+    static std::vector<std::unique_ptr<Coverage>> known;
+    static const Coverage none;
+    if (known.empty()) {
+        while (CFontFallback::kFaces[known.size()]) {
+            known.emplace_back();
+        }
+    }
+    if (!known[face]) {
+        LOGFONTW request{};
+        request.lfHeight = -16;
+        request.lfCharSet = DEFAULT_CHARSET;
+        lstrcpynW(request.lfFaceName, CFontFallback::kFaces[face], LF_FACESIZE);
+        OwnedFont font(CreateFontIndirectW(&request));
+        wchar_t given[LF_FACESIZE] = {};
+        {
+            ClientDC screen(nullptr);
+            SelectedObject selected(screen.get(), font.get());
+            GetTextFaceW(screen.get(), LF_FACESIZE, given);
+        }
+        known[face] = lstrcmpiW(given, request.lfFaceName) == 0
+                          ? std::make_unique<Coverage>(font.get())
+                          : nullptr;
+        if (!known[face]) {
+            return none;
+        }
+    }
+    return *known[face];
+}
+
+// A character that needs no glyph of its own: controls and line breaks.
+bool NeedsGlyph(char32_t scalar) {
+    return scalar >= 0x20 && scalar != 0x7F;
+}
+
+struct Character {
+    char32_t scalar;
+    std::size_t units;
+};
+
+Character CharacterAt(std::wstring_view text, std::size_t at) {
+    const char32_t unit = text[at];
+    if (unit >= 0xD800 && unit < 0xDC00 && at + 1 < text.size() && text[at + 1] >= 0xDC00 &&
+        text[at + 1] < 0xE000) {
+        return {0x10000 + ((unit - 0xD800) << 10) + (text[at + 1] - 0xDC00), 2};
+    }
+    return {unit, 1};
+}
+
+}  // namespace
+
+const wchar_t* CFontFallback::FaceFor(HFONT font, char32_t scalar) {
+    if (!NeedsGlyph(scalar) || CoverageOfFont(font).Has(scalar)) {
+        return nullptr;
+    }
+    for (std::size_t face = 0; kFaces[face]; ++face) {
+        if (CoverageOfFace(face).Has(scalar)) {
+            return kFaces[face];
+        }
+    }
+    return nullptr;
+}
+
+void CFontFallback::Apply(CRichEdit& box, std::size_t begin, std::wstring_view text) {
+    auto font = reinterpret_cast<HFONT>(box.SendMessage(WM_GETFONT));
+    if (!font || text.empty()) {
+        return;
+    }
+    // The common case, a text of the box's font, costs one look-up a character.
+    const Coverage& own = CoverageOfFont(font);
+    std::size_t lacking = 0;
+    while (lacking < text.size()) {
+        const Character c = CharacterAt(text, lacking);
+        if (NeedsGlyph(c.scalar) && !own.Has(c.scalar)) {
+            break;
+        }
+        lacking += c.units;
+    }
+    if (lacking == text.size() && !m_applied) {
+        return;
+    }
+    struct Run {
+        std::size_t begin;
+        std::size_t end;
+        const wchar_t* face;  // null: the box's font
+    };
+    std::vector<Run> runs;
+    bool fallback = false;
+    for (std::size_t at = 0; at < text.size();) {
+        const Character c = CharacterAt(text, at);
+        const wchar_t* face = at < lacking ? nullptr : FaceFor(font, c.scalar);
+        fallback = fallback || face;
+        if (runs.empty() || runs.back().face != face) {
+            runs.push_back({begin + at, begin + at, face});
+        }
+        at += c.units;
+        runs.back().end = begin + at;
+    }
+
+    CHARFORMAT2W boxFormat{};
+    boxFormat.cbSize = sizeof(boxFormat);
+    box.SendMessage(EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&boxFormat));
+    // Selecting runs moves neither the caret, the view, nor the owner.
+    CHARRANGE selection{0, 0};
+    box.SendMessage(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+    POINT scrolled{};
+    box.SendMessage(EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scrolled));
+    const LRESULT events = box.SendMessage(EM_SETEVENTMASK, 0, 0);
+    box.SendMessage(WM_SETREDRAW, FALSE);
+    auto select = [&](std::size_t from, std::size_t to) {
+        CHARRANGE range{static_cast<LONG>(from), static_cast<LONG>(to)};
+        box.SendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    };
+    bool alreadyOwn = false;
+    if (!fallback) {
+        // Only a character that came next to another face can have taken it.
+        select(runs.front().begin, runs.back().end);
+        CHARFORMAT2W now{};
+        now.cbSize = sizeof(now);
+        box.SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&now));
+        alreadyOwn =
+            (now.dwMask & CFM_FACE) && lstrcmpiW(now.szFaceName, boxFormat.szFaceName) == 0;
+    }
+    if (!alreadyOwn) {
+        for (const Run& run : runs) {
+            CHARFORMAT2W format{};
+            format.cbSize = sizeof(format);
+            format.dwMask = CFM_FACE | CFM_CHARSET;
+            if (run.face) {
+                format.bCharSet = DEFAULT_CHARSET;
+                format.bPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+                lstrcpynW(format.szFaceName, run.face, LF_FACESIZE);
+            } else {
+                format.bCharSet = boxFormat.bCharSet;
+                format.bPitchAndFamily = boxFormat.bPitchAndFamily;
+                lstrcpynW(format.szFaceName, boxFormat.szFaceName, LF_FACESIZE);
+            }
+            select(run.begin, run.end);
+            box.SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+        }
+    }
+    box.SendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+    box.SendMessage(EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scrolled));
+    box.SendMessage(EM_SETEVENTMASK, 0, events);
+    box.SendMessage(WM_SETREDRAW, TRUE);
+    InvalidateRect(box.m_hWnd, nullptr, FALSE);
+    m_applied = m_applied || fallback;
+}
