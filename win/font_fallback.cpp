@@ -1,5 +1,7 @@
 #include "win/font_fallback.h"
 
+#include <usp10.h>
+
 #include <algorithm>
 #include <bitset>
 #include <cstdint>
@@ -8,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "render/lead_byte.h"
 #include "win/handles.h"
+#include "win/text.h"
 
 // SimSun-ExtB has the ideographs of the further planes and Segoe UI Emoji the
 // emoji on Windows; Hanazono Mincho A (the first plane, Extension A among it)
@@ -116,6 +120,55 @@ private:
     std::vector<std::pair<char32_t, char32_t>> m_furtherPlanes;
 };
 
+// A character that needs no glyph of its own: controls and line breaks.
+bool NeedsGlyph(char32_t scalar) {
+    return scalar >= 0x20 && scalar != 0x7F;
+}
+
+// Which single bytes and pairs of code page 936 a font lacks a glyph for.
+struct CodePageCoverage {
+    std::bitset<256> lackingByte;
+    std::bitset<kPairCount> lackingPair;
+};
+
+const Coverage& CoverageOfFont(HFONT font);
+
+const CodePageCoverage& CodePageCoverageOf(HFONT font) {
+    static std::map<HFONT, std::unique_ptr<CodePageCoverage>> known;
+    std::unique_ptr<CodePageCoverage>& coverage = known[font];
+    if (!coverage) {
+        coverage = std::make_unique<CodePageCoverage>();
+        const Coverage& own = CoverageOfFont(font);
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            const char16_t unit = SingleByteUnit(static_cast<unsigned char>(byte));
+            coverage->lackingByte[byte] = IsLeadByte(static_cast<unsigned char>(byte)) ||
+                                          (NeedsGlyph(unit) && !own.Has(unit));
+        }
+        // Every pair through the one conversion, in a single call.
+        std::string pairs;
+        pairs.reserve(kPairCount * 2);
+        for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead) {
+            for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+                if (trail != 0x7F) {
+                    pairs.push_back(static_cast<char>(lead));
+                    pairs.push_back(static_cast<char>(trail));
+                }
+            }
+        }
+        const std::wstring units = Widen(pairs);
+        // Only where each pair gave one unit do the units line up with them.
+        const bool aligned = units.size() * 2 == pairs.size();
+        coverage->lackingPair.set();
+        for (std::size_t i = 0; aligned && i < units.size(); ++i) {
+            const auto lead = static_cast<unsigned char>(pairs[2 * i]);
+            const auto trail = static_cast<unsigned char>(pairs[2 * i + 1]);
+            coverage->lackingPair[PairIndex(lead, trail)] =
+                NeedsGlyph(units[i]) && !own.Has(units[i]);
+        }
+    }
+    return *coverage;
+}
+
 const Coverage& CoverageOfFont(HFONT font) {
     static std::map<HFONT, std::unique_ptr<Coverage>> known;
     std::unique_ptr<Coverage>& coverage = known[font];
@@ -157,11 +210,6 @@ const Coverage& CoverageOfFace(std::size_t face) {
     return *known[face];
 }
 
-// A character that needs no glyph of its own: controls and line breaks.
-bool NeedsGlyph(char32_t scalar) {
-    return scalar >= 0x20 && scalar != 0x7F;
-}
-
 struct Character {
     char32_t scalar;
     std::size_t units;
@@ -188,6 +236,70 @@ const wchar_t* CFontFallback::FaceFor(HFONT font, char32_t scalar) {
         }
     }
     return nullptr;
+}
+
+HFONT CFontFallback::FontIn(HFONT font, const wchar_t* face) {
+    static std::map<std::pair<HFONT, std::wstring>, OwnedFont> made;
+    OwnedFont& other = made[{font, face}];
+    if (!other) {
+        LOGFONTW request{};
+        GetObjectW(font, sizeof(request), &request);
+        request.lfWidth = 0;
+        request.lfCharSet = DEFAULT_CHARSET;
+        request.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+        lstrcpynW(request.lfFaceName, face, LF_FACESIZE);
+        other.reset(CreateFontIndirectW(&request));
+    }
+    return other ? other.get() : font;
+}
+
+void CFontFallback::DrawCharacter(HDC dc, int x, int y, std::wstring_view units, HFONT base,
+                                  HFONT font) {
+    TEXTMETRICW baseMetrics{};
+    TEXTMETRICW metrics{};
+    {
+        SelectedObject selected(dc, base);
+        GetTextMetricsW(dc, &baseMetrics);
+    }
+    SelectedObject selected(dc, font);
+    GetTextMetricsW(dc, &metrics);
+    // On the line's baseline.
+    y += baseMetrics.tmAscent - metrics.tmAscent;
+    SCRIPT_STRING_ANALYSIS analysis = nullptr;
+    if (SUCCEEDED(ScriptStringAnalyse(dc, units.data(), static_cast<int>(units.size()),
+                                      static_cast<int>(units.size() * 3 / 2 + 16), -1, SSA_GLYPHS,
+                                      0, nullptr, nullptr, nullptr, nullptr, nullptr, &analysis))) {
+        ScriptStringOut(analysis, x, y, 0, nullptr, 0, 0, FALSE);
+        ScriptStringFree(&analysis);
+    }
+}
+
+void CFontFallback::Apply(CRichEdit& box, std::size_t begin, std::string_view text) {
+    auto font = reinterpret_cast<HFONT>(box.SendMessage(WM_GETFONT));
+    if (!font || text.empty()) {
+        return;
+    }
+    if (!m_applied) {
+        const CodePageCoverage& coverage = CodePageCoverageOf(font);
+        std::size_t at = 0;
+        while (at < text.size()) {
+            const auto byte = static_cast<unsigned char>(text[at]);
+            if (!coverage.lackingByte[byte]) {
+                ++at;
+                continue;
+            }
+            const std::size_t length = CharacterLength(text.data(), text.size(), at);
+            if (length != 2 ||
+                coverage.lackingPair[PairIndex(byte, static_cast<unsigned char>(text[at + 1]))]) {
+                break;
+            }
+            at += 2;
+        }
+        if (at == text.size()) {
+            return;
+        }
+    }
+    Apply(box, begin, Widen(text));
 }
 
 void CFontFallback::Apply(CRichEdit& box, std::size_t begin, std::wstring_view text) {

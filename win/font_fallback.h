@@ -8,6 +8,7 @@
 // pitch.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "win/rich_edit.h"
@@ -25,11 +26,24 @@ public:
     // The selection, the caret and the change and selection notices stay
     // as they were.
     void Apply(CRichEdit& box, std::size_t begin, std::wstring_view text);
+    // The same for the program's text: a text of code page 936 characters
+    // that the box's font has is passed over in one look-up a byte, without
+    // converting it.
+    void Apply(CRichEdit& box, std::size_t begin, std::string_view text);
     // The box's text is new as a whole.
     void Reset() { m_applied = false; }
     // The face of kFaces that would show `scalar`, or null when the box's font has it or
     // none of them does.
     static const wchar_t* FaceFor(HFONT font, char32_t scalar);
+
+    // `font` in another face, at its size: made once for each pair and kept
+    // for the program's lifetime.
+    static HFONT FontIn(HFONT font, const wchar_t* face);
+    // Draws one character, its top at `y` as ExtTextOutW would put it in
+    // `base`, in `font` through the script processor, which finds the
+    // glyphs beyond the first plane where ExtTextOutW under Wine does not.
+    static void DrawCharacter(HDC dc, int x, int y, std::wstring_view units, HFONT base,
+                              HFONT font);
 
 private:
     // Whether any run of the box got a face of kFaces: only then can a

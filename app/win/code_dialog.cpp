@@ -281,8 +281,7 @@ void CCodeDialog::ShowFallbackFaces(bool whole, const CodeChange& codes) {
     }
     const std::size_t from = m_document.ByteOfCharacter(first);
     const std::size_t to = m_document.ByteOfCharacter(last);
-    m_fallback.Apply(m_characters, first,
-                     Widen(std::string_view(Characters()).substr(from, to - from)));
+    m_fallback.Apply(m_characters, first, std::string_view(Characters()).substr(from, to - from));
 }
 
 bool CCodeDialog::PutCharacters(const PendingChange& change) {

@@ -12,6 +12,7 @@
 #include "render/text.h"
 #include "res/resource.h"
 #include "win/clipboard.h"
+#include "win/font_fallback.h"
 
 namespace {
 
@@ -93,43 +94,24 @@ BOOL CCharacterDetailsDialog::OnInitDialog() {
 
 void CCharacterDetailsDialog::OnDpiChanged() {
     // At least 48 pixels at 96 DPI; the face has every character of the code
-    // page. Windows has the ideographs of the further planes in SimSun-ExtB
-    // and colour emoji in Segoe UI Emoji, which SimSun lacks.
+    // page.
     m_glyphFont = PointFontForDpi(360, L"宋体", Dpi());
-    m_extensionFont = PointFontForDpi(360, L"SimSun-ExtB", Dpi());
-    m_emojiFont = PointFontForDpi(360, L"Segoe UI Emoji", Dpi());
     m_escapeFont = PointFontForDpi(150, L"宋体", Dpi());
     m_glyphBoxFont = GlyphFont();
     m_glyph.SetFont(m_glyphBoxFont);
 }
 
-namespace {
-
-enum class GlyphFace { Common, Extension, Emoji };
-
-GlyphFace GlyphFaceOf(std::uint32_t codePoint) {
-    if (codePoint >= 0x1F000 && codePoint < 0x20000) {
-        return GlyphFace::Emoji;
-    }
-    if (codePoint >= 0x20000 && codePoint < 0x40000) {
-        return GlyphFace::Extension;
-    }
-    return GlyphFace::Common;
-}
-
-}  // namespace
-
 HFONT CCharacterDetailsDialog::GlyphFont() const {
     if (m_details.escaped) {
         return m_escapeFont;
     }
-    switch (m_shown ? GlyphFaceOf(m_details.codePoint) : GlyphFace::Common) {
-        case GlyphFace::Extension:
-            return m_extensionFont;
-        case GlyphFace::Emoji:
-            return m_emojiFont;
-        case GlyphFace::Common:
-            break;
+    // A character that 宋体 lacks takes the first face that has it: on
+    // Windows SimSun-ExtB for the ideographs beyond the first plane and Segoe
+    // UI Emoji for emoji.
+    if (m_shown) {
+        if (const wchar_t* face = CFontFallback::FaceFor(m_glyphFont, m_details.codePoint)) {
+            return PointFontForDpi(360, face, Dpi());
+        }
     }
     return m_glyphFont;
 }

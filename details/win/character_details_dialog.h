@@ -169,8 +169,6 @@ private:
     CDetailsSubject& m_subject;
     // Shared fonts for the window's DPI; an escape is several letters wide.
     CFontRef m_glyphFont;
-    CFontRef m_extensionFont;  // the ideographs beyond the first plane
-    CFontRef m_emojiFont;
     CFontRef m_escapeFont;
     CGlyphBox m_glyph;
     CEdit m_code;
