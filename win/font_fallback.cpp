@@ -125,7 +125,8 @@ bool NeedsGlyph(char32_t scalar) {
     return scalar >= 0x20 && scalar != 0x7F;
 }
 
-// Which single bytes and pairs of code page 936 a font lacks a glyph for.
+// Which single bytes and pairs of code page 936 a font lacks a glyph for
+// that another face has: those that no face has need nothing done.
 struct CodePageCoverage {
     std::bitset<256> lackingByte;
     std::bitset<kPairCount> lackingPair;
@@ -138,11 +139,10 @@ const CodePageCoverage& CodePageCoverageOf(HFONT font) {
     std::unique_ptr<CodePageCoverage>& coverage = known[font];
     if (!coverage) {
         coverage = std::make_unique<CodePageCoverage>();
-        const Coverage& own = CoverageOfFont(font);
         for (unsigned byte = 0; byte < 256; ++byte) {
             const char16_t unit = SingleByteUnit(static_cast<unsigned char>(byte));
-            coverage->lackingByte[byte] = IsLeadByte(static_cast<unsigned char>(byte)) ||
-                                          (NeedsGlyph(unit) && !own.Has(unit));
+            coverage->lackingByte[byte] =
+                IsLeadByte(static_cast<unsigned char>(byte)) || CFontFallback::FaceFor(font, unit);
         }
         // Every pair through the one conversion, in a single call.
         std::string pairs;
@@ -162,8 +162,7 @@ const CodePageCoverage& CodePageCoverageOf(HFONT font) {
         for (std::size_t i = 0; aligned && i < units.size(); ++i) {
             const auto lead = static_cast<unsigned char>(pairs[2 * i]);
             const auto trail = static_cast<unsigned char>(pairs[2 * i + 1]);
-            coverage->lackingPair[PairIndex(lead, trail)] =
-                NeedsGlyph(units[i]) && !own.Has(units[i]);
+            coverage->lackingPair[PairIndex(lead, trail)] = CFontFallback::FaceFor(font, units[i]);
         }
     }
     return *coverage;
