@@ -324,17 +324,22 @@ void CFontFallback::Apply(CRichEdit& box, std::size_t begin, std::wstring_view t
         std::size_t end;
         const wchar_t* face;  // null: the box's font
     };
+    // The runs the box's font lacks, each with the first face that has it.
     std::vector<Run> runs;
-    bool fallback = false;
-    for (std::size_t at = 0; at < text.size();) {
+    for (std::size_t at = lacking; at < text.size();) {
         const Character c = CharacterAt(text, at);
-        const wchar_t* face = at < lacking ? nullptr : FaceFor(font, c.scalar);
-        fallback = fallback || face;
-        if (runs.empty() || runs.back().face != face) {
+        const wchar_t* face = FaceFor(font, c.scalar);
+        if (face && (runs.empty() || runs.back().face != face || runs.back().end != begin + at)) {
             runs.push_back({begin + at, begin + at, face});
         }
         at += c.units;
-        runs.back().end = begin + at;
+        if (face) {
+            runs.back().end = begin + at;
+        }
+    }
+    const bool fallback = !runs.empty();
+    if (!fallback && !m_applied) {
+        return;
     }
 
     CHARFORMAT2W boxFormat{};
@@ -347,37 +352,44 @@ void CFontFallback::Apply(CRichEdit& box, std::size_t begin, std::wstring_view t
     box.SendMessage(EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scrolled));
     const LRESULT events = box.SendMessage(EM_SETEVENTMASK, 0, 0);
     box.SendMessage(WM_SETREDRAW, FALSE);
-    auto select = [&](std::size_t from, std::size_t to) {
+    auto format = [&](std::size_t from, std::size_t to, const wchar_t* face) {
         CHARRANGE range{static_cast<LONG>(from), static_cast<LONG>(to)};
         box.SendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+        CHARFORMAT2W run{};
+        run.cbSize = sizeof(run);
+        run.dwMask = CFM_FACE | CFM_CHARSET;
+        run.bCharSet = face ? static_cast<BYTE>(DEFAULT_CHARSET) : boxFormat.bCharSet;
+        run.bPitchAndFamily =
+            face ? static_cast<BYTE>(DEFAULT_PITCH | FF_DONTCARE) : boxFormat.bPitchAndFamily;
+        lstrcpynW(run.szFaceName, face ? face : boxFormat.szFaceName, LF_FACESIZE);
+        box.SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&run));
     };
-    bool alreadyOwn = false;
-    if (!fallback) {
-        // Only a character that came next to another face can have taken it.
-        select(runs.front().begin, runs.back().end);
+    // The span in the box's face first, in one step, unless it is already:
+    // a character put in next to another face may have taken that one.
+    {
+        CHARRANGE range{static_cast<LONG>(begin), static_cast<LONG>(begin + text.size())};
+        box.SendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
         CHARFORMAT2W now{};
         now.cbSize = sizeof(now);
         box.SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&now));
-        alreadyOwn =
-            (now.dwMask & CFM_FACE) && lstrcmpiW(now.szFaceName, boxFormat.szFaceName) == 0;
-    }
-    if (!alreadyOwn) {
-        for (const Run& run : runs) {
-            CHARFORMAT2W format{};
-            format.cbSize = sizeof(format);
-            format.dwMask = CFM_FACE | CFM_CHARSET;
-            if (run.face) {
-                format.bCharSet = DEFAULT_CHARSET;
-                format.bPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-                lstrcpynW(format.szFaceName, run.face, LF_FACESIZE);
-            } else {
-                format.bCharSet = boxFormat.bCharSet;
-                format.bPitchAndFamily = boxFormat.bPitchAndFamily;
-                lstrcpynW(format.szFaceName, boxFormat.szFaceName, LF_FACESIZE);
-            }
-            select(run.begin, run.end);
-            box.SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+        if (!(now.dwMask & CFM_FACE) || lstrcmpiW(now.szFaceName, boxFormat.szFaceName) != 0) {
+            format(begin, begin + text.size(), nullptr);
         }
+    }
+    // Wine's rich edit wraps a paragraph again for every run it is given
+    // (about a millisecond for one of 2 KB), so a change gives the runs
+    // nearest the caret their faces and leaves the rest.
+    if (runs.size() > kMostRuns) {
+        const auto caret = static_cast<std::size_t>(std::max<LONG>(selection.cpMax, 0));
+        auto distance = [caret](const Run& run) {
+            return run.begin > caret ? run.begin - caret : caret - std::min(run.end, caret);
+        };
+        std::nth_element(runs.begin(), runs.begin() + kMostRuns, runs.end(),
+                         [&](const Run& a, const Run& b) { return distance(a) < distance(b); });
+        runs.resize(kMostRuns);
+    }
+    for (const Run& run : runs) {
+        format(run.begin, run.end, run.face);
     }
     box.SendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&selection));
     box.SendMessage(EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scrolled));

@@ -15,6 +15,8 @@
 
 class CFontFallback {
 public:
+    // The most runs a change gives other faces: those nearest the caret.
+    static constexpr std::size_t kMostRuns = 1000;
     // The faces tried for a character the box's font lacks, in this order:
     // those of Windows first, then those of free distributions.
     static const wchar_t* const kFaces[];
