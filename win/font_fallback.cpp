@@ -377,7 +377,7 @@ void CFontFallback::Apply(CRichEdit& box, std::size_t begin, std::wstring_view t
         }
     }
     // Wine's rich edit wraps a paragraph again for every run it is given
-    // (about a millisecond for one of 2 KB), so a change gives the runs
+    // (a few milliseconds for one of 2 KB), so a change gives the runs
     // nearest the caret their faces and leaves the rest.
     if (runs.size() > kMostRuns) {
         const auto caret = static_cast<std::size_t>(std::max<LONG>(selection.cpMax, 0));

@@ -15,8 +15,9 @@
 
 class CFontFallback {
 public:
-    // The most runs a change gives other faces: those nearest the caret.
-    static constexpr std::size_t kMostRuns = 1000;
+    // The most runs a change gives other faces: those nearest the caret, more
+    // than a screen of the box holds.
+    static constexpr std::size_t kMostRuns = 250;
     // The faces tried for a character the box's font lacks, in this order:
     // those of Windows first, then those of free distributions.
     static const wchar_t* const kFaces[];

@@ -100,6 +100,24 @@ TEST_F(FontFallback, ACharacterTypedOverAnotherFaceTakesTheBoxsFont) {
     ExpectFaces(U"axz\U0001F600y");
 }
 
+// A change with more runs than a change may format gives the faces to those
+// nearest the caret, which after a paste is at its end.
+TEST_F(FontFallback, AChangeOfManyRunsGivesFacesNearTheCaretFirst) {
+    const size_t runs = CFontFallback::kMostRuns + 200;
+    std::string text;
+    for (size_t i = 0; i < runs; ++i) {
+        text += Cp936("a\xF0\x9F\x98\x80");
+    }
+    Main().InsertCharacters(text);
+    PumpMessages();
+    const size_t length = runs * 3;
+    ASSERT_EQ(Main().Document().CharacterCount(), length);
+    const std::wstring emoji = CFontFallback::FaceFor(BoxFont(), 0x1F600);
+    EXPECT_EQ(FaceAt(length - 2, 2), emoji);
+    EXPECT_EQ(FaceAt(length - 3 * CFontFallback::kMostRuns + 1, 2), emoji);
+    EXPECT_EQ(FaceAt(1, 2), OwnFace());
+}
+
 // The faces are steps of the rich edit's undo: an undo goes past them to the text.
 TEST_F(FontFallback, UndoTakesTheTextAwayAndRedoBringsItBackWithItsFaces) {
     struct Way {
