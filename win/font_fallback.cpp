@@ -180,8 +180,8 @@ const Coverage& CoverageOfFont(HFONT font) {
 // A face of the list as the system has it; nothing when the system would
 // give another face for the name.
 const Coverage& CoverageOfFace(std::size_t face) {
+    // Looked at once each: a face the system lacks covers nothing.
     static std::vector<std::unique_ptr<Coverage>> known;
-    static const Coverage none;
     if (known.empty()) {
         while (CFontFallback::kFaces[known.size()]) {
             known.emplace_back();
@@ -201,10 +201,7 @@ const Coverage& CoverageOfFace(std::size_t face) {
         }
         known[face] = lstrcmpiW(given, request.lfFaceName) == 0
                           ? std::make_unique<Coverage>(font.get())
-                          : nullptr;
-        if (!known[face]) {
-            return none;
-        }
+                          : std::make_unique<Coverage>();
     }
     return *known[face];
 }
