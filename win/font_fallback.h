@@ -35,8 +35,10 @@ public:
     void Apply(CRichEdit& box, std::size_t begin, std::string_view text);
     // The box's text is new as a whole.
     void Reset() { m_applied = false; }
-    // The face of kFaces that would show `scalar`, or null when the box's font has it or
-    // none of them does.
+    // The face of kFaces that would show `scalar`, or null when `font` has
+    // it or none of them does. What a font has is read once and kept by its
+    // handle, so `font` is one that lives as long as the program, as the
+    // shared fonts do.
     static const wchar_t* FaceFor(HFONT font, char32_t scalar);
 
     // `font` in another face, at its size: made once for each pair and kept
