@@ -80,7 +80,9 @@ void CRichEdit::MakePlainTextBox() {
     CallSuper(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
     CallSuper(EM_EMPTYUNDOBUFFER);
     m_settingText = false;
-    CallSuper(EM_SETTEXTMODE, TM_PLAINTEXT | TM_MULTILEVELUNDO | TM_MULTICODEPAGE);
+    // Rich text only so that a run can take another face (win/font_fallback);
+    // the box pastes, copies and drops text alone, never formatting.
+    CallSuper(EM_SETTEXTMODE, TM_RICHTEXT | TM_MULTILEVELUNDO | TM_MULTICODEPAGE);
     // Font binding: a character that the box's font lacks (an ideograph of
     // the further planes, an emoji) is shown in a face of the system that has
     // it, such as SimSun-ExtB or Segoe UI Emoji, as Windows chooses them.

@@ -17,6 +17,31 @@ std::optional<CCharactersBox::EditHint> CCharactersBox::LastEditHint() const {
                     edit->selectionEnd};
 }
 
+void CCharactersBox::Undo() {
+    const std::string before = GetWindowText();
+    int steps = 0;
+    bool changed = false;
+    m_undoingFaces = true;
+    while (!changed && SendMessage(EM_CANUNDO) && steps < 16) {
+        CallSuper(EM_UNDO);
+        ++steps;
+        changed = GetWindowText() != before;
+    }
+    m_undoingFaces = false;
+    if (changed) {
+        // The one notice of the undo, as the rich edit would have sent it.
+        ::SendMessageW(::GetParent(m_hWnd), WM_COMMAND,
+                       MAKEWPARAM(static_cast<UINT>(GetDlgCtrlID()), EN_CHANGE),
+                       reinterpret_cast<LPARAM>(m_hWnd));
+        return;
+    }
+    m_undoingFaces = true;
+    for (; steps > 0; --steps) {
+        CallSuper(EM_REDO);
+    }
+    m_undoingFaces = false;
+}
+
 bool CCharactersBox::OnMessage(Message& m) {
     switch (m.message) {
         case WM_GETDLGCODE: {
@@ -33,7 +58,23 @@ bool CCharactersBox::OnMessage(Message& m) {
             m.result = code & ~DLGC_WANTTAB;
             return true;
         }
+        case WM_UNDO:
+        case EM_UNDO:
+            Undo();
+            m.result = TRUE;
+            return true;
+        case Reflected(WM_COMMAND):
+        case Reflected(WM_NOTIFY):
+            if (m_undoingFaces && (m.NotifyCode() == EN_CHANGE || m.NotifyCode() == EN_SELCHANGE)) {
+                return true;
+            }
+            break;
         case WM_KEYDOWN:
+            if (m.wParam == 'Z' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_SHIFT) >= 0 &&
+                GetKeyState(VK_MENU) >= 0) {
+                Undo();
+                return true;
+            }
             if (m.wParam == VK_RETURN) {
                 if (GetKeyState(VK_CONTROL) < 0) {
                     ReplaceSelection(L"\r\n");

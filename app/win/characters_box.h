@@ -35,4 +35,13 @@ public:
 
 protected:
     bool OnMessage(Message& m) override;
+
+private:
+    // The faces the window gives runs the box's font lacks are steps of the
+    // rich edit's undo too: an undo goes on past them to the edit before, and
+    // one that finds only faces to undo puts them back and changes nothing.
+    void Undo();
+
+    // While an undo steps through faces: the box's change notices wait.
+    bool m_undoingFaces = false;
 };

@@ -120,6 +120,8 @@ void CCodeDialog::OnDpiChanged() {
         box->SetFont(BoxFont(Dpi()));
     }
     m_codes.SetMargins(m_characters.GetMargins());
+    // The rich edit gives its whole text the new font, fallback runs too.
+    ShowFallbackFaces(true, CodeChange{0, 0, {}});
 }
 
 BOOL CCodeDialog::PreTranslateMessage(MSG* message) {
@@ -249,6 +251,9 @@ bool CCodeDialog::Commit(CharactersBoxStep box, const ChangeBuilder& build, bool
             // The codes box shows what the owner holds now.
             const bool codesShown = whole ? ShowWholeCodes() : ShowCodes(codes);
             if (codesShown && PutCharacters(change)) {
+                if (change.box != CharactersBoxStep::Kept) {
+                    ShowFallbackFaces(whole, codes);
+                }
                 MirrorSelection(change.selection ? *change.selection : AskSelection(), true);
                 return true;
             }
@@ -277,6 +282,27 @@ bool CCodeDialog::CharactersAdmit(const PendingChange& change) {
         m_characters.SetSel(end, end);
     }
     return m_characters.Admits(change.put);
+}
+
+void CCodeDialog::ShowFallbackFaces(bool whole, const CodeChange& codes) {
+    std::size_t first = 0;
+    std::size_t last = m_document.CharacterCount();
+    // The changed span is found by its codes; without a form there are none.
+    if (!whole && !Codes().empty()) {
+        first = m_document.CharacterAt(codes.begin);
+        // A character put in after another may have taken that one's face.
+        if (first > 0) {
+            first = m_document.CharacterOfByte(m_document.ByteOfCharacter(first - 1));
+        }
+        const std::size_t end = codes.begin + codes.codes.size();
+        last = end >= Codes().size() ? last : m_document.CharacterEnd(m_document.CharacterAt(end));
+    }
+    if (whole) {
+        m_fallback.Reset();
+    }
+    const std::size_t from = m_document.ByteOfCharacter(first);
+    const std::size_t to = m_document.ByteOfCharacter(last);
+    m_fallback.Apply(m_characters, first, std::string_view(Characters()).substr(from, to - from));
 }
 
 bool CCodeDialog::PutCharacters(const PendingChange& change) {

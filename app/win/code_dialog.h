@@ -13,6 +13,7 @@
 #include "textview/win/codes_box.h"
 #include "win/controls.h"
 #include "win/dialog.h"
+#include "win/font_fallback.h"
 #include "win/handles.h"
 
 class CCommonCharsDialog;
@@ -189,6 +190,10 @@ private:
     bool ShowCodes(const CodeChange& change);
     bool ShowWholeCodes();
     bool ShowCharacters(const std::wstring& text);
+    // The characters of a change that the box's font lacks, and those next
+    // to them, take a face that has them: the whole text, or the characters
+    // whose codes `codes` replaced and one either side.
+    void ShowFallbackFaces(bool whole, const CodeChange& codes);
     // The characters box takes its part of an applied change; false when it
     // did not.
     bool PutCharacters(const PendingChange& change);
@@ -210,6 +215,7 @@ private:
     int m_codeType = static_cast<int>(zentab::CodeType::QuWei);
     int m_radix = static_cast<int>(zentab::Radix::Decimal);
     CCharactersBox m_characters;
+    CFontFallback m_fallback;
     CCodesBox m_codes;
     HICON m_icon = nullptr;
     bool m_alwaysOnTop = true;

@@ -10,6 +10,9 @@
 //   switch     a switch of the code type at 4 MiB
 //   caret      a caret move at the end of 4 MiB, until its codes are
 //              selected and shown
+//   lacking:M  M MiB of prose (2 KB paragraphs) in which one character in
+//              ten is one that the boxes' font lacks (ẞ, 䶮, 😀, 𠮷), pasted:
+//              what the faces for them cost (not part of "all")
 //   limit:M    M MiB of prose (2 KB paragraphs, zone/position decimal)
 //              pasted: whether the window takes it, shows it whole in both
 //              boxes and follows a keystroke at its end (not part of "all")
@@ -27,9 +30,11 @@
 #include "app/win/code_dialog.h"
 #include "bench/prose_text.h"
 #include "bench/wine/window_bench.h"
+#include "render/lead_byte.h"
 #include "res/resource.h"
 #include "win/clipboard.h"
 #include "win/prompts.h"
+#include "win/text.h"
 
 namespace {
 
@@ -219,6 +224,26 @@ void PasteProse(Bench& bench, std::size_t mebibytes, std::size_t paragraph) {
     bench.Paste(name, ChineseProse(mebibytes * kMiB, paragraph), target);
 }
 
+// Prose with one character in ten replaced by one that the boxes' font lacks.
+std::string ProseLacking(std::size_t size) {
+    const std::string prose = ChineseProse(size, 2048);
+    const std::string lacking[] = {Narrow(L"\u1E9E"), Narrow(L"\u4DAE"), Narrow(L"\U0001F600"),
+                                   Narrow(L"\U00020BB7")};
+    std::string text;
+    text.reserve(prose.size() + prose.size() / 10);
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < prose.size();) {
+        const std::size_t length = CharacterLength(prose.data(), prose.size(), at);
+        if (length == 2 && ++count % 10 == 0) {
+            text += lacking[(count / 10) % 4];
+        } else {
+            text.append(prose, at, length);
+        }
+        at += length;
+    }
+    return text;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -246,6 +271,13 @@ int wmain(int argc, wchar_t** argv) {
     unsigned limit = 0;
     if (swscanf(chosen.c_str(), L"limit:%u", &limit) == 1)
         pastes.Limit(limit);
+    unsigned lacking = 0;
+    if (swscanf(chosen.c_str(), L"lacking:%u", &lacking) == 1) {
+        char name[64];
+        std::snprintf(name, sizeof name, "lacking %u MiB, one character in ten", lacking);
+        pastes.Paste(name, ProseLacking(lacking * kMiB), 0);
+        keys.Keystrokes("lacking", "end", -1, 30);
+    }
     if (wanted(L"paragraph")) {
         std::string text = UnpunctuatedParagraph(128 * 1024);
         pastes.Paste("paragraph: one 128 KB paragraph, no punctuation", text, 1500);

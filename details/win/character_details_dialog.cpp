@@ -9,6 +9,7 @@
 #include "render/text.h"
 #include "res/resource.h"
 #include "win/clipboard.h"
+#include "win/font_fallback.h"
 
 namespace {
 
@@ -59,13 +60,10 @@ BOOL CCharacterDetailsDialog::OnInitDialog() {
 
 void CCharacterDetailsDialog::OnDpiChanged() {
     // At least 48 pixels at 96 DPI; the face has every character of the code
-    // page. Windows has the ideographs of the further planes in SimSun-ExtB
-    // and colour emoji in Segoe UI Emoji, which SimSun lacks.
+    // page.
     m_glyphFont = PointFontForDpi(360, L"宋体", Dpi());
-    m_extensionFont = PointFontForDpi(360, L"SimSun-ExtB", Dpi());
-    m_emojiFont = PointFontForDpi(360, L"Segoe UI Emoji", Dpi());
     m_escapeFont = PointFontForDpi(150, L"宋体", Dpi());
-    m_panel.SetGlyphFonts({m_glyphFont, m_extensionFont, m_emojiFont, m_escapeFont});
+    m_panel.SetGlyphFonts({m_glyphFont, m_escapeFont});
 }
 
 void CCharacterDetailsDialog::Follow() {

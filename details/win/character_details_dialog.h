@@ -94,8 +94,6 @@ private:
     CDetailsSubject& m_subject;
     // Shared fonts for the window's DPI.
     CFontRef m_glyphFont;
-    CFontRef m_extensionFont;
-    CFontRef m_emojiFont;
     CFontRef m_escapeFont;
     CDetailsPanel m_panel;
     CEdit m_code;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "render/text.h"
+#include "win/font_fallback.h"
 
 namespace {
 
@@ -319,11 +320,11 @@ HFONT CDetailsPanel::GlyphFont() const {
     if (m_details.escaped) {
         return m_glyphFonts.escape;
     }
-    if (m_details.codePoint >= 0x1F000 && m_details.codePoint < 0x20000) {
-        return m_glyphFonts.emoji;
-    }
-    if (m_details.codePoint >= 0x20000 && m_details.codePoint < 0x40000) {
-        return m_glyphFonts.extension;
+    // A character that 宋体 lacks takes the first face that has it: on
+    // Windows SimSun-ExtB for the ideographs beyond the first plane and Segoe
+    // UI Emoji for emoji.
+    if (const wchar_t* face = CFontFallback::FaceFor(m_glyphFonts.common, m_details.codePoint)) {
+        return CFontFallback::FontIn(m_glyphFonts.common, face);
     }
     return m_glyphFonts.common;
 }

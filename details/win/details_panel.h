@@ -24,8 +24,6 @@ public:
     // The faces of the large glyph, for the window's DPI.
     struct GlyphFonts {
         HFONT common = nullptr;
-        HFONT extension = nullptr;  // the ideographs beyond the first plane
-        HFONT emoji = nullptr;
         HFONT escape = nullptr;  // an escape is several letters wide
     };
     void SetGlyphFonts(const GlyphFonts& fonts);

@@ -91,6 +91,71 @@ e2e_wait_for 'A D6D0 83368433 8135FE32 FE9F 9439FC36 ' text "$title" $IDC_CODES 
   fail "the GB 18030 codes of the typed characters"
 choose $IDC_TYPE_UNICODE $IDC_RADIX_HEX
 
+# Each character that the boxes' font lacks shows a glyph of a face that has
+# it, in the characters box, among the codes (the ASCII type copies it) and in
+# the details window, not the empty box of a character that no face has
+# (U+0378). The details window keeps the focus, so no caret blinks in a box.
+details="字符详情"
+choose $IDC_TYPE_ASCII $IDC_RADIX_HEX
+probe command "$title" $ID_CHARACTER_DETAILS
+e2e_wait_window "$details" || fail "the details window did not open"
+crop() {  # NAME X Y WIDTH HEIGHT
+  convert "$work/screen.png" -crop "$4x$5+$2+$3" +repage "$work/$1.png"
+}
+# Only the ink: the background, and in the codes box the selection's colour,
+# fall away (a pale glyph's ink is paler than the selection there).
+ink() {
+  local level=90%
+  [ "${1%%-*}" = codes ] && level=70%
+  convert "$work/$1.png" -colorspace gray -threshold $level "$work/ink-$1.png"
+}
+wait_glyph() {  # CHARACTER: the panel's first line shows it
+  for _ in $(seq 100); do
+    [ "$(probe text "$details" $IDC_DETAIL_PANEL 2>/dev/null | tr -d '\r' | sed -n 's/^字符\t//p')" = "$1" ] &&
+      return 0
+    sleep 0.1
+  done
+  return 1
+}
+glyphs=(sharp-s:ẞ ext-a:䶮 emoji:😀 ext-b:𠮷 none:$'\u0378')
+for entry in "${glyphs[@]}"; do
+  name=${entry%%:*} character=${entry#*:}
+  paste_command "$character"
+  e2e_wait_for "$character" text "$title" $IDC_CHARACTERS || fail "$name was not pasted"
+  e2e_wait_for "$character" text "$title" $IDC_CODES || fail "the codes do not copy $name"
+  wait_glyph "$character" || fail "the details do not show $name"
+  sleep 0.5
+  import -window root "$work/screen.png"
+  box=($(probe rect "$title" $IDC_CHARACTERS)) codes=($(probe rect "$title" $IDC_CODES))
+  # The glyph stands at the panel's top left, 60 of its 346 dialog units wide
+  # and 42 of its 157 high.
+  panel=($(probe rect "$details" $IDC_DETAIL_PANEL))
+  glyph=(${panel[0]} ${panel[1]} $((panel[0] + (panel[2] - panel[0]) * 60 / 346))
+         $((panel[1] + (panel[3] - panel[1]) * 42 / 157)))
+  crop "characters-$name" $((box[0] + 2)) $((box[1] + 2)) 40 24
+  crop "codes-$name" $((codes[0] + 2)) $((codes[1] + 2)) 40 24
+  crop "details-$name" "${glyph[0]}" "${glyph[1]}" $((glyph[2] - glyph[0])) $((glyph[3] - glyph[1]))
+done
+differs() {  # A B: more than a few pixels of ink apart
+  local count
+  ink "$1"
+  ink "$2"
+  count=$(compare -metric AE "$work/ink-$1.png" "$work/ink-$2.png" null: 2>&1 || true)
+  [ "$(printf '%.0f' "${count%% *}")" -gt 20 ]
+}
+# One row a place, the characters in the order above.
+for part in characters codes details; do
+  convert "$work/$part"-{sharp-s,ext-a,emoji,ext-b,none}.png -resize x48 +append "$work/row-$part.png"
+done
+convert "$work"/row-{characters,codes,details}.png -append -scale 200% "$screenshots/unicode-glyphs.png"
+empty=""
+for entry in "${glyphs[@]:0:4}"; do
+  for part in characters codes details; do
+    differs "$part-${entry%%:*}" "$part-none" || empty+=" ${entry#*:} ($part)"
+  done
+done
+[ -z "$empty" ] || fail "empty boxes instead of glyphs:$empty"
+
 e2e_click_close_box "$title"
 e2e_wait_exit
 echo "unicode: passed"

@@ -18,6 +18,7 @@
 #include "win/clipboard.h"
 #include "win/dpi.h"
 #include "win/edit_menu.h"
+#include "win/font_fallback.h"
 #include "win/handles.h"
 #include "win/text.h"
 
@@ -957,6 +958,14 @@ void TextView::PaintLine(HDC dc, size_t line, int y, COLORREF text, COLORREF sel
     const size_t selectionEnd = SelectionEnd();
     size_t selectedFrom = 0;  // in glyphs
     size_t selectedTo = 0;
+    // Characters the font lacks are drawn one by one in a face that has
+    // them, in the advance the layout gave them.
+    struct Lacking {
+        size_t glyph;
+        int x;
+        const wchar_t* face;
+    };
+    std::vector<Lacking> lacking;
     int x = 0;
     size_t end = l.start;
     for (; end < l.end && x <= FormatWidth(); end = m_layout.NextCharacter(end)) {
@@ -969,6 +978,13 @@ void TextView::PaintLine(HDC dc, size_t line, int y, COLORREF text, COLORREF sel
         if (end < selectionEnd)
             selectedTo = glyphs.size() + static_cast<size_t>(count);
         int width = Advance(end, x);
+        if (m_font && (units[0] >= 0x80)) {
+            const char32_t scalar =
+                count == 2 ? 0x10000 + ((units[0] - 0xD800) << 10) + (units[1] - 0xDC00) : units[0];
+            if (const wchar_t* face = CFontFallback::FaceFor(m_font, scalar)) {
+                lacking.push_back({glyphs.size(), x, face});
+            }
+        }
         // The two units of a character above U+FFFF are one glyph, one advance.
         glyphs.append(units, static_cast<size_t>(count));
         advances.push_back(width);
@@ -977,6 +993,12 @@ void TextView::PaintLine(HDC dc, size_t line, int y, COLORREF text, COLORREF sel
         x += width;
     }
     selectedTo = std::max(selectedTo, selectedFrom);
+    std::wstring shown = glyphs;
+    for (const Lacking& c : lacking) {
+        shown[c.glyph] = L' ';
+        if (c.glyph + 1 < shown.size() && advances[c.glyph + 1] == 0)
+            shown[c.glyph + 1] = L' ';
+    }
     int left = m_format.left;
     auto fillSelected = [&](int width) {
         RECT band{left, y, left + width, y + m_lineHeight};
@@ -991,13 +1013,21 @@ void TextView::PaintLine(HDC dc, size_t line, int y, COLORREF text, COLORREF sel
         if (selected)
             fillSelected(width);
         SetTextColor(dc, selected ? selectionText : text);
-        ExtTextOutW(dc, left, y, 0, nullptr, glyphs.data() + from, static_cast<UINT>(to - from),
+        ExtTextOutW(dc, left, y, 0, nullptr, shown.data() + from, static_cast<UINT>(to - from),
                     advances.data() + from);
         left += width;
     };
     segment(0, selectedFrom, false);
     segment(selectedFrom, selectedTo, true);
     segment(selectedTo, glyphs.size(), false);
+    for (const Lacking& c : lacking) {
+        const bool selected = c.glyph >= selectedFrom && c.glyph < selectedTo;
+        SetTextColor(dc, selected ? selectionText : text);
+        const size_t units = c.glyph + 1 < glyphs.size() && advances[c.glyph + 1] == 0 ? 2 : 1;
+        CFontFallback::DrawCharacter(dc, m_format.left + c.x, y,
+                                     std::wstring_view(glyphs).substr(c.glyph, units), m_font,
+                                     CFontFallback::FontIn(m_font, c.face));
+    }
     // A selected line break shows as a sliver, as in an edit box.
     if (selectionStart <= l.end && selectionEnd > l.end && !IsWrapped(line) && l.end < Size())
         fillSelected(std::max(Scaled(2), m_layout.TabWidth() / 16));

@@ -61,11 +61,11 @@ protected:
     }
 };
 
-TEST_F(CharactersBox, IsTheNewestRichEditInPlainTextWithoutALimit) {
+TEST_F(CharactersBox, IsTheNewestRichEditInRichTextWithoutALimit) {
     wchar_t name[32] = {};
     GetClassNameW(Box(), name, 32);
     EXPECT_EQ(_wcsicmp(name, MSFTEDIT_CLASS), 0) << name;
-    EXPECT_NE(SendMessageW(Box(), EM_GETTEXTMODE, 0, 0) & TM_PLAINTEXT, 0);
+    EXPECT_NE(SendMessageW(Box(), EM_GETTEXTMODE, 0, 0) & TM_RICHTEXT, 0);
     // The rich edit's default limit would stop at 32K characters.
     std::wstring many;
     for (int line = 0; line < 1000; ++line) many += std::wstring(38, L'\u4E2D') + L"\r\n";
@@ -143,7 +143,7 @@ TEST_F(CharactersBox, ALongTextGivesWayAsInAnEditBox) {
     EXPECT_EQ(GetFocus(), Box());
     EXPECT_EQ(GetNextDlgTabItem(Main().m_hWnd, Box(), FALSE), Control(IDC_CODES));
     EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(Box(), WM_GETFONT, 0, 0)), font);
-    EXPECT_NE(SendMessageW(Box(), EM_GETTEXTMODE, 0, 0) & TM_PLAINTEXT, 0);
+    EXPECT_NE(SendMessageW(Box(), EM_GETTEXTMODE, 0, 0) & TM_RICHTEXT, 0);
     RECT after{};
     GetWindowRect(Box(), &after);
     EXPECT_TRUE(EqualRect(&before, &after));
