@@ -130,8 +130,8 @@ private:
     // and before the parent hears of it, `keep` becomes what the box can
     // undo (taken back already when `undone`). False when cancelled or when
     // no control could be made, with the box as it was and `keep` untouched.
-    bool PutLongEdit(size_t begin, size_t end, const std::wstring& inserted,
-                     size_t selectionStart, size_t selectionEnd, LongEdit& keep, bool undone);
+    bool PutLongEdit(size_t begin, size_t end, const std::wstring& inserted, size_t selectionStart,
+                     size_t selectionEnd, LongEdit& keep, bool undone);
     // Takes back the last long edit, or with `redo` makes it again after it
     // was taken back, the same way it was made; false when there is none
     // to take back or to make again, and the control's own undo then serves.

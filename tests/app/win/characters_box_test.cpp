@@ -439,8 +439,11 @@ protected:
         CharactersBox::SetUp();
         for (int line = 0; line < 1000; ++line) middle += std::wstring(38, L'\u6587') + L"\r\n";
         before = L"ab\r\n" + middle + L"cd";
-        SetBoxText(before.c_str());
+        PutText(before);
+        Command(ID_PASTE_CHARACTERS);
+        ASSERT_TRUE(Main().Characters() == Narrow(before));
         codes = Text(IDC_CODES);
+        ASSERT_FALSE(codes.empty());
         SetFocus(Box());
     }
     OpenMenu ChooseFromMenu(bool undo) {
