@@ -72,8 +72,8 @@ public:
 
     // During a change notice: the edit it reports, when the box can know it
     // surely from the message that made it (typing, Backspace, Delete, a cut
-    // or a paste, EM_REPLACESEL); nothing when it cannot (undo, a drop, an
-    // input method's composition).
+    // or a paste, EM_REPLACESEL, the undo of a long edit); nothing when it
+    // cannot (the control's own undo, a drop, an input method's composition).
     const std::optional<Edit>& LastEdit() const { return m_lastEdit; }
 
 protected:
