@@ -143,7 +143,7 @@ bool CRichEdit::OnMessage(Message& m) {
         case EM_REPLACESEL: {
             const auto* text = reinterpret_cast<const wchar_t*>(m.lParam);
             const std::wstring held = WithCrLfBreaks(text ? text : L"");
-            if (AdmitsOrTells(held) && !ReplaceLongSelection(held)) {
+            if (AdmitsOrTells(held) && !ReplaceLongSelection(held, m.wParam != FALSE)) {
                 RunEdit(EditKind::Insertion);
             }
             return true;
@@ -647,7 +647,7 @@ bool CRichEdit::AdmitsOrTells(const std::wstring& inserted) {
     return false;
 }
 
-bool CRichEdit::ReplaceLongSelection(const std::wstring& inserted) {
+bool CRichEdit::ReplaceLongSelection(const std::wstring& inserted, bool undoable) {
     if (GetStyle() & ES_READONLY) {
         return false;
     }
@@ -666,12 +666,13 @@ bool CRichEdit::ReplaceLongSelection(const std::wstring& inserted) {
     LongEdit undo{m_breaks.ToOuter(start), WithCrLfBreaks(InnerText(start, end)), inserted,
                   m_breaks.ToOuter(start), m_breaks.ToOuter(end)};
     const size_t caret = undo.begin + inserted.size();
-    PutLongEdit(undo.begin, m_breaks.ToOuter(end), inserted, caret, caret, undo, false);
+    PutLongEdit(undo.begin, m_breaks.ToOuter(end), inserted, caret, caret,
+                undoable ? &undo : nullptr, false);
     return true;
 }
 
 bool CRichEdit::PutLongEdit(size_t begin, size_t end, const std::wstring& inserted,
-                            size_t selectionStart, size_t selectionEnd, LongEdit& keep,
+                            size_t selectionStart, size_t selectionEnd, LongEdit* keep,
                             bool undone) {
     const size_t length = InnerState().length;
     // A copy: `inserted` may be part of `keep`.
@@ -698,8 +699,10 @@ bool CRichEdit::PutLongEdit(size_t begin, size_t end, const std::wstring& insert
         m_lastEdit = std::move(edit);
         // Before the parent hears of it: a refusal that puts the old text
         // back makes it stale.
-        m_longEdit = std::move(keep);
-        m_longEditUndone = undone;
+        if (keep) {
+            m_longEdit = std::move(*keep);
+            m_longEditUndone = undone;
+        }
     }
     // The parent hears of it as of any edit; a box that did not take the
     // whole text reports no edit, and the parent compares.
@@ -724,10 +727,10 @@ bool CRichEdit::UndoLongEdit(bool redo) {
     if (redo) {
         const size_t caret = kept.begin + kept.inserted.size();
         done = PutLongEdit(kept.begin, kept.begin + kept.removed.size(), kept.inserted, caret,
-                           caret, kept, false);
+                           caret, &kept, false);
     } else {
         done = PutLongEdit(kept.begin, kept.begin + kept.inserted.size(), kept.removed,
-                           kept.selectionStart, kept.selectionEnd, kept, true);
+                           kept.selectionStart, kept.selectionEnd, &kept, true);
     }
     if (!done) {
         // Cancelled: the text is as it was, and so is what it can undo.

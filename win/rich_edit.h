@@ -113,8 +113,8 @@ private:
     // edit reported as the control's own would be; a long rest goes in a
     // piece at a time, and Escape then cancels the edit. False when the edit
     // is left to the control. The new control has nothing to undo, so the
-    // box keeps what the edit took out, for one undo of its own.
-    bool ReplaceLongSelection(const std::wstring& inserted);
+    // box keeps what an `undoable` edit took out, for one undo of its own.
+    bool ReplaceLongSelection(const std::wstring& inserted, bool undoable = true);
     // A long edit, in CR LF units: where it began, what it took out and
     // put in, and the selection before it.
     struct LongEdit {
@@ -127,11 +127,12 @@ private:
     // The CR LF span [begin, end) replaced with `inserted` in a new control,
     // then [selectionStart, selectionEnd) selected, and the edit announced
     // as the control's own would be. Once the box holds the whole new text,
-    // and before the parent hears of it, `keep` becomes what the box can
-    // undo (taken back already when `undone`). False when cancelled or when
-    // no control could be made, with the box as it was and `keep` untouched.
+    // and before the parent hears of it, `keep`, if any, becomes what the
+    // box can undo (taken back already when `undone`). False when cancelled
+    // or when no control could be made, with the box as it was and `keep`
+    // untouched.
     bool PutLongEdit(size_t begin, size_t end, const std::wstring& inserted, size_t selectionStart,
-                     size_t selectionEnd, LongEdit& keep, bool undone);
+                     size_t selectionEnd, LongEdit* keep, bool undone);
     // Takes back the last long edit, or with `redo` makes it again after it
     // was taken back, the same way it was made; false when there is none
     // to take back or to make again, and the control's own undo then serves.
