@@ -145,7 +145,7 @@ bool CRichEdit::OnMessage(Message& m) {
         case EM_REPLACESEL: {
             const auto* text = reinterpret_cast<const wchar_t*>(m.lParam);
             const std::wstring held = WithCrLfBreaks(text ? text : L"");
-            if (AdmitsOrTells(held) && !ReplaceLongSelection(held)) {
+            if (AdmitsOrTells(held) && !ReplaceLongSelection(held, m.wParam != FALSE)) {
                 RunEdit(EditKind::Insertion);
             }
             return true;
@@ -200,6 +200,12 @@ bool CRichEdit::OnMessage(Message& m) {
                 Cut();
                 return true;
             }
+            // The control has nothing to undo of a long edit that left a new
+            // control in its place; the box keeps it.
+            if (control && !shift && (m.wParam == 'Z' || m.wParam == 'Y') &&
+                UndoLongEdit(m.wParam == 'Y')) {
+                return true;
+            }
             if (m.wParam == VK_BACK || m.wParam == VK_DELETE) {
                 // With a selection, every form of either key deletes just it.
                 if (!ReplaceLongSelection(std::wstring())) {
@@ -213,8 +219,21 @@ bool CRichEdit::OnMessage(Message& m) {
         case WM_UNDO:
         case EM_UNDO:
         case EM_REDO:
-            RunEdit(std::nullopt);
+            if (UndoLongEdit(m.message == EM_REDO)) {
+                m.result = TRUE;
+            } else {
+                RunEdit(std::nullopt);
+            }
             return true;
+        case EM_CANUNDO:
+            m.result = CanUndo();
+            return true;
+        case EM_CANREDO:
+            if (m_longEdit && m_longEditUndone && !(GetStyle() & ES_READONLY)) {
+                m.result = TRUE;
+                return true;
+            }
+            break;
         case WM_IME_STARTCOMPOSITION:
             PlaceComposition();
             [[fallthrough]];
@@ -373,7 +392,7 @@ void CRichEdit::ShowContextMenu(LPARAM lParam) {
     const size_t length = InnerState().length;
     const bool all = range.cpMin == 0 && static_cast<size_t>(range.cpMax) >= length;
     EditMenuState state;
-    state.undo = CallSuper(EM_CANUNDO) != FALSE;
+    state.undo = CanUndo();
     state.cut = state.copy = state.clear = selected;
     state.paste = IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
     state.selectAll = length > 0 && !all;
@@ -448,6 +467,7 @@ void CRichEdit::RunSetText(Message& m) {
     m_settingText = false;
     m_breaks.AssignCrLf(held);
     m_lastEdit.reset();
+    m_longEdit.reset();
     EndEdit();
 }
 
@@ -531,6 +551,7 @@ bool CRichEdit::TakeReplacement() {
     }
     m_breaks = std::move(breaks);
     m_lastEdit.reset();
+    m_longEdit.reset();
     if (focused) {
         ::SetFocus(m_hWnd);
     }
@@ -628,7 +649,7 @@ bool CRichEdit::AdmitsOrTells(const std::wstring& inserted) {
     return false;
 }
 
-bool CRichEdit::ReplaceLongSelection(const std::wstring& inserted) {
+bool CRichEdit::ReplaceLongSelection(const std::wstring& inserted, bool undoable) {
     if (GetStyle() & ES_READONLY) {
         return false;
     }
@@ -643,26 +664,47 @@ bool CRichEdit::ReplaceLongSelection(const std::wstring& inserted) {
     if (removed < kLongText || removed * removed < std::uint64_t{kLongText} * remaining) {
         return false;
     }
-    Edit edit{m_breaks.ToOuter(start), m_breaks.ToOuter(end), inserted, 0, 0, 0};
-    std::wstring text = WithCrLfBreaks(InnerText(0, start));
+    // Read before the control that holds it goes.
+    LongEdit undo{m_breaks.ToOuter(start), WithCrLfBreaks(InnerText(start, end)), inserted,
+                  m_breaks.ToOuter(start), m_breaks.ToOuter(end)};
+    const size_t caret = undo.begin + inserted.size();
+    PutLongEdit(undo.begin, m_breaks.ToOuter(end), inserted, caret, caret,
+                undoable ? &undo : nullptr, false);
+    return true;
+}
+
+bool CRichEdit::PutLongEdit(size_t begin, size_t end, const std::wstring& inserted,
+                            size_t selectionStart, size_t selectionEnd, LongEdit* keep,
+                            bool undone) {
+    const size_t length = InnerState().length;
+    // A copy: `inserted` may be part of `keep`.
+    Edit edit{begin, end, inserted, 0, 0, 0};
+    std::wstring text = WithCrLfBreaks(InnerText(0, m_breaks.ToInner(begin)));
     text += inserted;
-    text += WithCrLfBreaks(InnerText(end, state.length));
+    text += WithCrLfBreaks(InnerText(m_breaks.ToInner(end), length));
     BeginEdit(std::nullopt);
     if (!PutInNewControl(text)) {
         // Cancelled, or no control to be had: the box stays as it was.
         EndEdit();
-        return true;
+        return false;
     }
     m_breaks.AssignCrLf(text);
-    const size_t caret = edit.begin + inserted.size();
-    const auto innerCaret = static_cast<LPARAM>(m_breaks.ToInner(caret));
-    CallSuper(EM_SETSEL, static_cast<WPARAM>(innerCaret), innerCaret);
+    CallSuper(EM_SETSEL, static_cast<WPARAM>(m_breaks.ToInner(selectionStart)),
+              static_cast<LPARAM>(m_breaks.ToInner(selectionEnd)));
     CallSuper(EM_SCROLLCARET);
     edit.length = TextLength();
-    edit.selectionStart = edit.selectionEnd = caret;
+    edit.selectionStart = selectionStart;
+    edit.selectionEnd = selectionEnd;
     m_lastEdit.reset();
+    m_longEdit.reset();
     if (edit.length == text.size()) {
         m_lastEdit = std::move(edit);
+        // Before the parent hears of it: a refusal that puts the old text
+        // back makes it stale.
+        if (keep) {
+            m_longEdit = std::move(*keep);
+            m_longEditUndone = undone;
+        }
     }
     // The parent hears of it as of any edit; a box that did not take the
     // whole text reports no edit, and the parent compares.
@@ -674,6 +716,36 @@ bool CRichEdit::ReplaceLongSelection(const std::wstring& inserted) {
     m_selectionMoved = true;
     EndEdit();
     return true;
+}
+
+bool CRichEdit::UndoLongEdit(bool redo) {
+    if (!m_longEdit || m_longEditUndone != redo || (GetStyle() & ES_READONLY)) {
+        return false;
+    }
+    // Held aside while the new control takes the box's place.
+    LongEdit kept = std::move(*m_longEdit);
+    m_longEdit.reset();
+    bool done = false;
+    if (redo) {
+        const size_t caret = kept.begin + kept.inserted.size();
+        done = PutLongEdit(kept.begin, kept.begin + kept.removed.size(), kept.inserted, caret,
+                           caret, &kept, false);
+    } else {
+        done = PutLongEdit(kept.begin, kept.begin + kept.inserted.size(), kept.removed,
+                           kept.selectionStart, kept.selectionEnd, &kept, true);
+    }
+    if (!done) {
+        // Cancelled: the text is as it was, and so is what it can undo.
+        m_longEdit = std::move(kept);
+    }
+    return true;
+}
+
+bool CRichEdit::CanUndo() const {
+    if (m_longEdit && !m_longEditUndone && !(GetStyle() & ES_READONLY)) {
+        return true;
+    }
+    return CallSuper(EM_CANUNDO) != FALSE;
 }
 
 bool CRichEdit::PutInNewControl(const std::wstring& text) {
@@ -719,6 +791,8 @@ void CRichEdit::OnChange() {
         return;
     }
     m_lastEdit.reset();
+    // Any other edit leaves the text that a long edit's undo would fit.
+    m_longEdit.reset();
     EditState after = InnerState();
     std::optional<InnerEdit> edit;
     if (m_editDepth > 0 && m_editKind) {

@@ -72,8 +72,8 @@ public:
 
     // During a change notice: the edit it reports, when the box can know it
     // surely from the message that made it (typing, Backspace, Delete, a cut
-    // or a paste, EM_REPLACESEL); nothing when it cannot (undo, a drop, an
-    // input method's composition).
+    // or a paste, EM_REPLACESEL, the undo of a long edit); nothing when it
+    // cannot (the control's own undo, a drop, an input method's composition).
     const std::optional<Edit>& LastEdit() const { return m_lastEdit; }
 
 protected:
@@ -112,8 +112,32 @@ private:
     // (CR LF text) in place of the selection, the caret after it, and the
     // edit reported as the control's own would be; a long rest goes in a
     // piece at a time, and Escape then cancels the edit. False when the edit
-    // is left to the control. Such an edit cannot be undone.
-    bool ReplaceLongSelection(const std::wstring& inserted);
+    // is left to the control. The new control has nothing to undo, so the
+    // box keeps what an `undoable` edit took out, for one undo of its own.
+    bool ReplaceLongSelection(const std::wstring& inserted, bool undoable = true);
+    // A long edit, in CR LF units: where it began, what it took out and
+    // put in, and the selection before it.
+    struct LongEdit {
+        size_t begin;
+        std::wstring removed;
+        std::wstring inserted;
+        size_t selectionStart;
+        size_t selectionEnd;
+    };
+    // The CR LF span [begin, end) replaced with `inserted` in a new control,
+    // then [selectionStart, selectionEnd) selected, and the edit announced
+    // as the control's own would be. Once the box holds the whole new text,
+    // and before the parent hears of it, `keep`, if any, becomes what the
+    // box can undo (taken back already when `undone`). False when cancelled
+    // or when no control could be made, with the box as it was and `keep`
+    // untouched.
+    bool PutLongEdit(size_t begin, size_t end, const std::wstring& inserted, size_t selectionStart,
+                     size_t selectionEnd, LongEdit* keep, bool undone);
+    // Takes back the last long edit, or with `redo` makes it again after it
+    // was taken back, the same way it was made; false when there is none
+    // to take back or to make again, and the control's own undo then serves.
+    bool UndoLongEdit(bool redo);
+    bool CanUndo() const;
     // `text` (CR LF text) as the whole text of a new control in the box's
     // place; false, with the box as it was, when cancelled or when no
     // control could be made.
@@ -128,6 +152,11 @@ private:
     void PlaceComposition();
 
     std::unique_ptr<CRichEdit> m_twin;
+    // The last long edit, for one undo; any other edit of the text makes it
+    // stale.
+    std::optional<LongEdit> m_longEdit;
+    // Whether it was taken back, and can be made again.
+    bool m_longEditUndone = false;
     ParagraphBreaks m_breaks;
     std::optional<Edit> m_lastEdit;
     DWORD m_margins = 0;

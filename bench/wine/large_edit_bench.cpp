@@ -7,6 +7,10 @@
 //   delete:M     the same at M MiB only
 //   most:M       the last three quarters of M MiB deleted: the time and the
 //                longest time without answering
+//   undo         select all and Delete at 1 MiB and at 4 MiB of prose, then
+//                Ctrl+Z: the time until both boxes show the old text again,
+//                and the longest time without answering
+//   undo:M       the same at M MiB only
 //   answer       the longest time without answering while a 128 KB paragraph
 //                without punctuation, one of prose, and 4 MiB of prose, are
 //                pasted
@@ -146,6 +150,43 @@ void DeleteMostOf(CCodeDialog& main, std::size_t mebibytes) {
         "answering %.0f ms; left %ld units, %zu bytes in the owner\n",
         mebibytes, before, took, watcher.Longest() * 1000, Units(main, IDC_CHARACTERS),
         main.Characters().size());
+}
+
+// Select all and Delete, then Ctrl+Z: the old text goes back into a new
+// control a piece at a time.
+void UndoDelete(CCodeDialog& main, std::size_t mebibytes) {
+    const std::string text = ChineseProse(mebibytes * kMiB, 2048);
+    Load(main, text);
+    const long units = Units(main, IDC_CHARACTERS);
+    const long codes = Units(main, IDC_CODES);
+    HWND box = main.GetDlgItem(IDC_CHARACTERS);
+    SetFocus(box);
+    SendMessageW(box, EM_SETSEL, 0, -1);
+    SendMessageW(box, WM_KEYDOWN, VK_DELETE, 1);
+    SendMessageW(box, WM_KEYUP, VK_DELETE, 0xC0000001);
+    Pump();
+    PaintNow(main.m_hWnd);
+    box = main.GetDlgItem(IDC_CHARACTERS);
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    Watcher watcher(main.m_hWnd);
+    double start = Now();
+    SendMessageW(box, WM_KEYDOWN, 'Z', 1);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    SendMessageW(box, WM_KEYUP, 'Z', 0xC0000001);
+    Pump();
+    PaintNow(main.m_hWnd);
+    double took = Milliseconds(start);
+    watcher.Stop();
+    const bool back = Units(main, IDC_CHARACTERS) == units && Units(main, IDC_CODES) == codes &&
+                      main.Characters() == text;
+    std::printf(
+        "undo select all and delete at %zu MiB (%ld units): %.0f ms, longest without answering "
+        "%.0f ms (target 200 ms); old text and codes %s\n",
+        mebibytes, units, took, watcher.Longest() * 1000, back ? "back" : "NOT BACK");
 }
 
 void Answering(CCodeDialog& main, const char* name, const std::string& text) {
@@ -289,6 +330,11 @@ int wmain(int argc, wchar_t** argv) {
             SelectAllAndDelete(*main, 4);
         } else if (swscanf(name.c_str(), L"delete:%u", &mebibytes) == 1) {
             SelectAllAndDelete(*main, mebibytes);
+        } else if (name == L"undo") {
+            UndoDelete(*main, 1);
+            UndoDelete(*main, 4);
+        } else if (swscanf(name.c_str(), L"undo:%u", &mebibytes) == 1) {
+            UndoDelete(*main, mebibytes);
         } else if (swscanf(name.c_str(), L"most:%u", &mebibytes) == 1) {
             DeleteMostOf(*main, mebibytes);
         } else if (name == L"answer") {

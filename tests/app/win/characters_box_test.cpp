@@ -430,6 +430,120 @@ TEST_F(CharactersBox, ALongRestGoesInPiecesAndEscapeCancelsTheEdit) {
     EXPECT_EQ(GetFocus(), Box());
 }
 
+// The new control that a long edit leaves has nothing to undo; the box
+// keeps what the edit took out, and one undo puts it back the same way, as
+// the window's edit of the box, with the codes and the selection as before.
+class LongEditUndo : public CharactersBox {
+protected:
+    void SetUp() override {
+        CharactersBox::SetUp();
+        for (int line = 0; line < 1000; ++line) middle += std::wstring(38, L'\u6587') + L"\r\n";
+        before = L"ab\r\n" + middle + L"cd";
+        PutText(before);
+        Command(ID_PASTE_CHARACTERS);
+        ASSERT_TRUE(Main().Characters() == Narrow(before));
+        codes = Text(IDC_CODES);
+        ASSERT_FALSE(codes.empty());
+        SetFocus(Box());
+    }
+    OpenMenu ChooseFromMenu(bool undo) {
+        auto open = [&] {
+            SendMessageW(Box(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Box()),
+                         MAKELPARAM(-1, -1));
+        };
+        const UINT id = UndoId(ReadOpenMenu(open));
+        return ReadOpenMenu(open, undo ? id : 0);
+    }
+    static UINT UndoId(const OpenMenu& menu) { return menu.Has(EM_UNDO) ? EM_UNDO : WM_UNDO; }
+    void ExpectBefore(DWORD start, DWORD end) {
+        EXPECT_TRUE(BoxText() == before);
+        EXPECT_TRUE(Main().Characters() == Narrow(before));
+        EXPECT_TRUE(Text(IDC_CODES) == codes);
+        EXPECT_EQ(Selection(), std::make_pair(start, end));
+        EXPECT_EQ(Main().Selection().start, std::size_t{start});
+        EXPECT_EQ(Main().Selection().end, std::size_t{end});
+        EXPECT_EQ(GetFocus(), Box());
+    }
+
+    std::wstring middle;
+    std::wstring before;
+    std::string codes;
+};
+
+TEST_F(LongEditUndo, SelectAllDeleteIsUndoneAndRedoneWithTheKeys) {
+    const auto all = static_cast<DWORD>(before.size());
+    Select(0, all);
+    PressKey(VK_DELETE);
+    ASSERT_EQ(BoxText(), L"");
+    ASSERT_EQ(Main().Characters(), "");
+    EXPECT_NE(SendMessageW(Box(), EM_CANUNDO, 0, 0), 0);
+    PressKey('Z', true);
+    ExpectBefore(0, all);
+    // Followed from the box's report, not found by comparing the texts.
+    EXPECT_TRUE(Inside().Characters().LastEditHint().has_value());
+    EXPECT_NE(SendMessageW(Box(), EM_CANREDO, 0, 0), 0);
+    PressKey('Y', true);
+    EXPECT_EQ(BoxText(), L"");
+    EXPECT_EQ(Main().Characters(), "");
+    EXPECT_EQ(Text(IDC_CODES), "");
+    PressKey('Z', true);
+    ExpectBefore(0, all);
+}
+
+TEST_F(LongEditUndo, ACutIsUndoneFromTheMenu) {
+    const auto from = static_cast<DWORD>(4);
+    const auto to = static_cast<DWORD>(4 + middle.size());
+    Select(from, to);
+    PressKey('X', true);
+    ASSERT_EQ(BoxText(), L"ab\r\ncd");
+    OpenMenu menu = ChooseFromMenu(true);
+    EXPECT_TRUE(menu.Enabled(UndoId(menu)));
+    PumpMessages();
+    ExpectBefore(from, to);
+    // The text is the clipboard's still.
+    EXPECT_EQ(WindowText(Box()).substr(4, middle.size()), middle);
+}
+
+// A later edit is the control's own to undo, and the control's undo stops
+// where the long edit left a new control.
+TEST_F(LongEditUndo, ALaterEditIsUndoneAloneAndTheLongOneStays) {
+    Select(4, static_cast<DWORD>(4 + middle.size()));
+    PressKey(VK_DELETE);
+    TypeText(Box(), "x");
+    PumpMessages();
+    ASSERT_EQ(BoxText(), L"ab\r\nxcd");
+    PressKey('Z', true);
+    EXPECT_EQ(BoxText(), L"ab\r\ncd");
+    EXPECT_EQ(Main().Characters(), "ab\r\ncd");
+    EXPECT_EQ(SendMessageW(Box(), EM_CANUNDO, 0, 0), 0);
+    PressKey('Z', true);
+    EXPECT_EQ(BoxText(), L"ab\r\ncd");
+    EXPECT_EQ(Main().Characters(), "ab\r\ncd");
+    EXPECT_EQ(Text(IDC_CODES), Main().Codes());
+    OpenMenu menu = ChooseFromMenu(false);
+    EXPECT_FALSE(menu.Enabled(UndoId(menu)));
+}
+
+// The old text goes back into a twin a piece at a time; Escape meanwhile
+// leaves the box as the deletion left it, still able to undo it.
+TEST_F(LongEditUndo, EscapeDuringTheUndoKeepsTheDeletion) {
+    const auto all = static_cast<DWORD>(before.size());
+    Select(0, all);
+    PressKey(VK_DELETE);
+    ASSERT_EQ(BoxText(), L"");
+    {
+        EscapeAtFirstProgress progress(Box());
+        PressKey('Z', true);
+        PumpMessages();
+        EXPECT_EQ(progress.box, nullptr) << "no progress while the old text went in";
+    }
+    EXPECT_EQ(BoxText(), L"");
+    EXPECT_EQ(Main().Characters(), "");
+    EXPECT_EQ(Text(IDC_CODES), "");
+    PressKey('Z', true);
+    ExpectBefore(0, all);
+}
+
 TEST_F(CharactersBox, PastesOnlyText) {
     SetBoxText(L"keep");
     Select(4, 4);
