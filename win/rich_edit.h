@@ -81,6 +81,10 @@ protected:
     // An edit of the box's own, such as a key's line break: as EM_REPLACESEL,
     // undoable, with its change notice and its edit known.
     void ReplaceSelection(const std::wstring& text);
+    // Takes back the last long edit, or with `redo` makes it again after it
+    // was taken back, the same way it was made; false when there is none
+    // to take back or to make again, and the control's own undo then serves.
+    bool UndoLongEdit(bool redo);
 
 private:
     EditState InnerState() const;
@@ -133,10 +137,6 @@ private:
     // untouched.
     bool PutLongEdit(size_t begin, size_t end, const std::wstring& inserted, size_t selectionStart,
                      size_t selectionEnd, LongEdit* keep, bool undone);
-    // Takes back the last long edit, or with `redo` makes it again after it
-    // was taken back, the same way it was made; false when there is none
-    // to take back or to make again, and the control's own undo then serves.
-    bool UndoLongEdit(bool redo);
     bool CanUndo() const;
     // `text` (CR LF text) as the whole text of a new control in the box's
     // place; false, with the box as it was, when cancelled or when no

@@ -60,7 +60,10 @@ bool CCharactersBox::OnMessage(Message& m) {
         }
         case WM_UNDO:
         case EM_UNDO:
-            Undo();
+            // A long edit that left a new control is the box's to take back.
+            if (!UndoLongEdit(false)) {
+                Undo();
+            }
             m.result = TRUE;
             return true;
         case Reflected(WM_COMMAND):
@@ -72,7 +75,9 @@ bool CCharactersBox::OnMessage(Message& m) {
         case WM_KEYDOWN:
             if (m.wParam == 'Z' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_SHIFT) >= 0 &&
                 GetKeyState(VK_MENU) >= 0) {
-                Undo();
+                if (!UndoLongEdit(false)) {
+                    Undo();
+                }
                 return true;
             }
             if (m.wParam == VK_RETURN) {
