@@ -385,15 +385,17 @@ ZENTAB_INLINE std::size_t FourBytePieceOf(const FormTable& form, const unsigned 
     copied = false;
     if (Type == CodeType::Unicode) {
         // Two fields in the BMP, three above it.
+        // Above the BMP exactly where the code is (the length waits on no
+        // lookup).
         const std::uint32_t s = ScalarOfLinear(linear);
-        const std::uint32_t above = s >= 0x10000;
+        const std::uint32_t above = linear >= gb18030::kSupplementaryBase;
         const std::uint32_t shift = 8 * above;
         return PutFields(form, {s >> (8 + shift), s >> shift, s, 0}, 2 + above, out);
     }
     if (Type == CodeType::Utf16) {
         // One unit low byte first, or a surrogate pair.
         const std::uint32_t s = ScalarOfLinear(linear);
-        const std::uint32_t above = MaskOf(s >= 0x10000);
+        const std::uint32_t above = MaskOf(linear >= gb18030::kSupplementaryBase);
         const std::uint32_t first = Select(above, 0xD800 + ((s - 0x10000) >> 10), s);
         const std::uint32_t low = 0xDC00 + ((s - 0x10000) & 0x3FF);
         return PutFields(form, {first, first >> 8, low, low >> 8}, 2 + (above & 2), out);
@@ -417,7 +419,7 @@ ZENTAB_INLINE std::size_t FourBytePieceOf(const FormTable& form, const unsigned 
         // whose code has two bytes (or for a lone surrogate, copied).
         const std::uint32_t unit = linear - gb18030::kPrivateBase;
         const std::uint32_t isPrivate = MaskOf(unit < 0x10000);
-        if (ZENTAB_LIKELY(!(isPrivate && zentab::IsSurrogate(unit)))) {
+        if (ZENTAB_LIKELY(!(isPrivate & MaskOf(zentab::IsSurrogate(unit))))) {
             const std::uint32_t two = Lookups().twoByteCodes[unit & 0xFFFF];
             return PutFields(
                 form, {Select(isPrivate, two >> 8, b[0]), Select(isPrivate, two, b[1]), b[2], b[3]},
@@ -427,7 +429,7 @@ ZENTAB_INLINE std::size_t FourBytePieceOf(const FormTable& form, const unsigned 
     if (Type == CodeType::Big5) {
         // Area 0 is no BIG-5 pair: the stand-in where there is no area.
         const std::uint32_t s = ScalarOfLinear(linear);
-        const std::uint32_t area = MaskOf(s < 0x10000 && !zentab::IsSurrogate(s));
+        const std::uint32_t area = MaskOf((s < 0x10000) & !zentab::IsSurrogate(s));
         const std::uint8_t* pair = Big5Areas()[s & area];
         if (zentab::IsBig5Pair(pair[0], pair[1])) {
             return PutFields(form, {pair[0], pair[1], 0, 0}, 2, out);
@@ -471,6 +473,33 @@ std::size_t FourBytePiece(const FormTable& form, const unsigned char* b, std::ui
     return WithType(form.form.type, [&](auto type) {
         return FourBytePieceOf<decltype(type)::value>(form, b, linear, out, copied);
     });
+}
+
+// A bit for every four-byte code below the supplementary planes whose
+// character has a BIG-5 code (bit c & 7 of byte c >> 3 for linear index c):
+// almost none has, so the BIG-5 type copies the rest as the types of code
+// page 936's bytes do. Built on first use.
+constexpr std::uint32_t kBig5Codes = gb18030::kPrivateBase + 0x10000;
+struct Big5Bits {
+    std::uint8_t bits[kBig5Codes / 8 + 1];
+    Big5Bits() : bits() {
+        for (std::uint32_t linear = 0; linear < kBig5Codes; ++linear) {
+            const std::uint32_t s = ScalarOfLinear(linear);
+            if (zentab::IsSurrogate(s)) {
+                continue;
+            }
+            const std::uint8_t* pair = Big5Areas()[s];
+            if (zentab::IsBig5Pair(pair[0], pair[1])) {
+                bits[linear >> 3] |= static_cast<std::uint8_t>(1u << (linear & 7));
+            }
+        }
+    }
+};
+// Whether the character of a defined four-byte code has a BIG-5 code.
+ZENTAB_INLINE bool HasBig5Code(std::uint32_t linear) {
+    static const Big5Bits* const table = new Big5Bits;
+    const std::uint32_t at = std::min(linear, kBig5Codes);  // the last bit is clear
+    return (table->bits[at >> 3] >> (at & 7) & 1u) != 0;
 }
 
 // What starts at `b`, with `available` bytes there: 1, 2 or 4 bytes (then
@@ -627,6 +656,44 @@ struct Cursor {
     CodeGroup* group;
 };
 
+// What the common loop learns of a four-byte character: the length of its
+// piece and whether the piece is the character itself; 0 for an undefined
+// pair.
+constexpr unsigned kFourLength = 0x7F;
+constexpr unsigned kFourCopied = 0x80;
+
+// The four bytes at `b` copied to `out` where they are a defined character.
+ZENTAB_INLINE unsigned CopyFour(const unsigned char* b, char* out) {
+    std::memcpy(out, b, 4);
+    return DefinedFour(b) != kNotFour ? 4 | kFourCopied : 0;
+}
+
+// The piece of the four bytes at `b` at `out` where they are a defined
+// character. A call of its own: inlined, its work would take registers from
+// the loop's pairs, which are most of any text.
+template <CodeType Type>
+ZENTAB_NOINLINE unsigned WriteFour(const FormTable& form, const unsigned char* b, char* out) {
+    const std::uint32_t linear = DefinedFour(b);
+    if (linear == kNotFour) {
+        return 0;
+    }
+    bool copied;
+    const std::size_t length = FourBytePieceOf<Type>(form, b, linear, out, copied);
+    return static_cast<unsigned>(length) | (copied ? kFourCopied : 0);
+}
+
+// The same in the BIG-5 type: copied inline, but for the rare character
+// with a code.
+ZENTAB_INLINE unsigned CopyBig5Four(const FormTable& form, const unsigned char* b, char* out) {
+    std::memcpy(out, b, 4);
+    const std::uint32_t linear = DefinedFour(b);
+    if (linear == kNotFour) {
+        return 0;
+    }
+    return ZENTAB_LIKELY(!HasBig5Code(linear)) ? 4 | kFourCopied
+                                               : WriteFour<CodeType::Big5>(form, b, out);
+}
+
 // Renders the characters from `at` until the piece ends or a lead byte
 // stands among its last three bytes, whose character the next piece may
 // decide. A function of its own, which the characters at the piece's ends
@@ -663,22 +730,21 @@ ZENTAB_NOINLINE void ScanCommon(const FormTable& form, const unsigned char* text
             i += 2;
         } else if (i + 3 < size) {
             // Code page 936 has no trail byte among the digits: a four-byte
-            // code, or else an undefined pair.
-            const std::uint32_t linear = DefinedFour(text + i);
-            if (ZENTAB_LIKELY(linear != kNotFour)) {
-                if (CopiesFours(Type)) {
-                    *p = ' ';
-                    p += open;
-                    std::memcpy(p, text + i, 4);
-                    if (Indexed) {
-                        const std::size_t begin = written + static_cast<std::size_t>(p - out);
-                        *group++ = {begin, begin + 4};
-                    }
-                    p += 4;
-                    open = true;
-                } else {
-                    PutFour<Type, Indexed>(form, text + i, linear, p, open, out, written, group);
+            // code, or else an undefined pair. The piece goes after the
+            // separator's place; it is 0 for the pair.
+            *p = ' ';
+            const unsigned piece = CopiesFours(Type)           ? CopyFour(text + i, p + open)
+                                   : Type == CodeType::Big5 ? CopyBig5Four(form, text + i, p + open)
+                                                            : WriteFour<Type>(form, text + i, p + open);
+            if (ZENTAB_LIKELY(piece != 0)) {
+                p += open;
+                const std::size_t length = piece & kFourLength;
+                open = (piece & kFourCopied) != 0;
+                if (Indexed) {
+                    const std::size_t begin = written + static_cast<std::size_t>(p - out);
+                    *group++ = {begin, begin + length - !open};
                 }
+                p += length;
                 i += 4;
             } else {
                 Put<W, Indexed>(pairs + PairIndex(byte, text[i + 1]) * W, true, p, open, out,
