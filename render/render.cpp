@@ -662,36 +662,27 @@ struct Cursor {
 constexpr unsigned kFourLength = 0x7F;
 constexpr unsigned kFourCopied = 0x80;
 
-// The four bytes at `b` copied to `out` where they are a defined character.
-ZENTAB_INLINE unsigned CopyFour(const unsigned char* b, char* out) {
-    std::memcpy(out, b, 4);
-    return DefinedFour(b) != kNotFour ? 4 | kFourCopied : 0;
-}
-
 // The piece of the four bytes at `b` at `out` where they are a defined
 // character. A call of its own: inlined, its work would take registers from
 // the loop's pairs, which are most of any text.
 template <CodeType Type>
 ZENTAB_NOINLINE unsigned WriteFour(const FormTable& form, const unsigned char* b, char* out) {
+    if (CopiesFours(Type)) {
+        std::memcpy(out, b, 4);
+        return DefinedFour(b) != kNotFour ? 4 | kFourCopied : 0;
+    }
     const std::uint32_t linear = DefinedFour(b);
     if (linear == kNotFour) {
         return 0;
+    }
+    if (Type == CodeType::Big5 && ZENTAB_LIKELY(!HasBig5Code(linear))) {
+        // Copied as the types of code page 936's bytes copy it.
+        std::memcpy(out, b, 4);
+        return 4 | kFourCopied;
     }
     bool copied;
     const std::size_t length = FourBytePieceOf<Type>(form, b, linear, out, copied);
     return static_cast<unsigned>(length) | (copied ? kFourCopied : 0);
-}
-
-// The same in the BIG-5 type: copied inline, but for the rare character
-// with a code.
-ZENTAB_INLINE unsigned CopyBig5Four(const FormTable& form, const unsigned char* b, char* out) {
-    std::memcpy(out, b, 4);
-    const std::uint32_t linear = DefinedFour(b);
-    if (linear == kNotFour) {
-        return 0;
-    }
-    return ZENTAB_LIKELY(!HasBig5Code(linear)) ? 4 | kFourCopied
-                                               : WriteFour<CodeType::Big5>(form, b, out);
 }
 
 // Renders the characters from `at` until the piece ends or a lead byte
@@ -733,9 +724,7 @@ ZENTAB_NOINLINE void ScanCommon(const FormTable& form, const unsigned char* text
             // code, or else an undefined pair. The piece goes after the
             // separator's place; it is 0 for the pair.
             *p = ' ';
-            const unsigned piece = CopiesFours(Type)           ? CopyFour(text + i, p + open)
-                                   : Type == CodeType::Big5 ? CopyBig5Four(form, text + i, p + open)
-                                                            : WriteFour<Type>(form, text + i, p + open);
+            const unsigned piece = WriteFour<Type>(form, text + i, p + open);
             if (ZENTAB_LIKELY(piece != 0)) {
                 p += open;
                 const std::size_t length = piece & kFourLength;
