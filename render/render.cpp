@@ -699,32 +699,33 @@ ZENTAB_NOINLINE void ScanCommon(const FormTable& form, const unsigned char* text
     constexpr bool kCopiesRuns = CopiesSingles(Type) && !Indexed;
     const char* const single = form.single.data();
     const char* const pairs = form.pairs.data();
-    std::size_t i = at.i;
+    // Walked by pointer: the four-byte characters' call takes it as it is.
+    const unsigned char* c = text + at.i;
+    const unsigned char* const end = text + size;
     char* p = at.p;
     bool open = at.open;
     CodeGroup* group = at.group;
-    while (i < size) {
-        const unsigned byte = text[i];
+    while (c < end) {
+        const unsigned byte = c[0];
         if (!IsLeadByte(static_cast<unsigned char>(byte))) {
             if (kCopiesRuns) {
-                const std::size_t run = CopySingleRun(text + i, size - i, p);
+                const std::size_t run = CopySingleRun(c, static_cast<std::size_t>(end - c), p);
                 p += run;
-                i += run;
-                open = text[i - 1] != ' ';
+                c += run;
+                open = c[-1] != ' ';
                 continue;
             }
             Put<W, Indexed>(single + byte * W, false, p, open, out, written, group);
-            ++i;
-        } else if (ZENTAB_LIKELY(i + 1 < size && !gb18030::IsDigitByte(text[i + 1]))) {
-            Put<W, Indexed>(pairs + PairIndex(byte, text[i + 1]) * W, true, p, open, out, written,
-                            group);
-            i += 2;
-        } else if (i + 3 < size) {
+            ++c;
+        } else if (ZENTAB_LIKELY(end - c > 1 && !gb18030::IsDigitByte(c[1]))) {
+            Put<W, Indexed>(pairs + PairIndex(byte, c[1]) * W, true, p, open, out, written, group);
+            c += 2;
+        } else if (end - c > 3) {
             // Code page 936 has no trail byte among the digits: a four-byte
             // code, or else an undefined pair. The piece goes after the
             // separator's place; it is 0 for the pair.
             *p = ' ';
-            const unsigned piece = WriteFour<Type>(form, text + i, p + open);
+            const unsigned piece = WriteFour<Type>(form, c, p + open);
             if (ZENTAB_LIKELY(piece != 0)) {
                 p += open;
                 const std::size_t length = piece & kFourLength;
@@ -734,17 +735,17 @@ ZENTAB_NOINLINE void ScanCommon(const FormTable& form, const unsigned char* text
                     *group++ = {begin, begin + length - !open};
                 }
                 p += length;
-                i += 4;
+                c += 4;
             } else {
-                Put<W, Indexed>(pairs + PairIndex(byte, text[i + 1]) * W, true, p, open, out,
-                                written, group);
-                i += 2;
+                Put<W, Indexed>(pairs + PairIndex(byte, c[1]) * W, true, p, open, out, written,
+                                group);
+                c += 2;
             }
         } else {
             break;
         }
     }
-    at = {i, p, open, group};
+    at = {static_cast<std::size_t>(c - text), p, open, group};
 }
 
 template <int W, bool Indexed, CodeType Type>
