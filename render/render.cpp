@@ -692,7 +692,8 @@ ZENTAB_NOINLINE unsigned WriteFour(const FormTable& form, const unsigned char* b
 // copies every single-byte character, so a run of them is copied whole
 // (without an index, which needs each character). A four-byte character is
 // written here too, whatever the type: leaving the loop for it would cost
-// more than its piece.
+// more than its piece; but not with the index, whose loop has no registers
+// to spare for the call.
 template <int W, bool Indexed, CodeType Type>
 ZENTAB_NOINLINE void ScanCommon(const FormTable& form, const unsigned char* text, std::size_t size,
                                 const char* out, std::size_t written, Cursor& at) {
@@ -717,10 +718,10 @@ ZENTAB_NOINLINE void ScanCommon(const FormTable& form, const unsigned char* text
             }
             Put<W, Indexed>(single + byte * W, false, p, open, out, written, group);
             ++c;
-        } else if (ZENTAB_LIKELY(end - c > 1 && !gb18030::IsDigitByte(c[1]))) {
+        } else if (ZENTAB_LIKELY(c + 1 < end && !gb18030::IsDigitByte(c[1]))) {
             Put<W, Indexed>(pairs + PairIndex(byte, c[1]) * W, true, p, open, out, written, group);
             c += 2;
-        } else if (end - c > 3) {
+        } else if (!Indexed && c + 3 < end) {
             // Code page 936 has no trail byte among the digits: a four-byte
             // code, or else an undefined pair. The piece goes after the
             // separator's place; it is 0 for the pair.
@@ -785,15 +786,19 @@ char* Scan(const FormTable& form, const unsigned char* text, std::size_t size, c
         }
         i = at - k;
     }
+    // The common loop stops at what it leaves to this one: a lead byte among
+    // the piece's last three, which the next piece may decide, or with the
+    // index a four-byte character.
     Cursor cursor{i, p, open, group};
-    ScanCommon<W, Indexed, Type>(form, text, size, out, state.written, cursor);
-    i = cursor.i;
-    p = cursor.p;
-    open = cursor.open;
-    group = cursor.group;
-    // Lead bytes among the piece's last three: the next piece may decide
-    // what they start.
-    while (i < size) {
+    for (;;) {
+        ScanCommon<W, Indexed, Type>(form, text, size, out, state.written, cursor);
+        i = cursor.i;
+        p = cursor.p;
+        open = cursor.open;
+        group = cursor.group;
+        if (i >= size) {
+            break;
+        }
         std::uint32_t linear = 0;
         const std::size_t length = Classify(text + i, size - i, linear);
         if (length == 0) {
@@ -804,6 +809,7 @@ char* Scan(const FormTable& form, const unsigned char* text, std::size_t size, c
         PutCharacter<W, Indexed>(form, text + i, length, linear, p, open, out, state.written,
                                  group);
         i += length;
+        cursor = {i, p, open, group};
     }
     if (Indexed) {
         index->resize(static_cast<std::size_t>(group - index->data()));
