@@ -49,10 +49,10 @@ namespace {
 
 using render_detail::FormTable;
 
-// The four-byte characters' path is inlined into each scan, where the form's
-// type is a predictable switch and nothing is spilled around a call; and the
-// scans say which way their branches mostly go, so that the registers serve
-// the pairs and the rare paths take the spills.
+// Each scan has its form's type as a constant, and its four-byte characters'
+// work in one call of its own; the scans say which way their branches mostly
+// go, so that the registers serve the pairs and the rare paths take the
+// spills.
 #if defined(__GNUC__)
 #define ZENTAB_INLINE inline __attribute__((always_inline))
 #define ZENTAB_LIKELY(condition) __builtin_expect(!!(condition), 1)
