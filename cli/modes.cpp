@@ -70,20 +70,23 @@ int ReadAll(const Streams& streams, TextReader& reader, Take take) {
 // system calls. One block is written while the next is rendered, except in
 // binary: its codes are some twelve times the text, and the system copies
 // them slower from another core's cache than the overlap saves (measured).
+// Binary renders into one block of twice the room instead, whose larger
+// writes the system takes faster (measured); it takes no more memory.
 int RenderBytes(const Options& options, const Streams& streams) {
     CodeStream stream(options.form);
+    const bool background = options.form.radix != zentab::Radix::Binary;
     const std::size_t roomPerByte = stream.Room(1) - stream.Room(0);
-    const std::size_t block = (std::size_t{1} << 20) / roomPerByte;
+    const std::size_t block = (std::size_t{1} << (background ? 20 : 21)) / roomPerByte;
     TextReader reader(streams.in, Reading::Bytes, block);
     // Not cleared first: every byte is written before it is read.
     const std::unique_ptr<char[]> codes[2] = {
         std::unique_ptr<char[]>(new char[stream.Room(block)]),
-        std::unique_ptr<char[]>(new char[stream.Room(block)])};
-    BackgroundWriter writer(streams.out, options.form.radix != zentab::Radix::Binary);
+        std::unique_ptr<char[]>(background ? new char[stream.Room(block)] : nullptr)};
+    BackgroundWriter writer(streams.out, background);
     int current = 0;
     const int status = ReadAll(streams, reader, [&](std::string_view text, bool last) {
         char* const out = codes[current].get();
-        current ^= 1;
+        current ^= background ? 1 : 0;
         char* end = stream.Write(text.data(), text.size(), out);
         if (last) {
             end = stream.Finish(end);

@@ -28,7 +28,6 @@ struct FormTable {
     zentab::Form form;
     int width;                 // bytes per entry: 8, 16, 32 or 64
     bool copiesSingles;        // every single-byte character is copied
-    bool copiesFours;          // every four-byte character is copied
     std::vector<char> single;  // by byte value
     std::vector<char> pairs;   // by PairIndex
     std::vector<char> lone;    // a lead byte that ends the text, by LeadIndex
@@ -50,10 +49,10 @@ namespace {
 
 using render_detail::FormTable;
 
-// The four-byte characters' path is inlined into each scan, where the form's
-// type is a predictable switch and nothing is spilled around a call; and the
-// scans say which way their branches mostly go, so that the registers serve
-// the pairs and the rare paths take the spills.
+// Each scan has its form's type as a constant, and its four-byte characters'
+// work in one call of its own; the scans say which way their branches mostly
+// go, so that the registers serve the pairs and the rare paths take the
+// spills.
 #if defined(__GNUC__)
 #define ZENTAB_INLINE inline __attribute__((always_inline))
 #define ZENTAB_LIKELY(condition) __builtin_expect(!!(condition), 1)
@@ -73,6 +72,18 @@ using zentab::Radix;
 // characters four-byte codes.
 constexpr int kEntryWidths[zentab::kRadixCount] = {32, 16, 16, 8};
 constexpr int kFourFieldWidths[zentab::kRadixCount] = {64, 32, 32, 16};
+
+// Whether a type copies every four-byte character.
+constexpr bool CopiesFours(CodeType type) {
+    return type == CodeType::Ascii || type == CodeType::QuWei || type == CodeType::Gb2312 ||
+           type == CodeType::Gbk;
+}
+// Whether a type copies every single-byte character; GB 18030 copies ASCII,
+// and its 0x80 and 0xFF have codes.
+constexpr bool CopiesSingles(CodeType type) {
+    return type == CodeType::QuWei || type == CodeType::Gb2312 || type == CodeType::Big5 ||
+           type == CodeType::Gbk;
+}
 
 struct Piece {
     std::string text;
@@ -241,11 +252,7 @@ std::unique_ptr<FormTable> BuildForm(Form spelling) {
         field.resize(sizeof form->fields[0], ':');
         std::memcpy(form->fields[value], field.data(), field.size());
     }
-    // GB 18030 copies ASCII; its 0x80 and 0xFF have codes.
-    form->copiesSingles = type == CodeType::QuWei || type == CodeType::Gb2312 ||
-                          type == CodeType::Big5 || type == CodeType::Gbk;
-    form->copiesFours = type == CodeType::Ascii || type == CodeType::QuWei ||
-                        type == CodeType::Gb2312 || type == CodeType::Gbk;
+    form->copiesSingles = CopiesSingles(type);
     form->single.assign(256 * w, 0);
     form->pairs.assign(kPairCount * w, 0);
     form->lone.assign(kLeadCount * w, 0);
@@ -331,21 +338,32 @@ ZENTAB_INLINE std::uint32_t DefinedFour(const unsigned char* b) {
     return (shape & (bmp | supplementary | isPrivate)) != 0 ? linear : kNotFour;
 }
 
+// All ones where `condition` holds, else zero: selections made with it stay
+// arithmetic, where a branch on the kind of character would mispredict in a
+// text that mixes emoji, Extension B and Extension A characters.
+ZENTAB_INLINE std::uint32_t MaskOf(bool condition) {
+    return 0u - static_cast<std::uint32_t>(condition);
+}
+ZENTAB_INLINE std::uint32_t Select(std::uint32_t mask, std::uint32_t yes, std::uint32_t no) {
+    return (yes & mask) | (no & ~mask);
+}
+
 // The scalar of a defined four-byte code by its linear index.
 ZENTAB_INLINE char32_t ScalarOfLinear(std::uint32_t linear) {
-    const bool bmp = linear < gb18030::kBmpCount;
-    const char32_t table = Lookups().bmpScalars[bmp ? linear : 0];
-    const char32_t other = linear >= gb18030::kSupplementaryBase
-                               ? linear - gb18030::kSupplementaryBase + 0x10000
-                               : linear - gb18030::kPrivateBase;
-    return bmp ? table : other;
+    const std::uint32_t bmp = MaskOf(linear < gb18030::kBmpCount);
+    const std::uint32_t supplementary = MaskOf(linear >= gb18030::kSupplementaryBase);
+    const std::uint32_t table = Lookups().bmpScalars[linear & bmp];
+    const std::uint32_t other =
+        linear - gb18030::kPrivateBase -
+        (supplementary & (gb18030::kSupplementaryBase - 0x10000 - gb18030::kPrivateBase));
+    return Select(bmp, table, other);
 }
 
 // Writes the group of the first `count` (2..4) of `values` and its closing
 // space at `out`; its length. Each field is a fixed-size copy of its spelling
 // and all four are copied, so the count costs no branch; it writes up to 64
 // bytes.
-ZENTAB_INLINE std::size_t PutFields(const FormTable& form, const unsigned (&values)[4],
+ZENTAB_INLINE std::size_t PutFields(const FormTable& form, const std::uint32_t (&values)[4],
                                     std::size_t count, char* out) {
     const std::size_t step = form.step;
     for (std::size_t k = 0; k < 4; ++k) {
@@ -357,76 +375,131 @@ ZENTAB_INLINE std::size_t PutFields(const FormTable& form, const unsigned (&valu
 }
 
 // The piece of the defined four-byte character at `b`, with linear index
-// `linear`, at `out`; its length, and `copied` when it is the character
-// itself. Written as it comes, there being too many for a table; it writes
-// up to 64 bytes. The scalar is found only for the types that need it.
-ZENTAB_INLINE std::size_t FourBytePiece(const FormTable& form, const unsigned char* b,
-                                        std::uint32_t linear, char* out, bool& copied) {
+// `linear`, at `out`, in a form of type `Type`; its length, and `copied` when
+// it is the character itself. Written as it comes, there being too many for a
+// table; it writes up to 64 bytes. Only a character that the type copies
+// takes a branch, and such characters are rare where the type has codes.
+template <CodeType Type>
+ZENTAB_INLINE std::size_t FourBytePieceOf(const FormTable& form, const unsigned char* b,
+                                          std::uint32_t linear, char* out, bool& copied) {
     copied = false;
-    switch (form.form.type) {
-        case CodeType::Unicode: {
-            const char32_t s = ScalarOfLinear(linear);
-            const bool above = s >= 0x10000;
-            return PutFields(form, {above ? s >> 16 : s >> 8, above ? s >> 8 : s, s, 0},
-                             above ? 3 : 2, out);
-        }
-        case CodeType::Utf16: {
-            const char32_t s = ScalarOfLinear(linear);
-            const bool above = s >= 0x10000;
-            const unsigned high = 0xD800 + ((s - 0x10000) >> 10);
-            const unsigned low = 0xDC00 + ((s - 0x10000) & 0x3FF);
-            return PutFields(form, {above ? high : s, above ? high >> 8 : s >> 8, low, low >> 8},
-                             above ? 4 : 2, out);
-        }
-        case CodeType::Utf8: {
-            const char32_t s = ScalarOfLinear(linear);
-            if (s >= 0xD800 && s <= 0xDFFF) {  // UTF-8 has no form for it
-                break;
-            }
-            const unsigned c1 = 0x80 | (s >> 12 & 0x3F);
-            const unsigned c2 = 0x80 | (s >> 6 & 0x3F);
-            const unsigned c3 = 0x80 | (s & 0x3F);
-            const bool four = s >= 0x10000;
-            const bool three = s >= 0x800;
-            const unsigned lead = four ? 0xF0 | s >> 18 : three ? 0xE0 | s >> 12 : 0xC0 | s >> 6;
-            return PutFields(form,
-                             {lead,
-                              four    ? c1
-                              : three ? c2
-                                      : c3,
-                              four ? c2 : c3, c3},
-                             2 + three + four, out);
-        }
-        case CodeType::Gb18030: {
-            // The code itself, but where a private code stands for a unit
-            // whose code has two bytes (or for a lone surrogate, copied).
-            const std::uint32_t unit = linear - gb18030::kPrivateBase;
-            const bool isPrivate = unit < 0x10000;
-            if (isPrivate && unit >= 0xD800 && unit <= 0xDFFF) {
-                break;
-            }
-            const unsigned two = Lookups().twoByteCodes[unit & 0xFFFF];
-            return PutFields(form,
-                             {isPrivate ? two >> 8 : b[0], isPrivate ? two : b[1], b[2], b[3]},
-                             isPrivate ? 2 : 4, out);
-        }
-        case CodeType::Big5: {
-            // Area 0 is no BIG-5 pair: the stand-in where there is no area.
-            const char32_t s = ScalarOfLinear(linear);
-            const unsigned area =
-                static_cast<unsigned>(s < 0x10000) & static_cast<unsigned>(s - 0xD800 > 0x7FF);
-            const std::uint8_t* pair = Big5Areas()[s & (0u - area)];
-            if (zentab::IsBig5Pair(pair[0], pair[1])) {
-                return PutFields(form, {pair[0], pair[1], 0, 0}, 2, out);
-            }
-            break;
-        }
-        default:  // no code in the types of code page 936's bytes
-            break;
+    if (Type == CodeType::Unicode) {
+        // Two fields in the BMP, three above it.
+        // Above the BMP exactly where the code is (the length waits on no
+        // lookup).
+        const std::uint32_t s = ScalarOfLinear(linear);
+        const std::uint32_t above = linear >= gb18030::kSupplementaryBase;
+        const std::uint32_t shift = 8 * above;
+        return PutFields(form, {s >> (8 + shift), s >> shift, s, 0}, 2 + above, out);
     }
+    if (Type == CodeType::Utf16) {
+        // One unit low byte first, or a surrogate pair.
+        const std::uint32_t s = ScalarOfLinear(linear);
+        const std::uint32_t above = MaskOf(linear >= gb18030::kSupplementaryBase);
+        const std::uint32_t first = Select(above, 0xD800 + ((s - 0x10000) >> 10), s);
+        const std::uint32_t low = 0xDC00 + ((s - 0x10000) & 0x3FF);
+        return PutFields(form, {first, first >> 8, low, low >> 8}, 2 + (above & 2), out);
+    }
+    if (Type == CodeType::Utf8) {
+        const std::uint32_t s = ScalarOfLinear(linear);
+        if (ZENTAB_LIKELY(!zentab::IsSurrogate(s))) {  // UTF-8 has no form for one
+            // `n` bytes (never one: ASCII has no four-byte code), the lead
+            // taking what the n - 1 continuations of six bits leave.
+            const std::uint32_t n = 2 + (s >= 0x800) + (s >= 0x10000);
+            const std::uint32_t lead = (0xFF00u >> n & 0xFF) | s >> (6 * (n - 1));
+            auto continuation = [&](std::uint32_t k) {
+                return 0x80 | (s >> ((6 * (n - 1 - k)) & 31) & 0x3F);
+            };
+            return PutFields(form, {lead, continuation(1), continuation(2), continuation(3)}, n,
+                             out);
+        }
+    }
+    if (Type == CodeType::Gb18030) {
+        // The code itself, but where a private code stands for a unit
+        // whose code has two bytes (or for a lone surrogate, copied).
+        const std::uint32_t unit = linear - gb18030::kPrivateBase;
+        const std::uint32_t isPrivate = MaskOf(unit < 0x10000);
+        if (ZENTAB_LIKELY(!(isPrivate & MaskOf(zentab::IsSurrogate(unit))))) {
+            const std::uint32_t two = Lookups().twoByteCodes[unit & 0xFFFF];
+            return PutFields(
+                form, {Select(isPrivate, two >> 8, b[0]), Select(isPrivate, two, b[1]), b[2], b[3]},
+                4 - (isPrivate & 2), out);
+        }
+    }
+    if (Type == CodeType::Big5) {
+        // Area 0 is no BIG-5 pair: the stand-in where there is no area.
+        const std::uint32_t s = ScalarOfLinear(linear);
+        const std::uint32_t area = MaskOf((s < 0x10000) & !zentab::IsSurrogate(s));
+        const std::uint8_t* pair = Big5Areas()[s & area];
+        if (zentab::IsBig5Pair(pair[0], pair[1])) {
+            return PutFields(form, {pair[0], pair[1], 0, 0}, 2, out);
+        }
+    }
+    // No code in the types of code page 936's bytes.
     copied = true;
     std::memcpy(out, b, 4);
     return 4;
+}
+
+// Calls `f` with a form's code type as a constant of its type, so that each
+// type has a scan of its own; the one place that names them all.
+template <typename F>
+decltype(auto) WithType(CodeType type, F&& f) {
+    switch (type) {
+        case CodeType::Ascii:
+            return f(std::integral_constant<CodeType, CodeType::Ascii>{});
+        case CodeType::QuWei:
+            return f(std::integral_constant<CodeType, CodeType::QuWei>{});
+        case CodeType::Gb2312:
+            return f(std::integral_constant<CodeType, CodeType::Gb2312>{});
+        case CodeType::Big5:
+            return f(std::integral_constant<CodeType, CodeType::Big5>{});
+        case CodeType::Gbk:
+            return f(std::integral_constant<CodeType, CodeType::Gbk>{});
+        case CodeType::Unicode:
+            return f(std::integral_constant<CodeType, CodeType::Unicode>{});
+        case CodeType::Utf8:
+            return f(std::integral_constant<CodeType, CodeType::Utf8>{});
+        case CodeType::Utf16:
+            return f(std::integral_constant<CodeType, CodeType::Utf16>{});
+        default:
+            return f(std::integral_constant<CodeType, CodeType::Gb18030>{});
+    }
+}
+
+// The same for a type known only when it runs.
+std::size_t FourBytePiece(const FormTable& form, const unsigned char* b, std::uint32_t linear,
+                          char* out, bool& copied) {
+    return WithType(form.form.type, [&](auto type) {
+        return FourBytePieceOf<decltype(type)::value>(form, b, linear, out, copied);
+    });
+}
+
+// A bit for every four-byte code below the supplementary planes whose
+// character has a BIG-5 code (bit c & 7 of byte c >> 3 for linear index c):
+// almost none has, so the BIG-5 type copies the rest as the types of code
+// page 936's bytes do. Built on first use.
+constexpr std::uint32_t kBig5Codes = gb18030::kPrivateBase + 0x10000;
+struct Big5Bits {
+    std::uint8_t bits[kBig5Codes / 8 + 1];
+    Big5Bits() : bits() {
+        for (std::uint32_t linear = 0; linear < kBig5Codes; ++linear) {
+            const std::uint32_t s = ScalarOfLinear(linear);
+            if (zentab::IsSurrogate(s)) {
+                continue;
+            }
+            const std::uint8_t* pair = Big5Areas()[s];
+            if (zentab::IsBig5Pair(pair[0], pair[1])) {
+                bits[linear >> 3] |= static_cast<std::uint8_t>(1u << (linear & 7));
+            }
+        }
+    }
+};
+// Whether the character of a defined four-byte code has a BIG-5 code.
+ZENTAB_INLINE bool HasBig5Code(std::uint32_t linear) {
+    static const Big5Bits* const table = new Big5Bits;
+    const std::uint32_t at = std::min(linear, kBig5Codes);  // the last bit is clear
+    return (table->bits[at >> 3] >> (at & 7) & 1u) != 0;
 }
 
 // What starts at `b`, with `available` bytes there: 1, 2 or 4 bytes (then
@@ -476,14 +549,14 @@ void Put(const char* entry, bool pair, char*& p, bool& open, const char* out, st
 
 // Writes a four-byte character's piece with the separator before it. A
 // copied character ends in a digit, a group in its space.
-template <bool Indexed>
+template <CodeType Type, bool Indexed>
 ZENTAB_INLINE void PutFour(const FormTable& form, const unsigned char* b, std::uint32_t linear,
                            char*& p, bool& open, const char* out, std::size_t written,
                            CodeGroup*& group) {
     *p = ' ';
     p += open;
     bool copied;
-    const std::size_t length = FourBytePiece(form, b, linear, p, copied);
+    const std::size_t length = FourBytePieceOf<Type>(form, b, linear, p, copied);
     if (Indexed) {
         std::size_t begin = written + static_cast<std::size_t>(p - out);
         *group++ = {begin, begin + length - (copied ? 0 : 1)};
@@ -500,7 +573,9 @@ void PutCharacterAt(const FormTable& form, const unsigned char* b, std::size_t l
                     std::size_t written, CodeGroup*& group) {
     const std::size_t w = static_cast<std::size_t>(W);
     if (length == 4) {
-        PutFour<Indexed>(form, b, linear, p, open, out, written, group);
+        WithType(form.form.type, [&](auto type) {
+            PutFour<decltype(type)::value, Indexed>(form, b, linear, p, open, out, written, group);
+        });
     } else if (length == 2) {
         Put<W, Indexed>(form.pairs.data() + PairIndex(b[0], b[1]) * w, true, p, open, out, written,
                         group);
@@ -581,61 +656,102 @@ struct Cursor {
     CodeGroup* group;
 };
 
-// Renders single-byte and two-byte characters from `at` until the piece ends
-// or a lead byte is followed by a digit or ends the piece. A function of its
-// own, so that the four-byte characters' code does not take the registers of
-// this loop: it runs on almost every byte, and is called once per four-byte
-// character. `CopiesSingles`: the form copies every single-byte character,
-// so a run of them is copied whole (without an index, which needs each
-// character). `CopiesFours`: the form copies every four-byte character, which
-// is quick enough to stay in this loop without taking its registers.
-template <int W, bool Indexed, bool CopiesSingles, bool CopiesFours>
+// What the common loop learns of a four-byte character: the length of its
+// piece and whether the piece is the character itself; 0 for an undefined
+// pair.
+constexpr unsigned kFourLength = 0x7F;
+constexpr unsigned kFourCopied = 0x80;
+
+// The piece of the four bytes at `b` at `out` where they are a defined
+// character. A call of its own: inlined, its work would take registers from
+// the loop's pairs, which are most of any text.
+template <CodeType Type>
+ZENTAB_NOINLINE unsigned WriteFour(const FormTable& form, const unsigned char* b, char* out) {
+    if (CopiesFours(Type)) {
+        std::memcpy(out, b, 4);
+        return DefinedFour(b) != kNotFour ? 4 | kFourCopied : 0;
+    }
+    const std::uint32_t linear = DefinedFour(b);
+    if (linear == kNotFour) {
+        return 0;
+    }
+    if (Type == CodeType::Big5 && ZENTAB_LIKELY(!HasBig5Code(linear))) {
+        // Copied as the types of code page 936's bytes copy it.
+        std::memcpy(out, b, 4);
+        return 4 | kFourCopied;
+    }
+    bool copied;
+    const std::size_t length = FourBytePieceOf<Type>(form, b, linear, out, copied);
+    return static_cast<unsigned>(length) | (copied ? kFourCopied : 0);
+}
+
+// Renders the characters from `at` until the piece ends or a lead byte
+// stands among its last three bytes, whose character the next piece may
+// decide. A function of its own, which the characters at the piece's ends
+// do not share: it runs on almost every byte. `CopiesSingles`: the form
+// copies every single-byte character, so a run of them is copied whole
+// (without an index, which needs each character). A four-byte character is
+// written here too, whatever the type: leaving the loop for it would cost
+// more than its piece; but not with the index, whose loop has no registers
+// to spare for the call.
+template <int W, bool Indexed, CodeType Type>
 ZENTAB_NOINLINE void ScanCommon(const FormTable& form, const unsigned char* text, std::size_t size,
                                 const char* out, std::size_t written, Cursor& at) {
+    constexpr bool kCopiesRuns = CopiesSingles(Type) && !Indexed;
     const char* const single = form.single.data();
     const char* const pairs = form.pairs.data();
-    std::size_t i = at.i;
+    // Walked by pointer: the four-byte characters' call takes it as it is.
+    const unsigned char* c = text + at.i;
+    const unsigned char* const end = text + size;
     char* p = at.p;
     bool open = at.open;
     CodeGroup* group = at.group;
-    while (i < size) {
-        const unsigned byte = text[i];
+    while (c < end) {
+        const unsigned byte = c[0];
         if (!IsLeadByte(static_cast<unsigned char>(byte))) {
-            if (CopiesSingles && !Indexed) {
-                const std::size_t run = CopySingleRun(text + i, size - i, p);
+            if (kCopiesRuns) {
+                const std::size_t run = CopySingleRun(c, static_cast<std::size_t>(end - c), p);
                 p += run;
-                i += run;
-                open = text[i - 1] != ' ';
+                c += run;
+                open = c[-1] != ' ';
                 continue;
             }
             Put<W, Indexed>(single + byte * W, false, p, open, out, written, group);
-            ++i;
-        } else if (ZENTAB_LIKELY(i + 1 < size && !gb18030::IsDigitByte(text[i + 1]))) {
-            Put<W, Indexed>(pairs + PairIndex(byte, text[i + 1]) * W, true, p, open, out, written,
-                            group);
-            i += 2;
-        } else if (CopiesFours && i + 3 < size && DefinedFour(text + i) != kNotFour) {
+            ++c;
+        } else if (ZENTAB_LIKELY(c + 1 < end && !gb18030::IsDigitByte(c[1]))) {
+            Put<W, Indexed>(pairs + PairIndex(byte, c[1]) * W, true, p, open, out, written, group);
+            c += 2;
+        } else if (!Indexed && c + 3 < end) {
+            // Code page 936 has no trail byte among the digits: a four-byte
+            // code, or else an undefined pair. The piece goes after the
+            // separator's place; it is 0 for the pair.
             *p = ' ';
-            p += open;
-            std::memcpy(p, text + i, 4);
-            if (Indexed) {
-                const std::size_t begin = written + static_cast<std::size_t>(p - out);
-                *group++ = {begin, begin + 4};
+            const unsigned piece = WriteFour<Type>(form, c, p + open);
+            if (ZENTAB_LIKELY(piece != 0)) {
+                p += open;
+                const std::size_t length = piece & kFourLength;
+                open = (piece & kFourCopied) != 0;
+                if (Indexed) {
+                    const std::size_t begin = written + static_cast<std::size_t>(p - out);
+                    *group++ = {begin, begin + length - !open};
+                }
+                p += length;
+                c += 4;
+            } else {
+                Put<W, Indexed>(pairs + PairIndex(byte, c[1]) * W, true, p, open, out, written,
+                                group);
+                c += 2;
             }
-            p += 4;
-            open = true;
-            i += 4;
         } else {
             break;
         }
     }
-    at = {i, p, open, group};
+    at = {static_cast<std::size_t>(c - text), p, open, group};
 }
 
-template <int W, bool Indexed, bool CopiesSingles, bool CopiesFours>
+template <int W, bool Indexed, CodeType Type>
 char* Scan(const FormTable& form, const unsigned char* text, std::size_t size, char* out,
            State& state, CodeIndex* index) {
-    const char* const pairs = form.pairs.data();
     char* p = out;
     bool open = state.open;
     // Room for a group per byte and one for a waiting lead byte.
@@ -670,10 +786,12 @@ char* Scan(const FormTable& form, const unsigned char* text, std::size_t size, c
         }
         i = at - k;
     }
+    // The common loop stops at what it leaves to this one: a lead byte among
+    // the piece's last three, which the next piece may decide, or with the
+    // index a four-byte character.
     Cursor cursor{i, p, open, group};
     for (;;) {
-        ScanCommon<W, Indexed, CopiesSingles, CopiesFours>(form, text, size, out, state.written,
-                                                           cursor);
+        ScanCommon<W, Indexed, Type>(form, text, size, out, state.written, cursor);
         i = cursor.i;
         p = cursor.p;
         open = cursor.open;
@@ -681,33 +799,16 @@ char* Scan(const FormTable& form, const unsigned char* text, std::size_t size, c
         if (i >= size) {
             break;
         }
-        const unsigned byte = text[i];
-        if (i + 3 < size) {
-            // Code page 936 has no trail byte among the digits: a four-byte
-            // code, or else an undefined pair.
-            const std::uint32_t linear = DefinedFour(text + i);
-            if (linear != kNotFour) {
-                PutFour<Indexed>(form, text + i, linear, p, open, out, state.written, group);
-                i += 4;
-            } else {
-                Put<W, Indexed>(pairs + PairIndex(byte, text[i + 1]) * W, true, p, open, out,
-                                state.written, group);
-                i += 2;
-            }
-        } else {
-            // A lead byte among the piece's last three: the next piece may
-            // decide what it starts.
-            std::uint32_t linear = 0;
-            const std::size_t length = Classify(text + i, size - i, linear);
-            if (length == 0) {
-                state.pendingCount = size - i;
-                std::memcpy(state.pending, text + i, state.pendingCount);
-                break;
-            }
-            PutCharacter<W, Indexed>(form, text + i, length, linear, p, open, out, state.written,
-                                     group);
-            i += length;
+        std::uint32_t linear = 0;
+        const std::size_t length = Classify(text + i, size - i, linear);
+        if (length == 0) {
+            state.pendingCount = size - i;
+            std::memcpy(state.pending, text + i, state.pendingCount);
+            break;
         }
+        PutCharacter<W, Indexed>(form, text + i, length, linear, p, open, out, state.written,
+                                 group);
+        i += length;
         cursor = {i, p, open, group};
     }
     if (Indexed) {
@@ -720,17 +821,6 @@ char* Scan(const FormTable& form, const unsigned char* text, std::size_t size, c
 
 using ScanFunction = char* (*)(const FormTable&, const unsigned char*, std::size_t, char*, State&,
                                CodeIndex*);
-
-template <int W>
-ScanFunction ScanOf(bool indexed, bool copiesSingles, bool copiesFours) {
-    if (indexed) {
-        return Scan<W, true, false, false>;
-    }
-    if (copiesSingles) {
-        return copiesFours ? Scan<W, false, true, true> : Scan<W, false, true, false>;
-    }
-    return copiesFours ? Scan<W, false, false, true> : Scan<W, false, false, false>;
-}
 
 // Calls `f` with a table's entry width as a constant of its type, so that
 // every width has a scan of its own; the one place that names the widths.
@@ -750,7 +840,11 @@ decltype(auto) WithWidth(int width, F&& f) {
 
 ScanFunction ScanOf(const FormTable& form, bool indexed) {
     return WithWidth(form.width, [&](auto width) {
-        return ScanOf<decltype(width)::value>(indexed, form.copiesSingles, form.copiesFours);
+        return WithType(form.form.type, [&](auto type) -> ScanFunction {
+            constexpr int kWidth = decltype(width)::value;
+            constexpr CodeType kType = decltype(type)::value;
+            return indexed ? Scan<kWidth, true, kType> : Scan<kWidth, false, kType>;
+        });
     });
 }
 
