@@ -64,6 +64,7 @@ e2e_wait_for '01F600' selected "$title" $IDC_CODES || fail "the emoji's group is
 xdotool key --delay 80 shift+Right
 e2e_wait_for '1 3' sel "$title" $IDC_CHARACTERS || fail "Shift+Right did not select the emoji"
 e2e_wait_for '01F600' selected "$title" $IDC_CODES || fail "the emoji's group is not selected"
+e2e_screenshot unicode-selected "$title"
 
 # A compatibility ideograph stays itself, not its look-alike U+8C48.
 paste_command $'\uF900'
