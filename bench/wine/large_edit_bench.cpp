@@ -53,41 +53,6 @@ namespace {
 
 constexpr std::size_t kMiB = 1u << 20;
 
-// Pings the window until stopped; keeps the longest round trip.
-class Watcher {
-public:
-    explicit Watcher(HWND window) : m_window(window), m_thread([this] { Watch(); }) {}
-    ~Watcher() { Stop(); }
-    // Answers the last ping meanwhile: the watcher may be waiting for it.
-    void Stop() {
-        m_stop = true;
-        while (!m_finished) Pump();
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    double Longest() const { return m_longest; }
-
-private:
-    void Watch() {
-        while (!m_stop) {
-            double start = Now();
-            DWORD_PTR reply = 0;
-            SendMessageTimeoutW(m_window, WM_NULL, 0, 0, SMTO_NORMAL, 600000, &reply);
-            double took = Now() - start;
-            if (took > m_longest)
-                m_longest = took;
-            Sleep(10);
-        }
-        m_finished = true;
-    }
-
-    HWND m_window;
-    std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_finished{false};
-    double m_longest = 0;
-    std::thread m_thread;
-};
-
 // Counts the message boxes instead of showing them.
 struct CountingPrompts : CPrompts {
     int MessageBox(HWND, const std::wstring& text, const std::wstring&, UINT) override {

@@ -28,45 +28,6 @@
 
 namespace {
 
-// Pings the window until stopped; keeps the longest round trip and when it began.
-class Watcher {
-public:
-    explicit Watcher(HWND window) : m_window(window), m_thread([this] { Watch(); }) {}
-    ~Watcher() { Stop(); }
-    // Answers the last ping meanwhile: the watcher may be waiting for it.
-    void Stop() {
-        m_stop = true;
-        while (!m_finished) Pump();
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    double Longest() const { return m_longest; }
-    double LongestStart() const { return m_longestStart; }
-
-private:
-    void Watch() {
-        while (!m_stop) {
-            double start = Now();
-            DWORD_PTR reply = 0;
-            SendMessageTimeoutW(m_window, WM_NULL, 0, 0, SMTO_NORMAL, 600000, &reply);
-            double took = Now() - start;
-            if (took > m_longest) {
-                m_longest = took;
-                m_longestStart = start;
-            }
-            Sleep(10);
-        }
-        m_finished = true;
-    }
-
-    HWND m_window;
-    std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_finished{false};
-    double m_longest = 0;
-    double m_longestStart = 0;
-    std::thread m_thread;
-};
-
 void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
     HANDLE out = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     DWORD written = 0;

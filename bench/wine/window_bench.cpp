@@ -131,3 +131,28 @@ int BenchChosenFile::MessageBox(HWND, const std::wstring& text, const std::wstri
     std::fprintf(stderr, "message box: %ls\n", text.c_str());
     return IDOK;
 }
+
+void Watcher::Stop() {
+    m_stop = true;
+    while (!m_finished) {
+        Pump();
+    }
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+}
+
+void Watcher::Watch() {
+    while (!m_stop) {
+        const double start = Now();
+        DWORD_PTR reply = 0;
+        SendMessageTimeoutW(m_window, WM_NULL, 0, 0, SMTO_NORMAL, 600000, &reply);
+        const double took = Now() - start;
+        if (took > m_longest) {
+            m_longest = took;
+            m_longestStart = start;
+        }
+        Sleep(10);
+    }
+    m_finished = true;
+}

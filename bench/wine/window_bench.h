@@ -3,7 +3,9 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/win/code_app.h"
@@ -73,4 +75,29 @@ public:
 
 private:
     std::wstring m_path;
+};
+
+// Pings `window` from a thread of its own until stopped, and keeps the
+// longest round trip: the longest time the window did not answer.
+class Watcher {
+public:
+    explicit Watcher(HWND window) : m_window(window), m_thread([this] { Watch(); }) {}
+    ~Watcher() { Stop(); }
+    Watcher(const Watcher&) = delete;
+    Watcher& operator=(const Watcher&) = delete;
+    // Answers the last ping meanwhile: the watcher may be waiting for it.
+    void Stop();
+    double Longest() const { return m_longest; }
+    // When the longest round trip began, on Now()'s clock.
+    double LongestStart() const { return m_longestStart; }
+
+private:
+    void Watch();
+
+    HWND m_window;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_finished{false};
+    double m_longest = 0;
+    double m_longestStart = 0;
+    std::thread m_thread;
 };
