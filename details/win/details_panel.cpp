@@ -308,6 +308,11 @@ void CDetailsPanel::SetLines(std::size_t b, const std::vector<std::vector<std::s
         for (std::size_t c = first; c < line.size(); ++c) {
             Join(changed, TextRect(block, i, line[c]));
         }
+        // To the end of the line: a run of Chinese text may be drawn a little
+        // wider than the memory DC measured it, and its end would stay unpainted.
+        if (!IsRectEmpty(&changed)) {
+            changed.right = block.right;
+        }
         Dirty(changed);
     }
     block.lines.resize(lines.size());
