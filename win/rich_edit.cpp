@@ -95,6 +95,25 @@ void CRichEdit::MakePlainTextBox() {
     LRESULT mask = CallSuper(EM_GETEVENTMASK);
     CallSuper(EM_SETEVENTMASK, 0, mask | ENM_CHANGE | ENM_SELCHANGE | ENM_DROPFILES);
     m_breaks.Assign(L"");
+    m_ownTextRect = false;
+    KeepTextBesideScrollBar();
+}
+
+void CRichEdit::KeepTextBesideScrollBar() {
+    RECT client{};
+    RECT text{};
+    ::GetClientRect(m_hWnd, &client);
+    CallSuper(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    if (!m_ownTextRect && text.right <= client.right) {
+        return;
+    }
+    m_ownTextRect = true;
+    const LONG inset = std::max<LONG>(text.left - client.left, 0);
+    RECT inside{client.left + inset, text.top, std::max(client.right - inset, client.left + inset),
+                std::max(client.bottom, text.top)};
+    if (!EqualRect(&inside, &text)) {
+        CallSuper(EM_SETRECT, 0, reinterpret_cast<LPARAM>(&inside));
+    }
 }
 
 size_t CRichEdit::TextLength() const {
@@ -244,6 +263,10 @@ bool CRichEdit::OnMessage(Message& m) {
             // characters. Wine's rich edit composes inside the text instead,
             // and loses characters when they come quickly.
             m.result = DefWindowProcW(m_hWnd, m.message, m.wParam, m.lParam);
+            return true;
+        case WM_SIZE:
+            Default();
+            KeepTextBesideScrollBar();
             return true;
         case WM_SETFONT:
             // An edit box takes its margins from its font; so does this box.
@@ -539,6 +562,7 @@ bool CRichEdit::TakeReplacement() {
     HWND old = m_hWnd;
     HWND fresh = m_twin->m_hWnd;
     ParagraphBreaks breaks = std::move(m_twin->m_breaks);
+    const bool ownTextRect = m_twin->m_ownTextRect;
     m_twin.reset();  // lets go of the control, which stays
     const bool focused = ::GetFocus() == old;
     SetWindowLongPtrW(fresh, GWLP_ID, GetDlgCtrlID());
@@ -550,6 +574,7 @@ bool CRichEdit::TakeReplacement() {
         return false;
     }
     m_breaks = std::move(breaks);
+    m_ownTextRect = ownTextRect;
     m_lastEdit.reset();
     m_longEdit.reset();
     if (focused) {

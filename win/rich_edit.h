@@ -150,6 +150,12 @@ private:
     int CaretLineHeight() const;
     // Puts the input method's composition at the caret, in the box's font.
     void PlaceComposition();
+    // Wine's rich edit, with its scroll bar always there, lays the text out
+    // as wide as the window, under the bar: the text then gets the client
+    // area instead, inset as in a box whose bar comes and goes, and again at
+    // every size, since Wine no longer sizes a rectangle it was given.
+    // Windows keeps its own rectangle inside the client area and is left to it.
+    void KeepTextBesideScrollBar();
 
     std::unique_ptr<CRichEdit> m_twin;
     // The last long edit, for one undo; any other edit of the text makes it
@@ -171,4 +177,6 @@ private:
     // Selection notices wait until the edit's change notice has gone out,
     // so the parent never sees a caret in a text it has not been told of.
     bool m_selectionMoved = false;
+    // Whether the box sets its text's rectangle itself.
+    bool m_ownTextRect = false;
 };

@@ -655,3 +655,92 @@ TEST_F(CharactersBox, AnswersWithTheFontItWasGivenAndItsMargins) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line longer than the box wraps before the scroll bar, whatever control
+// holds the text: the first one, one a long text gave way to, and one that
+// took a long rest a piece at a time; also after the box changes its size.
+class CharactersBoxWrap : public CharactersBox {
+protected:
+    // The text's rectangle within the client area, and the last character
+    // of the first line ending before its right edge.
+    void ExpectWrapsInside(const char* step) {
+        SCOPED_TRACE(step);
+        HWND box = Box();
+        RECT client{};
+        RECT text{};
+        GetClientRect(box, &client);
+        SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+        EXPECT_LE(text.right, client.right);
+        EXPECT_EQ(text.left, client.left + 1) << "where a box without the bar starts";
+        const LRESULT second = SendMessageW(box, EM_LINEINDEX, 1, 0);
+        ASSERT_GT(second, 1);
+        POINTL first{};
+        POINTL next{};
+        POINTL last{};
+        SendMessageW(box, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&first), 0);
+        SendMessageW(box, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&next), 1);
+        SendMessageW(box, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&last), second - 1);
+        EXPECT_EQ(first.y, last.y);
+        EXPECT_LE(last.x + (next.x - first.x), client.right);
+        // A full line: one more character would not have fitted.
+        EXPECT_GT(last.x + 2 * (next.x - first.x), client.right);
+    }
+    void Resize(int wider) {
+        RECT window{};
+        GetWindowRect(Box(), &window);
+        MapWindowPoints(nullptr, GetParent(Box()), reinterpret_cast<POINT*>(&window), 2);
+        MoveWindow(Box(), window.left, window.top, window.right - window.left + wider,
+                   window.bottom - window.top, TRUE);
+        PumpMessages();
+    }
+    static std::wstring Lines(int count, wchar_t character) {
+        std::wstring lines;
+        for (int line = 0; line < count; ++line) lines += std::wstring(38, character) + L"\r\n";
+        return lines;
+    }
+    const std::wstring line = std::wstring(40, L'\u4E2D');
+};
+
+TEST_F(CharactersBoxWrap, InTheFirstControlAndAtEverySize) {
+    SetBoxText(line.c_str());
+    ExpectWrapsInside("first");
+    Resize(-20);
+    ExpectWrapsInside("narrower");
+    Resize(20);
+    ExpectWrapsInside("wide again");
+}
+
+TEST_F(CharactersBoxWrap, InTheNewControlALongTextGivesWayTo) {
+    SetBoxText(Lines(1000, L'\u6587').c_str());
+    HWND before = Box();
+    SetBoxText(line.c_str());
+    ASSERT_NE(Box(), before);
+    ExpectWrapsInside("new control");
+    Resize(-20);
+    ExpectWrapsInside("new control narrower");
+}
+
+TEST_F(CharactersBoxWrap, InTheControlThatTookALongRestInPieces) {
+    const std::wstring kept = line + L"\r\n" + Lines(1000, L'\u6587');
+    const std::wstring before = kept + Lines(4000, L'\u4E2D');
+    PutText(before);
+    Command(ID_PASTE_CHARACTERS);
+    ASSERT_EQ(GetWindowTextLengthW(Box()), static_cast<int>(before.size()));
+    HWND old = Box();
+    SetFocus(Box());
+    Select(static_cast<DWORD>(kept.size()), static_cast<DWORD>(before.size()));
+    PressKey(VK_DELETE);
+    PumpMessages();
+    ASSERT_TRUE(BoxText() == kept);
+    ASSERT_NE(Box(), old);
+    SendMessageW(Box(), EM_SETSEL, 0, 0);
+    SendMessageW(Box(), EM_SCROLLCARET, 0, 0);
+    PumpMessages();
+    ExpectWrapsInside("filled in pieces");
+    Resize(-20);
+    ExpectWrapsInside("filled in pieces narrower");
+}
+
+}  // namespace
