@@ -156,6 +156,27 @@ void ExpectCodesLinesFit(HWND view) {
     ReleaseDC(view, dc);
 }
 
+// A line longer than the characters box wraps inside its client area, before
+// its scroll bar: the text's rectangle, and the first line's last character.
+void ExpectCharactersWrapInside(HWND box) {
+    SetWindowTextW(box, std::wstring(80, L'\u4E2D').c_str());
+    PumpMessages();
+    RECT client{};
+    RECT text{};
+    GetClientRect(box, &client);
+    SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    EXPECT_LE(text.right, client.right);
+    const LRESULT second = SendMessageW(box, EM_LINEINDEX, 1, 0);
+    ASSERT_GT(second, 1);
+    POINTL first{};
+    POINTL next{};
+    POINTL last{};
+    SendMessageW(box, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&first), 0);
+    SendMessageW(box, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&next), 1);
+    SendMessageW(box, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&last), second - 1);
+    EXPECT_LE(last.x + (next.x - first.x), client.right);
+}
+
 struct Selection {
     DWORD start = 0;
     DWORD end = 0;
@@ -273,6 +294,7 @@ TEST_F(DpiMainWindow, BoxesIconsAndLabelsAreMadeForTheStartDpi) {
     ExpectChildrenInside(Window());
     FillBoxes();
     ExpectCodesLinesFit(Control(IDC_CODES));
+    ExpectCharactersWrapInside(Control(IDC_CHARACTERS));
 }
 
 // The details window fits the work area of a 1280 x 1024 screen at every
@@ -414,6 +436,7 @@ TEST_P(DpiChange, MainWindowTakesTheRectangleAndTheFontsAndKeepsTheSelections) {
     GetWindowRect(codes, &boxAfter);
     EXPECT_EQ(boxAfter.right - boxAfter.left, boxBefore.right - boxBefore.left);
     EXPECT_EQ(boxAfter.bottom - boxAfter.top, boxBefore.bottom - boxBefore.top);
+    ExpectCharactersWrapInside(characters);
 }
 
 // Before a move, Windows asks the size the window wants at the new DPI: its
