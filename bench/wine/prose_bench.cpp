@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/win/code_app.h"
@@ -37,6 +38,16 @@
 #include "win/text.h"
 
 namespace {
+
+// Counts the message boxes instead of showing them: a refusal must not stop
+// the benchmark.
+struct CountingPrompts : CPrompts {
+    int MessageBox(HWND, const std::wstring&, const std::wstring&, UINT) override {
+        ++boxes;
+        return IDOK;
+    }
+    int boxes = 0;
+};
 
 struct Figures {
     double median;
@@ -162,13 +173,7 @@ public:
 
     // A paste as large as the window may take: taken, shown, edited?
     void Limit(std::size_t mebibytes) {
-        struct CountingPrompts : CPrompts {
-            int MessageBox(HWND, const std::wstring&, const std::wstring&, UINT) override {
-                ++boxes;
-                return IDOK;
-            }
-            int boxes = 0;
-        } prompts;
+        CountingPrompts prompts;
         SetPrompts(&prompts);
         m_main.OnClearCharacters();
         Pump();
@@ -279,11 +284,26 @@ int wmain(int argc, wchar_t** argv) {
         keys.Keystrokes("lacking", "end", -1, 30);
     }
     if (wanted(L"paragraph")) {
-        std::string text = UnpunctuatedParagraph(128 * 1024);
-        pastes.Paste("paragraph: one 128 KB paragraph, no punctuation", text, 1500);
-        keys.Keystrokes("paragraph", "end", -1, 30);
-        Bench few(*main, repeats ? repeats : 5);
-        few.Keystrokes("paragraph", "start", 0, 100);
+        // Without punctuation the box cannot lay it out in time and refuses
+        // it; as prose it is taken.
+        CountingPrompts prompts;
+        SetPrompts(&prompts);
+        const std::pair<const char*, std::string> paragraphs[] = {
+            {"paragraph: one 128 KB paragraph, no punctuation", UnpunctuatedParagraph(128 * 1024)},
+            {"paragraph: one 128 KB paragraph of prose", ChineseProse(128 * 1024, 128 * 1024)},
+        };
+        for (const auto& [name, text] : paragraphs) {
+            prompts.boxes = 0;
+            pastes.Paste(name, text, 1500);
+            if (prompts.boxes > 0) {
+                std::printf("  refused, with %d message boxes\n", prompts.boxes);
+                continue;
+            }
+            keys.Keystrokes("paragraph", "end", -1, 30);
+            Bench few(*main, repeats ? repeats : 5);
+            few.Keystrokes("paragraph", "start", 0, 100);
+        }
+        SetPrompts(nullptr);
     }
     if (wanted(L"keys")) {
         for (std::size_t size : {1, 4}) {
