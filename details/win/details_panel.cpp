@@ -34,8 +34,7 @@ const wchar_t kEllipsis = L'\u2026';
 constexpr int kGlyphWidth = 60, kGlyphHeight = 42;
 constexpr int kTopLabelsX = 66, kTopValuesX = 98;
 constexpr int kTableY = 45;  // the grid's heading line
-constexpr int kRowLabelsX = 7, kGridX = 57;
-constexpr int kGridStops[] = {181, 241, 301};
+constexpr int kRowLabelsX = 7;
 constexpr int kFormsSecondColumnX = 150;
 constexpr std::size_t kFormRows = 3;
 constexpr int kLabelGap = 6;  // between a form's label and its value
@@ -50,14 +49,14 @@ void CDetailsPanel::PreSubclassWindow() {
         m_radixHeads[radix] = Wide(RadixLabel(static_cast<zentab::Radix>(radix)));
     }
     m_blocks[kTop].values = m_blocks[kGrid].values = m_blocks[kForms].values = true;
-    m_blocks[kTop].cut = true;
+    m_blocks[kTop].cut = m_blocks[kGrid].cut = true;
     m_blocks[kForms].interleaved = true;
     if (m_tips.Create(this, TTS_NOPREFIX)) {
-        for (UINT id = 0; id < 1 + kHanLineCount; ++id) {
+        for (UINT id = 0; id < kTipCount; ++id) {
             m_tips.AddTool(this, std::string(), RECT{}, id);
         }
     }
-    m_tipTexts.assign(1 + kHanLineCount, std::wstring());
+    m_tipTexts.assign(kTipCount, std::wstring());
     Metrics();
     Show(nullptr);
 }
@@ -91,6 +90,9 @@ void CDetailsPanel::Metrics() {
     // An edit box keeps about this much from its left edge.
     m_margin = std::max<int>(1, metrics.tmAveCharWidth / 3);
     m_gap = std::max<int>(1, metrics.tmAveCharWidth);
+    for (Block& block : m_blocks) {
+        block.gap = m_gap;
+    }
     if (!GetCharWidth32W(dc, 0, 127, m_asciiWidths)) {
         std::fill(std::begin(m_asciiWidths), std::end(m_asciiWidths), 0);
     }
@@ -113,14 +115,8 @@ void CDetailsPanel::Place() {
     const int rowsTop = m_rules[0] + 2 + Dlu(1, true);
     m_rules[1] = rowsTop + zentab::kCodeTypeCount * m_lineHeight + Dlu(1, true);
     m_table = {0, headTop, client.right, m_rules[1] + 2};
-    m_blocks[kRowLabels].left = Dlu(kRowLabelsX, false);
-    m_blocks[kGrid].left = m_radixX[0] = Dlu(kGridX, false);
+    PlaceGrid(client.right);
     m_blocks[kRowLabels].top = m_blocks[kGrid].top = rowsTop;
-    m_blocks[kGrid].stops.clear();
-    for (int i = 0; i < 3; ++i) {
-        m_radixX[i + 1] = Dlu(kGridStops[i], false);
-        m_blocks[kGrid].stops.push_back(m_radixX[i + 1]);
-    }
     // The forms in two columns, each value after the longest label of its
     // column.
     const std::vector<DetailLine> lines = AllFurtherLines(CharacterDetails());
@@ -148,14 +144,92 @@ void CDetailsPanel::Place() {
         // A long definition wraps in its tooltip, about as wide as the panel.
         m_tips.SendMessage(TTM_SETMAXTIPWIDTH, 0, Dlu(300, false));
     }
-    for (UINT id = 0; id < m_tipTexts.size() && m_tips.m_hWnd; ++id) {
+    for (UINT id = 0; id < kTopTips && m_tips.m_hWnd; ++id) {
         RECT line = LineRect(m_blocks[kTop], id);
         line.left = m_blocks[kTopLabels].left;
         m_tips.SetToolRect(this, id, line);
     }
+    for (UINT id = kTopTips; id < kTipCount && m_tips.m_hWnd; ++id) {
+        const int cell = static_cast<int>(id - kTopTips);
+        RECT rect = GridColumnRect(static_cast<zentab::Radix>(cell % zentab::kRadixCount));
+        rect.top = m_blocks[kGrid].top + cell / zentab::kRadixCount * m_lineHeight;
+        rect.bottom = rect.top + m_lineHeight;
+        m_tips.SetToolRect(this, id, rect);
+    }
     UpdateTips();
     m_dirty.clear();
     Invalidate();
+}
+
+// The grid's columns where the longest value of each fits whole in the
+// panel's font, a four-byte code's: a column wide enough for the values of
+// the character shown would move at every caret move, and fixed places in
+// dialog units do not follow the font's digits. What room is left goes
+// between the columns.
+void CDetailsPanel::PlaceGrid(int right) {
+    const auto widest = [&](const char* digits) {
+        int width = 0;
+        for (const char* c = digits; *c; ++c) {
+            width = std::max(width, m_asciiWidths[static_cast<unsigned char>(*c)]);
+        }
+        return width;
+    };
+    const int colon = m_asciiWidths[static_cast<unsigned char>(':')];
+    // Four fields of a byte each, a colon between; hex runs its fields
+    // together.
+    const int values[zentab::kRadixCount] = {
+        4 * 8 * widest("01") + 3 * colon,
+        4 * 3 * widest("01234567") + 3 * colon,
+        4 * 3 * widest("0123456789") + 3 * colon,
+        8 * widest("0123456789ABCDEF"),
+    };
+    int columns = 0;
+    for (int radix = 0; radix < zentab::kRadixCount; ++radix) {
+        m_gridWidths[radix] = std::max(values[radix], Width(m_radixHeads[radix]));
+        columns += m_gridWidths[radix];
+    }
+    CharacterDetails bestFit;
+    bestFit.big5BestFit = true;
+    int labels = Width(m_tableTitle);
+    for (int type = 0; type < zentab::kCodeTypeCount; ++type) {
+        labels = std::max(labels,
+                          Width(Wide(GridRowLabel(bestFit, static_cast<zentab::CodeType>(type)))));
+    }
+    // From the labels' left edge to the panel's right edge: each text after
+    // its margin, a gap between, a margin after the last.
+    Block& grid = m_blocks[kGrid];
+    const auto needed = [&](int gap) {
+        return labels + columns + zentab::kRadixCount * gap + 2 * m_margin;
+    };
+    int left = Dlu(kRowLabelsX, false);
+    grid.gap = m_gap;
+    if (right - left < needed(grid.gap)) {
+        // Too narrow: the labels to the panel's edge, a space between the
+        // columns.
+        left = std::max(0, right - needed(grid.gap));
+        const int space = std::max(1, m_asciiWidths[static_cast<unsigned char>(' ')]);
+        if (right - left < needed(grid.gap)) {
+            grid.gap = std::min(grid.gap, space);
+            left = std::max(0, right - needed(grid.gap));
+        }
+    }
+    const int lack = right - left - needed(grid.gap);
+    // Where even that is too narrow, the binary column gives up the room it
+    // lacks, and a four-byte code's binary value is cut between two fields.
+    const int spare = std::max(0, lack) / (zentab::kRadixCount - 1);
+    m_gridWidths[0] += std::min(0, lack);
+    m_blocks[kRowLabels].left = left;
+    m_radixX[0] = left + labels + grid.gap;
+    for (int radix = 1; radix < zentab::kRadixCount; ++radix) {
+        m_radixX[radix] = m_radixX[radix - 1] + m_gridWidths[radix - 1] + grid.gap + spare;
+    }
+    grid.left = m_radixX[0];
+    // Where the text of each column after the first starts, under its
+    // heading.
+    grid.stops.clear();
+    for (int radix = 1; radix < zentab::kRadixCount; ++radix) {
+        grid.stops.push_back(m_radixX[radix] + m_margin);
+    }
 }
 
 // The width of `text` in the panel's font.
@@ -183,7 +257,12 @@ void CDetailsPanel::Layout(Block& block, Line& line) const {
         cell.x = x;
         cell.drawn = cell.shown;
         int width = Width(cell.shown);
-        const int room = block.right - x - m_margin;
+        // Up to the next stop, where one follows, or to the edge.
+        while (stop < block.stops.size() && block.stops[stop] <= x) {
+            ++stop;
+        }
+        const int room = stop < block.stops.size() ? block.stops[stop] - x - block.gap
+                                                   : block.right - x - m_margin;
         if (block.cut && width > room && !cell.shown.empty()) {
             int fit = 0;
             SIZE size{};
@@ -195,26 +274,29 @@ void CDetailsPanel::Layout(Block& block, Line& line) const {
                 cell.shown[end - 1] < 0xDC00) {
                 --end;  // not half of a pair
             }
-            // At a word, where the value has words.
-            const std::size_t space = cell.shown.find_last_of(L' ', end);
+            // At a word, where the value has words, or between a code's
+            // fields.
+            const std::size_t space = cell.shown.find_last_of(L" :", end);
             if (space != std::wstring::npos && space > 0 && end < cell.shown.size() &&
-                cell.shown[end] != L' ') {
+                cell.shown[end] != L' ' && cell.shown[end] != L':') {
                 end = space;
             }
             while (end > 0 && (cell.shown[end - 1] == L' ' || cell.shown[end - 1] == L',' ||
-                               cell.shown[end - 1] == L';')) {
+                               cell.shown[end - 1] == L';' || cell.shown[end - 1] == L':')) {
                 --end;
             }
             cell.drawn = cell.shown.substr(0, end) + kEllipsis;
             width = Width(cell.drawn);
         }
         cell.width = width;
-        const int end = x + width + m_gap;
+        const int end = x + width + block.gap;
         while (stop < block.stops.size() && block.stops[stop] < end) {
             ++stop;
         }
         x = stop < block.stops.size() ? block.stops[stop++] : end;
-        cell.right = x;
+        // Up to where the next cell's margin starts, the last one's no further
+        // than the edge.
+        cell.right = std::min(x - m_margin, block.right);
     }
 }
 
@@ -395,13 +477,9 @@ void CDetailsPanel::UpdateTips() {
     if (!m_tips.m_hWnd) {
         return;
     }
-    const Block& top = m_blocks[kTop];
     for (std::size_t i = 0; i < m_tipTexts.size(); ++i) {
-        std::wstring tip;
-        if (i < top.lines.size() && !top.lines[i].empty() &&
-            top.lines[i][0].drawn != top.lines[i][0].shown) {
-            tip = top.lines[i][0].shown;
-        }
+        const Cell* cell = TipCell(i);
+        const std::wstring tip = cell && cell->drawn != cell->shown ? cell->shown : std::wstring();
         if (tip != m_tipTexts[i]) {
             m_tipTexts[i] = tip;
             TOOLINFOW tool{};
@@ -412,6 +490,18 @@ void CDetailsPanel::UpdateTips() {
             m_tips.SendMessage(TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
         }
     }
+}
+
+// The value that tooltip `id` gives whole where it is cut: a line of the top
+// block, or a cell of the grid.
+const CDetailsPanel::Cell* CDetailsPanel::TipCell(std::size_t id) const {
+    const Block& block = m_blocks[id < kTopTips ? kTop : kGrid];
+    const std::size_t line = id < kTopTips ? id : (id - kTopTips) / zentab::kRadixCount;
+    const std::size_t cell = id < kTopTips ? 0 : (id - kTopTips) % zentab::kRadixCount;
+    if (line < block.lines.size() && cell < block.lines[line].size()) {
+        return &block.lines[line][cell];
+    }
+    return nullptr;
 }
 
 std::string CDetailsPanel::Text() const {
@@ -465,9 +555,23 @@ std::vector<std::wstring> CDetailsPanel::TopLinesDrawn() const {
 }
 
 std::string CDetailsPanel::TipText(std::size_t line) const {
-    return line < m_tipTexts.size() && m_tips.m_hWnd
+    return line < kTopTips && m_tips.m_hWnd
                ? m_tips.GetToolText(const_cast<CDetailsPanel*>(this), static_cast<UINT>(line))
                : std::string();
+}
+
+std::string CDetailsPanel::GridTipText(zentab::CodeType type, zentab::Radix radix) const {
+    const auto id =
+        kTopTips + static_cast<UINT>(type) * zentab::kRadixCount + static_cast<UINT>(radix);
+    return id < kTipCount && m_tips.m_hWnd
+               ? m_tips.GetToolText(const_cast<CDetailsPanel*>(this), id)
+               : std::string();
+}
+
+std::wstring CDetailsPanel::GridCellDrawn(zentab::CodeType type, zentab::Radix radix) const {
+    const Cell* cell = TipCell(kTopTips + static_cast<std::size_t>(type) * zentab::kRadixCount +
+                               static_cast<std::size_t>(radix));
+    return cell ? cell->drawn : std::wstring();
 }
 
 RECT CDetailsPanel::GridCellRect(zentab::CodeType type, zentab::Radix radix) const {
@@ -478,6 +582,15 @@ RECT CDetailsPanel::GridCellRect(zentab::CodeType type, zentab::Radix radix) con
         return CellRect(grid, line, cell);
     }
     return {};
+}
+
+RECT CDetailsPanel::GridColumnRect(zentab::Radix radix) const {
+    const auto at = static_cast<int>(radix);
+    if (at < 0 || at >= zentab::kRadixCount) {
+        return {};
+    }
+    const int right = at + 1 < zentab::kRadixCount ? m_radixX[at + 1] : m_table.right;
+    return {m_radixX[at], m_table.top, right, m_rules[1]};
 }
 
 const CDetailsPanel::Cell* CDetailsPanel::SelectedCell() const {

@@ -40,6 +40,12 @@ public:
     std::string TipText(std::size_t line) const;
     // Where a cell of the grid stands, in the panel's client area.
     RECT GridCellRect(zentab::CodeType type, zentab::Radix radix) const;
+    // A cell of the grid as drawn, cut between two fields where the column is
+    // too narrow for it, and its tooltip, which then gives it whole.
+    std::wstring GridCellDrawn(zentab::CodeType type, zentab::Radix radix) const;
+    std::string GridTipText(zentab::CodeType type, zentab::Radix radix) const;
+    // Where a column of the grid stands, its heading and its cells.
+    RECT GridColumnRect(zentab::Radix radix) const;
 
 protected:
     void PreSubclassWindow() override;
@@ -60,6 +66,7 @@ private:
     struct Block {
         int left = 0, top = 0, right = 0;  // pixels in the client area
         std::vector<int> stops;            // pixels
+        int gap = 1;                       // the least space between two cells
         bool values = false;
         // A value too long for the panel is cut at a word, with an ellipsis;
         // the tooltip gives it whole.
@@ -71,6 +78,7 @@ private:
 
     void Metrics();
     void Place();
+    void PlaceGrid(int right);
     // Gives block `b` these lines; what changed joins the dirty rectangle.
     void SetLines(std::size_t b, const std::vector<std::vector<std::string>>& lines);
     void SetGlyph();
@@ -92,6 +100,7 @@ private:
     void MoveSelection(UINT key);
     const Cell* SelectedCell() const;
     void UpdateTips();
+    const Cell* TipCell(std::size_t id) const;
 
     CharacterDetails m_details;
     bool m_shown = false;
@@ -110,7 +119,8 @@ private:
     RECT m_glyphRect{}, m_table{};
     int m_rules[2] = {};  // under the grid's heading, and under its rows
     std::wstring m_tableTitle, m_radixHeads[zentab::kRadixCount];
-    int m_radixX[zentab::kRadixCount] = {};
+    int m_radixX[zentab::kRadixCount] = {};      // the columns' left edges
+    int m_gridWidths[zentab::kRadixCount] = {};  // of the longest value or heading
     std::vector<RECT> m_dirty;
     // The selected value: its block, line and cell.
     struct Selection {
@@ -119,5 +129,8 @@ private:
     std::optional<Selection> m_selected;
     bool m_focused = false;
     CToolTipCtrl m_tips;
-    std::vector<std::wstring> m_tipTexts;  // of the top block's lines
+    // The tooltips: of the top block's lines, then of the grid's cells.
+    static constexpr UINT kTopTips = 1 + kHanLineCount;
+    static constexpr UINT kTipCount = kTopTips + zentab::kCodeTypeCount * zentab::kRadixCount;
+    std::vector<std::wstring> m_tipTexts;
 };

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "details/details.h"
+#include "details/win/details_panel.h"
+#include "render/text.h"
 #include "textview/win/text_view.h"
 #include "win/file_dialog.h"
 #include "win/handles.h"
@@ -86,6 +89,85 @@ void TypeText(HWND control, const std::string& utf8) {
     for (wchar_t unit : ToWide(utf8, CP_UTF8)) {
         SendMessageW(control, WM_CHAR, unit, 1);
     }
+}
+
+void ExpectGridInColumns(const CDetailsPanel& panel) {
+    // The grid's rows in the panel's text: after the line of its headings, a
+    // label and a tab before each cell.
+    std::string heading;
+    for (int radix = 0; radix < zentab::kRadixCount; ++radix) {
+        heading += "\t" + RadixLabel(static_cast<zentab::Radix>(radix));
+    }
+    const std::string text = panel.Text();
+    std::size_t at = text.find("\r\n" + heading + "\r\n");
+    ASSERT_NE(at, std::string::npos) << "no grid in the panel";
+    at += heading.size() + 4;
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, reinterpret_cast<HFONT>(panel.SendMessage(WM_GETFONT)));
+    const auto width = [&](const std::string& value) {
+        const std::u16string units = zentab::TextToUtf16(value);
+        const std::wstring wide(units.begin(), units.end());
+        SIZE size{};
+        GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+        return static_cast<int>(size.cx);
+    };
+    const RECT client = panel.GetClientRect();
+    RECT before{};
+    for (int radix = 0; radix < zentab::kRadixCount; ++radix) {
+        const auto r = static_cast<zentab::Radix>(radix);
+        SCOPED_TRACE(RadixLabel(r));
+        const RECT column = panel.GridColumnRect(r);
+        EXPECT_GE(column.left, radix == 0 ? 0 : before.right);
+        EXPECT_LE(column.right, client.right);
+        EXPECT_LT(width(RadixLabel(r)), column.right - column.left);
+        before = column;
+    }
+    for (int type = 0; type < zentab::kCodeTypeCount; ++type) {
+        const std::size_t end = text.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string row = text.substr(at, end - at) + "\t";
+        at = end + 2;
+        std::size_t cellAt = row.find('\t') + 1;
+        for (int radix = 0; radix < zentab::kRadixCount; ++radix) {
+            const std::size_t cellEnd = row.find('\t', cellAt);
+            ASSERT_NE(cellEnd, std::string::npos);
+            const std::string value = row.substr(cellAt, cellEnd - cellAt);
+            cellAt = cellEnd + 1;
+            if (value.empty()) {
+                continue;
+            }
+            const auto r = static_cast<zentab::Radix>(radix);
+            SCOPED_TRACE(CodeTypeLabel(static_cast<zentab::CodeType>(type)) + " " + RadixLabel(r) +
+                         " " + value);
+            const auto t = static_cast<zentab::CodeType>(type);
+            const RECT cell = panel.GridCellRect(t, r);
+            const RECT column = panel.GridColumnRect(r);
+            EXPECT_GE(cell.left, column.left);
+            EXPECT_LE(cell.right, column.right);
+            EXPECT_GE(cell.top, column.top);
+            EXPECT_LE(cell.bottom, client.bottom);
+            // Drawn whole, or cut between two fields with an ellipsis and
+            // given whole by its tooltip.
+            const std::wstring drawn = panel.GridCellDrawn(t, r);
+            const std::u16string whole = zentab::TextToUtf16(value);
+            std::string shown = value;
+            if (drawn.size() != whole.size()) {
+                ASSERT_FALSE(drawn.empty());
+                EXPECT_EQ(drawn.back(), L'\u2026');
+                const std::u16string kept(drawn.begin(), drawn.end() - 1);
+                ASSERT_LT(kept.size(), whole.size());
+                EXPECT_EQ(whole.substr(0, kept.size()), kept);
+                EXPECT_EQ(whole[kept.size()], u':');
+                EXPECT_EQ(panel.GridTipText(t, r), value);
+                shown = zentab::Utf16ToText(std::u16string(drawn.begin(), drawn.end()));
+            } else {
+                EXPECT_EQ(std::u16string(drawn.begin(), drawn.end()), whole);
+                EXPECT_EQ(panel.GridTipText(t, r), "");
+            }
+            EXPECT_LT(width(shown), cell.right - cell.left);
+        }
+    }
+    DeleteDC(dc);
 }
 
 std::string Cp936(const std::string& utf8) {

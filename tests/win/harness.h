@@ -103,6 +103,13 @@ struct ColourAnswer {
 };
 ColourAnswer AskColour(HWND window, UINT message, HWND control);
 
+class CDetailsPanel;
+
+// Each value of the grid of the details panel, while it shows a character,
+// stands in its own column inside the panel, and its text in the panel's
+// font fits its cell; each heading fits its column.
+void ExpectGridInColumns(const CDetailsPanel& panel);
+
 // Creates the main window as the program does, and destroys it afterwards.
 class MainWindowTest : public ::testing::Test {
 protected:

@@ -464,6 +464,32 @@ TEST_F(DetailsOfSubject, TheCodeFieldRefusesWhatItCannotInsertWhole) {
     EXPECT_EQ(GetWindowTextLengthW(field), 16384);
 }
 
+// Each code stands whole in its column, the four-byte ones too, whose binary
+// values are the longest.
+TEST_F(DetailsOfSubject, EachCodeStandsInItsColumn) {
+    for (const std::u16string& character :
+         {std::u16string(u"\U0001F600"), std::u16string(u"\u4E2D"), std::u16string(u"\uFBF9"),
+          std::u16string(u"A")}) {
+        SCOPED_TRACE(zentab::Utf16ToText(character));
+        ShowCharacter(character, 0);
+        ExpectGridInColumns(Panel());
+    }
+    // Every column stays where it was: moving the caret repaints values only.
+    ShowCharacter(u"\u4E2D", 0);
+    const RECT hex = Panel().GridColumnRect(zentab::Radix::Hex);
+    ShowCharacter(u"\U0001F600", 0);
+    const RECT after = Panel().GridColumnRect(zentab::Radix::Hex);
+    EXPECT_EQ(hex.left, after.left);
+    // A binary value cut to fit is copied whole, with the panel and alone.
+    EXPECT_EQ(Cell(6, 0), u"11110000:10011111:10011000:10000000");
+    const RECT cell = Panel().GridCellRect(zentab::CodeType::Utf8, zentab::Radix::Binary);
+    const LPARAM point = MAKELPARAM(cell.left + 6, (cell.top + cell.bottom) / 2);
+    HWND panel = GetDlgItem(m_hWnd, IDC_DETAIL_PANEL);
+    SendMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    SendMessageW(panel, WM_LBUTTONUP, 0, point);
+    EXPECT_EQ(Panel().Selected(), "11110000:10011111:10011000:10000000");
+}
+
 // A click selects one value whole; the arrow keys move to the next.
 TEST_F(DetailsOfSubject, AClickSelectsOneValue) {
     ShowCharacter(u"\U0001F600", 0);

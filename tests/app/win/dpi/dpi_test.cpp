@@ -302,6 +302,9 @@ TEST_F(DpiMainWindow, BoxesIconsAndLabelsAreMadeForTheStartDpi) {
 // controls fit the window.
 TEST_F(DpiMainWindow, DetailsWindowFitsTheWorkAreaOfA1280By1024Screen) {
     const DpiCase& c = StartCase();
+    // A four-byte character, whose codes are the longest.
+    TypeText(Control(IDC_CHARACTERS), "\U0001F600");
+    PumpMessages();
     Command(ID_CHARACTER_DETAILS);
     CCharacterDetailsDialog* details = Inside().Details();
     ASSERT_NE(details, nullptr);
@@ -311,6 +314,7 @@ TEST_F(DpiMainWindow, DetailsWindowFitsTheWorkAreaOfA1280By1024Screen) {
     EXPECT_LE(rect.right - rect.left, 1280);
     EXPECT_LE(rect.bottom - rect.top, 1024 - MulDiv(48, static_cast<int>(c.dpi), 96));
     ExpectChildrenInside(details->m_hWnd);
+    ExpectGridInColumns(details->Panel());
 }
 
 // Opened from the keyboard, each box's context menu stands at the caret just
@@ -481,6 +485,8 @@ TEST_P(DpiChange, PaletteTakesTheRectangleAndTheFontAndKeepsItsSelection) {
 // area of a 1280 x 1024 screen at that scale.
 TEST_P(DpiChange, DetailsWindowTakesTheRectangleAndItsPanelTheFont) {
     const DpiCase& c = GetParam();
+    TypeText(Control(IDC_CHARACTERS), "\U0001F600");
+    PumpMessages();
     Command(ID_CHARACTER_DETAILS);
     CCharacterDetailsDialog* details = Inside().Details();
     ASSERT_NE(details, nullptr);
@@ -496,11 +502,13 @@ TEST_P(DpiChange, DetailsWindowTakesTheRectangleAndItsPanelTheFont) {
     EXPECT_LE(suggested.right - suggested.left, 1280);
     EXPECT_LE(suggested.bottom - suggested.top, 1024 - MulDiv(48, static_cast<int>(c.dpi), 96));
     ExpectChildrenInside(window);
-    // The grid's last row stays inside the panel, laid out in the new font.
+    // The grid's last row stays inside the panel, laid out in the new font,
+    // and a four-byte code's values each in its column.
     const RECT cell = details->Panel().GridCellRect(zentab::CodeType::Gb18030, zentab::Radix::Hex);
     RECT client{};
     GetClientRect(panel, &client);
     EXPECT_LE(cell.bottom, client.bottom);
+    ExpectGridInColumns(details->Panel());
 }
 
 // Runs `step` on the About box once its modal loop runs, then closes it.
