@@ -15,6 +15,9 @@
 //                without punctuation, one of prose, and 4 MiB of prose, are
 //                pasted
 //   answer:long  the same for one paragraph of 1 MiB of prose
+//   paragraph:K  one paragraph of K KiB of prose pasted, then a character
+//                typed at its end and one at its start: how the control's time
+//                for one paragraph grows with its length
 //   replace:M    M MiB of prose in short lines pasted, then M MiB of other
 //                prose over it: whether the window holds both at once
 //   escape       Escape at 0.3 s, 1 s and 2 s into a 4 MiB paste: the time
@@ -171,6 +174,28 @@ void Answering(CCodeDialog& main, const char* name, const std::string& text) {
         name, took, watcher.Longest() * 1000, Units(main, IDC_CHARACTERS), Units(main, IDC_CODES));
 }
 
+// One paragraph of prose: the control lays the whole of it out again at each
+// keystroke in it, so what a paste costs each key costs as well.
+void LongParagraph(CCodeDialog& main, std::size_t kibibytes) {
+    const std::string text = ChineseProse(kibibytes * 1024, kibibytes * 1024);
+    char name[64];
+    std::snprintf(name, sizeof name, "paragraph: one of %zu KiB of prose", kibibytes);
+    Answering(main, name, text);
+    HWND box = main.GetDlgItem(IDC_CHARACTERS);
+    SetFocus(box);
+    const long units = Units(main, IDC_CHARACTERS);
+    for (long at : {units, 0L}) {
+        SendMessageW(box, EM_SETSEL, at, at);
+        Pump();
+        double start = Now();
+        SendMessageW(box, WM_CHAR, 0x4E2D, 1);
+        Pump();
+        PaintNow(main.m_hWnd);
+        std::printf("  a keystroke at its %s: %.0f ms; %ld units shown\n", at ? "end" : "start",
+                    Milliseconds(start), Units(main, IDC_CHARACTERS));
+    }
+}
+
 // Escape posted `after` seconds into a 4 MiB paste over a short old text.
 void EscapeInto(CCodeDialog& main, double after) {
     const std::string old =
@@ -290,6 +315,7 @@ int wmain(int argc, wchar_t** argv) {
     Pump();
     for (const std::wstring& name : cases) {
         unsigned mebibytes = 0;
+        unsigned kibibytes = 0;
         if (name == L"delete") {
             SelectAllAndDelete(*main, 1);
             SelectAllAndDelete(*main, 4);
@@ -312,6 +338,8 @@ int wmain(int argc, wchar_t** argv) {
             // One paragraph as long as a whole book: a rich edit lays it out
             // again as a whole at every piece that goes into it.
             Answering(*main, "answer: one 1 MiB paragraph of prose", ChineseProse(kMiB, kMiB));
+        } else if (swscanf(name.c_str(), L"paragraph:%u", &kibibytes) == 1) {
+            LongParagraph(*main, kibibytes);
         } else if (swscanf(name.c_str(), L"replace:%u", &mebibytes) == 1) {
             // The old text and the new one are held at once while the new
             // one fills the box's twin.
