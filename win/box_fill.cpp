@@ -168,6 +168,8 @@ bool CBoxFill::Step() {
     }
     m_segmented = std::wstring();
     m_shown = m_text;
+    m_done = m_text.size();
+    m_breakCount = 0;
     m_box.SendMessage(EM_EMPTYUNDOBUFFER);
     m_box.SendMessage(EM_SETSEL, 0, 0);
     m_box.SendMessage(EM_SCROLLCARET);
