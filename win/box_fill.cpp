@@ -34,6 +34,15 @@ CBoxFill::CBoxFill(CWnd& box, std::wstring_view text) : m_box(box), m_text(text)
         while (end < text.size() && !IsBreak(text[end])) {
             ++end;
         }
+        // The breaks are found again by their places in the box, which
+        // counts a break as two units; a lone CR or LF would move them.
+        if (end < text.size() &&
+            (text[end] == L'\n' || end + 1 == text.size() || text[end + 1] != L'\n')) {
+            m_segmented = std::wstring();
+            m_breaks.clear();
+            m_marked.clear();
+            return;
+        }
         if (end - start > kLongParagraph) {
             if (m_segmented.empty()) {
                 m_segmented.reserve(text.size() + text.size() / kSegment * 2);
@@ -57,7 +66,7 @@ CBoxFill::CBoxFill(CWnd& box, std::wstring_view text) : m_box(box), m_text(text)
             }
             copied = end;
         }
-        start = end + 1;
+        start = end + 2;
     }
     if (!m_breaks.empty()) {
         m_segmented.append(text.substr(copied));
@@ -128,6 +137,12 @@ bool CBoxFill::Step() {
             return false;
         }
         m_piece = std::wstring();
+    }
+    // A box that could not take all of it has nothing to join.
+    if (!m_breaks.empty() && m_nextMark == 0 &&
+        static_cast<std::size_t>(m_box.SendMessage(WM_GETTEXTLENGTH)) != m_shown.size()) {
+        m_marked.clear();
+        m_breaks.clear();
     }
     // Then the segments of long paragraphs are marked and joined, as many
     // in one step as its time allows, and at least one.
