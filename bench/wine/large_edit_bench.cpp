@@ -15,10 +15,15 @@
 //                without punctuation, one of prose, and 4 MiB of prose, are
 //                pasted
 //   answer:long  the same for one paragraph of 1 MiB of prose
+//   paragraph:K  one paragraph of K KiB of prose pasted, then a character
+//                typed at its end and one at its start: how the control's time
+//                for one paragraph grows with its length
 //   replace:M    M MiB of prose in short lines pasted, then M MiB of other
 //                prose over it: whether the window holds both at once
 //   escape       Escape at 0.3 s, 1 s and 2 s into a 4 MiB paste: the time
 //                from the key to both boxes showing the old text again
+//   escape:long  the same at 0.3, 1, 2 and 4 s into a paste of one
+//                paragraph of 1 MiB of prose
 //   memory:N[:C[:P[:M[:L]]]] a bare characters box (the rich edit) given P
 //                paragraphs (1 by default) of N Chinese characters (Latin
 //                letters when L is 1), with the character of hexadecimal code
@@ -171,15 +176,37 @@ void Answering(CCodeDialog& main, const char* name, const std::string& text) {
         name, took, watcher.Longest() * 1000, Units(main, IDC_CHARACTERS), Units(main, IDC_CODES));
 }
 
-// Escape posted `after` seconds into a 4 MiB paste over a short old text.
-void EscapeInto(CCodeDialog& main, double after) {
+// One paragraph of prose: the control lays the whole of it out again at each
+// keystroke in it, so what a paste costs each key costs as well.
+void LongParagraph(CCodeDialog& main, std::size_t kibibytes) {
+    const std::string text = ChineseProse(kibibytes * 1024, kibibytes * 1024);
+    char name[64];
+    std::snprintf(name, sizeof name, "paragraph: one of %zu KiB of prose", kibibytes);
+    Answering(main, name, text);
+    HWND box = main.GetDlgItem(IDC_CHARACTERS);
+    SetFocus(box);
+    const long units = Units(main, IDC_CHARACTERS);
+    for (long at : {units, 0L}) {
+        SendMessageW(box, EM_SETSEL, at, at);
+        Pump();
+        double start = Now();
+        SendMessageW(box, WM_CHAR, 0x4E2D, 1);
+        Pump();
+        PaintNow(main.m_hWnd);
+        std::printf("  a keystroke at its %s: %.0f ms; %ld units shown\n", at ? "end" : "start",
+                    Milliseconds(start), Units(main, IDC_CHARACTERS));
+    }
+}
+
+// Escape posted `after` seconds into a paste of `text` over a short old text.
+void EscapeInto(CCodeDialog& main, double after, const char* name, const std::string& text) {
     const std::string old =
         "\xBE\xC9\xCE\xC4"
         "abc";  // 旧文abc
     Load(main, old);
     const long oldUnits = Units(main, IDC_CHARACTERS);
     const long oldCodes = Units(main, IDC_CODES);
-    CClipboard(main).WriteText(ChineseProse(4 * kMiB, 2048));
+    CClipboard(main).WriteText(text);
     HWND box = main.GetDlgItem(IDC_CHARACTERS);
     std::atomic<double> pressed{0};
     double start = Now();
@@ -196,14 +223,14 @@ void EscapeInto(CCodeDialog& main, double after) {
     const bool kept = Units(main, IDC_CHARACTERS) == oldUnits &&
                       Units(main, IDC_CODES) == oldCodes && main.Characters() == old;
     if (pressed > end) {
-        std::printf("escape %.1f s into a 4 MiB paste: the paste was over after %.0f ms\n", after,
-                    (end - start) * 1000);
+        std::printf("escape %.1f s into a paste of %s: the paste was over after %.0f ms\n", after,
+                    name, (end - start) * 1000);
         return;
     }
     std::printf(
-        "escape %.1f s into a 4 MiB paste: old state %.0f ms after the key (paste ran %.0f ms); "
+        "escape %.1f s into a paste of %s: old state %.0f ms after the key (paste ran %.0f ms); "
         "old text and codes %s\n",
-        after, (end - pressed) * 1000, (end - start) * 1000, kept ? "kept" : "NOT KEPT");
+        after, name, (end - pressed) * 1000, (end - start) * 1000, kept ? "kept" : "NOT KEPT");
 }
 
 // The text of one paragraph of `count` characters, without punctuation or
@@ -290,6 +317,7 @@ int wmain(int argc, wchar_t** argv) {
     Pump();
     for (const std::wstring& name : cases) {
         unsigned mebibytes = 0;
+        unsigned kibibytes = 0;
         if (name == L"delete") {
             SelectAllAndDelete(*main, 1);
             SelectAllAndDelete(*main, 4);
@@ -312,6 +340,8 @@ int wmain(int argc, wchar_t** argv) {
             // One paragraph as long as a whole book: a rich edit lays it out
             // again as a whole at every piece that goes into it.
             Answering(*main, "answer: one 1 MiB paragraph of prose", ChineseProse(kMiB, kMiB));
+        } else if (swscanf(name.c_str(), L"paragraph:%u", &kibibytes) == 1) {
+            LongParagraph(*main, kibibytes);
         } else if (swscanf(name.c_str(), L"replace:%u", &mebibytes) == 1) {
             // The old text and the new one are held at once while the new
             // one fills the box's twin.
@@ -329,7 +359,11 @@ int wmain(int argc, wchar_t** argv) {
                 mebibytes, mebibytes, Milliseconds(start), Units(*main, IDC_CHARACTERS),
                 Units(*main, IDC_CODES), static_cast<double>(memory.PeakPagefileUsage) / kMiB);
         } else if (name == L"escape") {
-            for (double after : {0.3, 1.0, 2.0}) EscapeInto(*main, after);
+            for (double after : {0.3, 1.0, 2.0})
+                EscapeInto(*main, after, "4 MiB", ChineseProse(4 * kMiB, 2048));
+        } else if (name == L"escape:long") {
+            for (double after : {0.3, 1.0, 2.0, 4.0})
+                EscapeInto(*main, after, "one 1 MiB paragraph", ChineseProse(kMiB, kMiB));
         }
     }
     std::printf("message boxes: %d\n", prompts.boxes);

@@ -241,4 +241,26 @@ TEST_F(LongWork, ABoxFilledInPiecesHoldsTheWholeText) {
     EXPECT_EQ(end, 0u);
 }
 
+// Long paragraphs go in as short ones that are joined again: what the box
+// holds at the end is the text, with no break of its own left in it and no
+// surrogate pair cut at a segment's edge.
+TEST_F(LongWork, ABoxFilledWithLongParagraphsHoldsThemWhole) {
+    const std::size_t segment = CBoxFill::kSegment;
+    std::wstring pairAtEdge(segment - 1, L'\u4e2d');
+    pairAtEdge += L"\U00020000";
+    pairAtEdge += std::wstring(5 * segment, L'\uff0c');
+    std::wstring prose;
+    while (prose.size() < 9 * segment + 7) prose += L"\u6c49\u5b57\u6587\uff0c";
+    const std::wstring text =
+        L"short\r\n" + prose + L"\r\n\r\n" + pairAtEdge + L"\r\nend\r\n" + prose + L"x";
+    CBoxFill fill(Inside().Characters(), text);
+    while (!fill.Step()) {
+        EXPECT_LE(fill.Done(), fill.Total());
+    }
+
+    EXPECT_EQ(fill.Done(), text.size());
+    EXPECT_TRUE(WindowText(Control(IDC_CHARACTERS)) == text);
+    EXPECT_EQ(SendMessageW(Control(IDC_CHARACTERS), EM_CANUNDO, 0, 0), 0);
+}
+
 }  // namespace
