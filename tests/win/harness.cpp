@@ -91,6 +91,26 @@ void TypeText(HWND control, const std::string& utf8) {
     }
 }
 
+void ExpectFullLineWrapsInside(HWND box) {
+    RECT client{};
+    RECT text{};
+    GetClientRect(box, &client);
+    SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    EXPECT_LE(text.right, client.right);
+    const LRESULT second = SendMessageW(box, EM_LINEINDEX, 1, 0);
+    ASSERT_GT(second, 1);
+    POINTL first{};
+    POINTL next{};
+    POINTL last{};
+    SendMessageW(box, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&first), 0);
+    SendMessageW(box, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&next), 1);
+    SendMessageW(box, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&last), second - 1);
+    EXPECT_EQ(first.y, last.y);
+    EXPECT_LE(last.x + (next.x - first.x), client.right);
+    // A full line: one more character would not have fitted.
+    EXPECT_GT(last.x + 2 * (next.x - first.x), client.right);
+}
+
 void ExpectGridInColumns(const CDetailsPanel& panel) {
     // The grid's rows in the panel's text: after the line of its headings, a
     // label and a tab before each cell.

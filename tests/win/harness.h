@@ -103,6 +103,11 @@ struct ColourAnswer {
 };
 ColourAnswer AskColour(HWND window, UINT message, HWND control);
 
+// The text of a box that holds a line longer than the box, of one character
+// repeated, wraps inside its client area, before any scroll bar: the text's
+// rectangle, and the first line full, its last character within the edge.
+void ExpectFullLineWrapsInside(HWND box);
+
 class CDetailsPanel;
 
 // Each value of the grid of the details panel, while it shows a character,

@@ -161,20 +161,7 @@ void ExpectCodesLinesFit(HWND view) {
 void ExpectCharactersWrapInside(HWND box) {
     SetWindowTextW(box, std::wstring(80, L'\u4E2D').c_str());
     PumpMessages();
-    RECT client{};
-    RECT text{};
-    GetClientRect(box, &client);
-    SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
-    EXPECT_LE(text.right, client.right);
-    const LRESULT second = SendMessageW(box, EM_LINEINDEX, 1, 0);
-    ASSERT_GT(second, 1);
-    POINTL first{};
-    POINTL next{};
-    POINTL last{};
-    SendMessageW(box, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&first), 0);
-    SendMessageW(box, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&next), 1);
-    SendMessageW(box, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&last), second - 1);
-    EXPECT_LE(last.x + (next.x - first.x), client.right);
+    ExpectFullLineWrapsInside(box);
 }
 
 struct Selection {
