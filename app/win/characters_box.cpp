@@ -17,6 +17,31 @@ std::optional<CCharactersBox::EditHint> CCharactersBox::LastEditHint() const {
                     edit->selectionEnd};
 }
 
+bool CCharactersBox::IsFormattingKey(UINT key, bool shift) {
+    switch (key) {
+        case 'B':
+        case 'I':
+        case 'U':
+        case 'L':
+        case 'E':
+        case 'R':
+        case 'J':
+        case '1':
+        case '2':
+        case '5':
+        case VK_OEM_PLUS:    // subscript, and with Shift superscript
+        case VK_OEM_COMMA:   // with Shift, a smaller font
+        case VK_OEM_PERIOD:  // with Shift, a larger font
+            return true;
+        case 'A':  // with Shift, all capitals; alone, select all
+        case 'F':  // with Shift, the font
+        case 'P':  // with Shift, the font size
+            return shift;
+        default:
+            return false;
+    }
+}
+
 void CCharactersBox::Undo() {
     const std::string before = GetWindowText();
     int steps = 0;
@@ -88,6 +113,13 @@ bool CCharactersBox::OnMessage(Message& m) {
             }
             if (m.wParam == VK_ESCAPE) {
                 return true;  // never the rich edit's close request to the dialog
+            }
+            // The box holds text, not a document: in rich text mode Windows'
+            // rich edit would make these keys bold, italic or underline the
+            // text, align or space its lines, or change its size.
+            if (GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0 &&
+                IsFormattingKey(static_cast<UINT>(m.wParam), GetKeyState(VK_SHIFT) < 0)) {
+                return true;
             }
             break;
         case WM_CHAR:

@@ -41,6 +41,9 @@ private:
     // rich edit's undo too: an undo goes on past them to the edit before, and
     // one that finds only faces to undo puts them back and changes nothing.
     void Undo();
+    // Ctrl with `key` (and Shift): a key that formats rich text, which the
+    // box passes over.
+    static bool IsFormattingKey(UINT key, bool shift);
 
     // While an undo steps through faces: the box's change notices wait.
     bool m_undoingFaces = false;
