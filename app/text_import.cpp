@@ -285,13 +285,13 @@ void TextDecoder::AddUtf8(std::string_view bytes, CharacterText& out) {
 }
 
 void TextDecoder::Unit(char16_t unit, CharacterText& out) {
-    const bool high = unit >= 0xD800 && unit <= 0xDBFF;
-    const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+    const bool high = zentab::IsHighSurrogate(unit);
+    const bool low = zentab::IsLowSurrogate(unit);
     if (m_high16 != 0) {
         const char16_t first = m_high16;
         m_high16 = 0;
         if (low) {
-            Scalar(0x10000 + ((char32_t{first} - 0xD800) << 10 | (unit - 0xDC00)), out);
+            Scalar(zentab::JoinSurrogates(first, unit), out);
             return;
         }
         Replace(out);

@@ -193,9 +193,8 @@ std::string Utf16ToText(std::u16string_view text) {
             out += static_cast<char>(scalar);
             continue;
         }
-        if (scalar >= 0xD800 && scalar <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            scalar = 0x10000 + ((scalar - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+        if (IsHighSurrogate(scalar) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            scalar = JoinSurrogates(scalar, text[i + 1]);
             ++i;
         }
         out.append(bytes, EncodeScalar(scalar, bytes));

@@ -77,6 +77,17 @@ constexpr bool IsSurrogate(char32_t code) {
     return code >= 0xD800 && code <= 0xDFFF;
 }
 
+constexpr bool IsHighSurrogate(char32_t code) {
+    return code >= 0xD800 && code <= 0xDBFF;
+}
+constexpr bool IsLowSurrogate(char32_t code) {
+    return code >= 0xDC00 && code <= 0xDFFF;
+}
+// The scalar value that a high and a low surrogate stand for together.
+constexpr char32_t JoinSurrogates(char32_t high, char32_t low) {
+    return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+}
+
 // The UTF-16 units of one scalar value (or a lone surrogate) into `units`:
 // one, or a surrogate pair above U+FFFF. The count.
 inline std::size_t ToUtf16Units(char32_t scalar, char16_t units[2]) {

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "render/lead_byte.h"
+#include "render/text.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ std::size_t TextLayout::SavedBefore(std::size_t position) const {
 char32_t TextLayout::DecodeAt(const unsigned char* bytes, wchar_t* units, int* count) const {
     *count = m_decodeFour ? m_decodeFour(bytes, units) : 0;
     if (*count == 2)
-        return 0x10000 + ((char32_t(units[0]) - 0xD800) << 10) + (char32_t(units[1]) - 0xDC00);
+        return zentab::JoinSurrogates(units[0], units[1]);
     if (*count != 1) {
         // Only a decoder that changed its mind since the text was read.
         *count = 1;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "render/lead_byte.h"
+#include "render/text.h"
 #include "win/handles.h"
 #include "win/text.h"
 
@@ -213,9 +214,9 @@ struct Character {
 
 Character CharacterAt(std::wstring_view text, std::size_t at) {
     const char32_t unit = text[at];
-    if (unit >= 0xD800 && unit < 0xDC00 && at + 1 < text.size() && text[at + 1] >= 0xDC00 &&
-        text[at + 1] < 0xE000) {
-        return {0x10000 + ((unit - 0xD800) << 10) + (text[at + 1] - 0xDC00), 2};
+    if (zentab::IsHighSurrogate(unit) && at + 1 < text.size() &&
+        zentab::IsLowSurrogate(text[at + 1])) {
+        return {zentab::JoinSurrogates(unit, text[at + 1]), 2};
     }
     return {unit, 1};
 }

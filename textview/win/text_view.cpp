@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "render/text.h"
 #include "textview/text_layout.h"
 #include "textview/win/text_view_accessible.h"
 #include "win/clipboard.h"
@@ -980,7 +981,7 @@ void TextView::PaintLine(HDC dc, size_t line, int y, COLORREF text, COLORREF sel
         int width = Advance(end, x);
         if (m_font && (units[0] >= 0x80)) {
             const char32_t scalar =
-                count == 2 ? 0x10000 + ((units[0] - 0xD800) << 10) + (units[1] - 0xDC00) : units[0];
+                count == 2 ? zentab::JoinSurrogates(units[0], units[1]) : units[0];
             if (const wchar_t* face = CFontFallback::FaceFor(m_font, scalar)) {
                 lacking.push_back({glyphs.size(), x, face});
             }
