@@ -100,9 +100,7 @@ bool CCharactersBox::OnMessage(Message& m) {
         case WM_KEYDOWN:
             if (m.wParam == 'Z' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_SHIFT) >= 0 &&
                 GetKeyState(VK_MENU) >= 0) {
-                if (!UndoLongEdit(false)) {
-                    Undo();
-                }
+                SendMessage(WM_UNDO);
                 return true;
             }
             if (m.wParam == VK_RETURN) {
