@@ -74,7 +74,7 @@ DWORD EditBoxMargins(HFONT font) {
     return margins;
 }
 
-void CRichEdit::MakePlainTextBox() {
+void CRichEdit::MakeTextBox() {
     // The mode changes only while the box is empty and has nothing to undo.
     m_settingText = true;
     CallSuper(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
@@ -524,7 +524,7 @@ bool CRichEdit::Recreate() {
         ::DestroyWindow(fresh);
         return false;
     }
-    MakePlainTextBox();
+    MakeTextBox();
     if (font) {
         SetFont(font);
     }
@@ -546,7 +546,7 @@ bool CRichEdit::BeginReplacement() {
         ::DestroyWindow(fresh);
         return false;
     }
-    twin->MakePlainTextBox();
+    twin->MakeTextBox();
     if (m_font) {
         twin->SetFont(m_font);
     }

@@ -41,9 +41,10 @@ public:
         size_t selectionEnd;
     };
 
-    // Plain text, word wrap, no limit, a change notice after every edit and
+    // A box of text: word wrap, no limit, runs that may take other faces
+    // but text alone on the clipboard, a change notice after every edit and
     // selection notices (EN_SELCHANGE); call it while the box is empty.
-    void MakePlainTextBox();
+    void MakeTextBox();
     // The length of the CR LF text, without reading it.
     size_t TextLength() const;
     // The left margin in the low word, the right one in the high word.

@@ -3,7 +3,7 @@
 #include "win/text.h"
 
 void CCharactersBox::Prepare(HFONT font) {
-    MakePlainTextBox();
+    MakeTextBox();
     SetFont(font);
 }
 
