@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "render/lead_byte.h"
 #include "render/text.h"
 
 namespace {
@@ -16,6 +17,17 @@ bool IsSpecial(char byte) {
 // An ASCII byte that the box holds as it is.
 bool IsPlainAscii(unsigned char byte) {
     return byte < 0x80 && byte != 0;
+}
+
+// Appends the byte at `i` and the plain ASCII bytes after it, which every
+// encoding read here takes as they are; where they end.
+std::size_t AppendAsciiRun(std::string_view bytes, std::size_t i, CharacterText& out) {
+    std::size_t end = i + 1;
+    while (end < bytes.size() && IsPlainAscii(static_cast<unsigned char>(bytes[end]))) {
+        ++end;
+    }
+    out.append(bytes.data() + i, end - i);
+    return end;
 }
 
 // The start of a UTF-8 sequence: the continuation bytes it wants, the range
@@ -186,7 +198,7 @@ std::size_t TextDecoder::LegacyCharacter(const char* bytes, std::size_t availabl
         return 0;
     }
     const auto first = static_cast<unsigned char>(bytes[0]);
-    if (first == 0 || (size == 1 && first >= 0x81 && first <= 0xFE)) {
+    if (first == 0 || (size == 1 && IsLeadByte(first))) {
         Replace(out);
         return 1;
     }
@@ -222,12 +234,7 @@ void TextDecoder::AddLegacy(std::string_view bytes, bool end, CharacterText& out
     const std::size_t size = bytes.size();
     while (i < size) {
         if (IsPlainAscii(b[i])) {
-            std::size_t run = i + 1;
-            while (run < size && IsPlainAscii(b[run])) {
-                ++run;
-            }
-            out.append(bytes.data() + i, run - i);
-            i = run;
+            i = AppendAsciiRun(bytes, i, out);
             continue;
         }
         const std::size_t taken = LegacyCharacter(bytes.data() + i, size - i, end, out);
@@ -267,12 +274,7 @@ void TextDecoder::AddUtf8(std::string_view bytes, CharacterText& out) {
             continue;
         }
         if (byte < 0x80) {
-            std::size_t end = i + 1;
-            while (end < size && IsPlainAscii(b[end])) {
-                ++end;
-            }
-            out.append(bytes.data() + i, end - i);
-            i = end;
+            i = AppendAsciiRun(bytes, i, out);
             continue;
         }
         m_pending = Utf8Lead(byte, m_low, m_high, m_scalar);
@@ -425,7 +427,7 @@ void TextModeLines::Add(std::string_view bytes) {
             case '\n':
                 EndLine();
                 break;
-            default:
+            case kEndOfFile:
                 m_ended = true;
                 break;
         }

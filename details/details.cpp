@@ -229,6 +229,19 @@ const std::string& RadixLabel(zentab::Radix radix) {
 namespace {
 
 // The Unicode line and the lines of a Han character, from the tables.
+// Whether the BIG-5 code in the grid is the platform's best fit, the code of
+// another character: code page 950 takes it back to another.
+bool IsBig5BestFit(const CharacterDetails& details) {
+    const zentab::Form form{zentab::CodeType::Big5, zentab::Radix::Hex};
+    if (details.codes[static_cast<std::size_t>(zentab::FormIndex(form))].empty() ||
+        details.codePoint > 0xFFFF) {
+        return false;
+    }
+    std::uint8_t big5[2];
+    codepage::UnitToBig5(static_cast<std::uint16_t>(details.codePoint), big5);
+    return codepage::Big5ToUnit(big5[0], big5[1]) != details.codePoint;
+}
+
 void DescribeCodePoint(CharacterDetails& details) {
     CharacterData data;
     const CodePointKind kind = LookUpCharacter(details.codePoint, data);
@@ -242,6 +255,7 @@ void DescribeCodePoint(CharacterDetails& details) {
     details.strokes = data.strokes;
     details.radical = Radical(data);
     details.definition = Text(data.definition);
+    details.big5BestFit = IsBig5BestFit(details);
 }
 
 // The escapes, references and URL encoding of a scalar value.
@@ -258,19 +272,6 @@ void DescribeForms(CharacterDetails& details) {
     details.htmlHex = "&#x" + HexNumber(cp, 0) + ";";
     details.htmlDecimal = "&#" + std::to_string(cp) + ";";
     details.url = UrlEncoding(cp);
-}
-
-// Whether the BIG-5 code in the grid is the platform's best fit, the code of
-// another character: code page 950 takes it back to another.
-bool IsBig5BestFit(const CharacterDetails& details) {
-    const zentab::Form form{zentab::CodeType::Big5, zentab::Radix::Hex};
-    if (details.codes[static_cast<std::size_t>(zentab::FormIndex(form))].empty() ||
-        details.codePoint > 0xFFFF) {
-        return false;
-    }
-    std::uint8_t big5[2];
-    codepage::UnitToBig5(static_cast<std::uint16_t>(details.codePoint), big5);
-    return codepage::Big5ToUnit(big5[0], big5[1]) != details.codePoint;
 }
 
 // A four-byte character: any scalar value that code page 936 lacks, or a lone
@@ -313,23 +314,22 @@ CharacterDetails DescribeCharacter(const char* bytes, std::size_t size) {
     }
     if (fourBytes) {
         DescribeFourByte(details);
-    } else {
-        details.cString = CString(details.character);
-        details.defined = CodePointOf(details.character, details.codePoint);
-        details.shown = Shown(details.character, details.defined, details.escaped);
-        if (!details.defined) {
-            std::string hex;
-            for (char c : details.character) {
-                hex += hex.empty() ? "" : " ";
-                AppendHexByte(hex, static_cast<unsigned char>(c));
-            }
-            details.unicode = Cp936(u"代码页 936 未定义的字节 ") + hex;
-            return details;
-        }
-        DescribeCodePoint(details);
-        DescribeForms(details);
+        return details;
     }
-    details.big5BestFit = IsBig5BestFit(details);
+    details.cString = CString(details.character);
+    details.defined = CodePointOf(details.character, details.codePoint);
+    details.shown = Shown(details.character, details.defined, details.escaped);
+    if (!details.defined) {
+        std::string hex;
+        for (char c : details.character) {
+            hex += hex.empty() ? "" : " ";
+            AppendHexByte(hex, static_cast<unsigned char>(c));
+        }
+        details.unicode = Cp936(u"代码页 936 未定义的字节 ") + hex;
+        return details;
+    }
+    DescribeCodePoint(details);
+    DescribeForms(details);
     return details;
 }
 

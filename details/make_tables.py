@@ -27,7 +27,7 @@ import sys
 BLOCK = 32  # records per offset
 TOKEN_BLOCK = 64  # tokens of a list per offset
 
-# The name kinds of a run of code points; details/unicode_data.cpp has the same.
+# The name kinds of a run of code points; details/unicode_tables.h has the same.
 STORED, PREFIX, HANGUL, PRIVATE_USE, SURROGATE = range(5)
 
 
