@@ -86,7 +86,7 @@ int RenderBytes(const Options& options, const Streams& streams) {
     int current = 0;
     const int status = ReadAll(streams, reader, [&](std::string_view text, bool last) {
         char* const out = codes[current].get();
-        current ^= background ? 1 : 0;
+        current ^= background;
         char* end = stream.Write(text.data(), text.size(), out);
         if (last) {
             end = stream.Finish(end);

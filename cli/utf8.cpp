@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "render/text.h"
+
 namespace {
 
 bool IsContinuation(unsigned char byte) {
@@ -93,10 +95,10 @@ void Utf16ToUtf8(const std::u16string& text, std::string& out) {
     out.reserve(text.size() * 3 / 2);
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t code = text[i];
-        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
-        } else if (code >= 0xD800 && code <= 0xDFFF) {
+        if (zentab::IsHighSurrogate(code) && i + 1 < text.size() &&
+            zentab::IsLowSurrogate(text[i + 1])) {
+            code = zentab::JoinSurrogates(code, text[++i]);
+        } else if (zentab::IsSurrogate(code)) {
             code = 0xFFFD;  // a lone surrogate has no UTF-8 form
         }
         if (code < 0x80) {

@@ -95,10 +95,6 @@ Outcome Scalar(char32_t scalar, std::string& character) {
     return zentab::Done(character.size());
 }
 
-bool IsSurrogate(unsigned unit) {
-    return unit >= 0xD800 && unit <= 0xDFFF;
-}
-
 // A GB 18030 code of two or four bytes (the program's private four-byte codes
 // are none of GB 18030's).
 Outcome Gb18030(const unsigned* v, int count, std::string& character) {
@@ -211,10 +207,10 @@ Outcome DecodeCode(const char* group, std::size_t size, Form form, std::string& 
             if (codeType == CodeType::Utf16 && Fields(group, size, base, width, colon, 4, v)) {
                 const unsigned first = v[1] << 8 | v[0];
                 const unsigned second = v[3] << 8 | v[2];
-                if (first < 0xD800 || first > 0xDBFF || second < 0xDC00 || second > 0xDFFF) {
+                if (!zentab::IsHighSurrogate(first) || !zentab::IsLowSurrogate(second)) {
                     return kNotACode;
                 }
-                return Scalar(0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00), character);
+                return Scalar(zentab::JoinSurrogates(first, second), character);
             }
             return kNotACode;
         }
@@ -234,7 +230,7 @@ Outcome DecodeCode(const char* group, std::size_t size, Form form, std::string& 
                 }
                 const unsigned unit = (v[0] & 0x0F) << 12 | (v[1] & 0x3F) << 6 | (v[2] & 0x3F);
                 // Overlong, or a surrogate, which UTF-8 cannot hold.
-                if (unit < 0x800 || IsSurrogate(unit)) {
+                if (unit < 0x800 || zentab::IsSurrogate(unit)) {
                     return kNotACode;
                 }
                 return Scalar(unit, character);

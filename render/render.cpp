@@ -27,7 +27,6 @@ struct FormTable {
 
     zentab::Form form;
     int width;                 // bytes per entry: 8, 16, 32 or 64
-    bool copiesSingles;        // every single-byte character is copied
     std::vector<char> single;  // by byte value
     std::vector<char> pairs;   // by PairIndex
     std::vector<char> lone;    // a lead byte that ends the text, by LeadIndex
@@ -240,7 +239,6 @@ std::unique_ptr<FormTable> BuildForm(Form spelling) {
         (spelling.type == CodeType::Gb18030 ? kFourFieldWidths
                                             : kEntryWidths)[static_cast<int>(spelling.radix)];
     const std::size_t w = static_cast<std::size_t>(width);
-    const CodeType type = spelling.type;
     form->form = spelling;
     form->width = width;
     const int fieldWidth = zentab::ByteWidth(spelling.radix);
@@ -252,7 +250,6 @@ std::unique_ptr<FormTable> BuildForm(Form spelling) {
         field.resize(sizeof form->fields[0], ':');
         std::memcpy(form->fields[value], field.data(), field.size());
     }
-    form->copiesSingles = CopiesSingles(type);
     form->single.assign(256 * w, 0);
     form->pairs.assign(kPairCount * w, 0);
     form->lone.assign(kLeadCount * w, 0);
@@ -731,10 +728,6 @@ ZENTAB_NOINLINE void ScanCommon(const FormTable& form, const unsigned char* text
                 p += open;
                 const std::size_t length = piece & kFourLength;
                 open = (piece & kFourCopied) != 0;
-                if (Indexed) {
-                    const std::size_t begin = written + static_cast<std::size_t>(p - out);
-                    *group++ = {begin, begin + length - !open};
-                }
                 p += length;
                 c += 4;
             } else {
@@ -938,7 +931,7 @@ std::uint64_t CodeTextSize(const char* text, std::size_t size, Form form) {
         const unsigned byte = bytes[i];
         unsigned flags;
         if (!IsLeadByte(static_cast<unsigned char>(byte))) {
-            if (table.copiesSingles) {
+            if (CopiesSingles(table.form.type)) {
                 const std::size_t run = SingleRunLength(bytes + i, size - i);
                 total += run;
                 i += run;
