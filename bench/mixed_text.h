@@ -8,6 +8,7 @@
 #include <string>
 
 #include "render/lead_byte.h"
+#include "render/text.h"
 
 inline std::string MixedText(std::size_t size) {
     std::mt19937 random(2024);
@@ -65,20 +66,24 @@ inline std::string AlternatingText(std::size_t size) {
 
 // The mixed text with one character in ten outside code page 936, as the
 // character text holds them (GB 18030's four-byte codes): emoji, Extension B
-// and A characters, Korean. The same size always gives the same text.
+// and A characters and Korean syllables, each drawn from its whole block, so
+// that nothing which remembers characters it has met makes the text look
+// faster than a real one of many different characters. The same size always
+// gives the same text.
 inline std::string OutsideText(std::size_t size) {
     const std::string mixed = MixedText(size);
-    // 😀 🎉 𠮷 𤭢 㐀 䶮(private code) 한 ẞ
-    static const char* const outside[] = {
-        "\x94\x39\xFC\x36", "\x94\x39\xBD\x35", "\x95\x34\xB2\x35", "\x96\x37\xAA\x34",
-        "\x81\x39\xEE\x39", "\x85\x37\x89\x36", "\x83\x36\x84\x33", "\x81\x35\xFE\x32"};
+    static const char32_t blocks[][2] = {
+        {0x1F300, 0x1F64F}, {0x20000, 0x2A6DF}, {0x3400, 0x4DBF}, {0xAC00, 0xD7A3}};
     std::mt19937 random(2026);
     std::string text;
     text.reserve(size + 8);
     for (std::size_t i = 0; i < mixed.size() && text.size() < size;) {
         const std::size_t length = CharacterLength(mixed.data(), mixed.size(), i);
         if (random() % 10 == 0) {
-            text += outside[random() % 8];
+            const auto& block = blocks[random() % 4];
+            char bytes[zentab::kMaxCharacterSize];
+            text.append(bytes, zentab::EncodeScalar(block[0] + random() % (block[1] - block[0] + 1),
+                                                    bytes));
         } else {
             text.append(mixed, i, length);
         }
