@@ -184,6 +184,44 @@ TEST_F(MainWindow, KeystrokesAnywhereGiveTheCodesOfTheWholeText) {
     }
 }
 
+// Wine's rich edit moves and deletes by UTF-16 unit, so a key can take one
+// half of a pair and leave the other alone in the box. The codes are then
+// those of what the box holds, the lone half included, not of a text
+// without the whole pair.
+TEST_F(MainWindow, AnEditOfOneHalfOfAPairKeepsTheCodesWithTheBox) {
+    Click(IDC_TYPE_UNICODE);
+    Click(IDC_RADIX_HEX);
+    struct {
+        DWORD start, end;
+        UINT key;  // or typed, when 0
+        const char* typed;
+    } steps[] = {{3, 3, VK_BACK, "\b"},  // the low half, before the caret
+                 {1, 1, VK_DELETE, ""},  // the high half, after the caret
+                 {1, 2, 0, "x"},         // the high half, selected, typed over
+                 {2, 3, 0, "y"}};        // the low half, selected, typed over
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.start);
+        SendMessageW(Control(IDC_CHARACTERS), WM_SETTEXT, 0, 0);
+        TypeText(Control(IDC_CHARACTERS),
+                 "A\xF0\x9F\x98\x80"
+                 "B");
+        PumpMessages();
+        ASSERT_EQ(Text(IDC_CODES), "0041 01F600 0042 ");
+        SendMessageW(Control(IDC_CHARACTERS), EM_SETSEL, step.start, step.end);
+        if (step.key) {
+            SendMessageW(Control(IDC_CHARACTERS), WM_KEYDOWN, step.key, 1);
+        }
+        TypeText(Control(IDC_CHARACTERS), step.typed);
+        PumpMessages();
+        const std::string characters = Text(IDC_CHARACTERS);
+        EXPECT_EQ(Main().Characters(), characters);
+        CodeText codes;
+        RenderCodes(characters, codes, {zentab::CodeType::Unicode, zentab::Radix::Hex});
+        EXPECT_EQ(Text(IDC_CODES), codes);
+        EXPECT_EQ(Main().Codes(), codes);
+    }
+}
+
 TEST_F(MainWindow, EnterNeitherClosesNorBreaksTheLine) {
     TypeText(Control(IDC_CHARACTERS), "A");
     PumpMessages();
