@@ -353,6 +353,36 @@ TEST_F(DetailsOfSubject, CharactersBeyondCodePage936) {
     EXPECT_EQ(Value(u"拼音"), u"zhōng zhòng");
 }
 
+// A label stands only beside a value: a Han character without a reading
+// or definition in the data, and a lone surrogate without a C string,
+// references or URL encoding, show no label with nothing after it.
+TEST_F(DetailsOfSubject, DrawsNoLabelWithoutAValue) {
+    const std::vector<std::wstring> han = {L"拼音", L"笔画", L"部首", L"释义"};
+    const std::vector<std::wstring> forms = {L"C 字符串", L"HTML 十六进制", L"UTF-16 转义",
+                                             L"HTML 十进制", L"URL 编码"};
+    const auto with = [](std::vector<std::wstring> labels, std::vector<std::wstring> more) {
+        labels.insert(labels.end(), more.begin(), more.end());
+        return labels;
+    };
+    const struct {
+        const char* name;
+        std::u16string character;
+        std::vector<std::wstring> labels;
+    } cases[] = {
+        {"code page 936", u"\u4E2D", with({L"Unicode"}, with(han, forms))},
+        {"no reading or definition", u"\U00020BB7",
+         with({L"Unicode", L"笔画", L"部首"}, {L"C 字符串", L"HTML 十六进制", L"UTF-16 转义",
+                                               L"HTML 十进制", L"UTF-32 转义", L"URL 编码"})},
+        {"lone surrogate", std::u16string(1, char16_t{0xD83D}), {L"Unicode", L"UTF-16 转义"}},
+        {"not Han", u"A", with({L"Unicode"}, forms)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowCharacter(c.character + u"B", 0);
+        EXPECT_EQ(Panel().LabelsDrawn(), c.labels);
+    }
+}
+
 // A definition longer than the panel is wide ends at a word with an
 // ellipsis; its tooltip and the panel's text give it whole.
 TEST_F(DetailsOfSubject, ALongValueIsCutAtAWordAndGivenWholeElsewhere) {
