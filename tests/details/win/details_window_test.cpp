@@ -2,6 +2,7 @@
 // selection, edits, the palette and a double-click on a code; its code field
 // inserts through the characters box as typing does; one window at a time,
 // gone with the main window, its object freed.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "render/text.h"
 #include "res/resource.h"
 #include "tests/win/harness.h"
+#include "win/handles.h"
 #include "win/text.h"
 
 namespace {
@@ -455,6 +457,35 @@ TEST_F(DetailsOfSubject, TheCodeFieldTakesTheNewGroups) {
         PumpMessages();
         EXPECT_EQ(m_subject.inserted, zentab::Utf16ToText(c.characters));
     }
+}
+
+// Groups copied as lines (from the codes box of a text of several lines,
+// say) are pasted whole, every line of them, not only the first as a one-line
+// edit box would paste them.
+TEST_F(DetailsOfSubject, TheCodeFieldPastesEveryLine) {
+    m_subject.form = zentab::Form{zentab::CodeType::QuWei, zentab::Radix::Decimal};
+    m_subject.inserted.clear();
+    ShowCharacter(u"A", 0);
+    HWND field = GetDlgItem(m_hWnd, IDC_DETAIL_CODE);
+    SetWindowTextW(field, L"1601 ");
+    SendMessageW(field, EM_SETSEL, 5, 5);
+    {
+        ClipboardSession clipboard(nullptr);
+        ASSERT_TRUE(clipboard.IsOpen());
+        EmptyClipboard();
+        const std::wstring lines = L"5448\r\n3630\t1602\n1603\r";
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (lines.size() + 1) * sizeof(wchar_t));
+        std::memcpy(GlobalLock(block), lines.c_str(), (lines.size() + 1) * sizeof(wchar_t));
+        GlobalUnlock(block);
+        ASSERT_TRUE(SetClipboardData(CF_UNICODETEXT, block));
+    }
+    SendMessageW(field, WM_PASTE, 0, 0);
+    PumpMessages();
+    EXPECT_EQ(Shown(IDC_DETAIL_CODE), u"1601 5448 3630 1602 1603 ");
+    EXPECT_EQ(Shown(IDC_DETAIL_RESULT), u"字符: 啊中木阿埃");
+    // And it is one step of the box's undo, as its own paste is.
+    SendMessageW(field, EM_UNDO, 0, 0);
+    EXPECT_EQ(Shown(IDC_DETAIL_CODE), u"1601 ");
 }
 
 // What the field cannot hand on whole keeps Insert disabled and says why: a
