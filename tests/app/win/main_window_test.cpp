@@ -102,6 +102,39 @@ TEST_F(MainWindow, EveryEditAndEveryRadioClickRendersAfresh) {
     EXPECT_EQ(Text(IDC_CODES), "");
 }
 
+// The arrow keys move through each group of buttons and wrap around within
+// it, as in any dialog: the last code type's Down goes to the first, and no
+// group box between the groups takes the focus on the way.
+TEST_F(MainWindow, ArrowKeysWrapWithinEachGroupOfButtons) {
+    TypeText(Control(IDC_CHARACTERS), "中");
+    PumpMessages();
+    const struct {
+        int from;
+        UINT key;
+        int to;
+    } steps[] = {{IDC_TYPE_GB18030, VK_DOWN, IDC_TYPE_ASCII},
+                 {IDC_TYPE_ASCII, VK_UP, IDC_TYPE_GB18030},
+                 {IDC_TYPE_UTF16, VK_DOWN, IDC_TYPE_GB18030},
+                 {IDC_RADIX_HEX, VK_DOWN, IDC_RADIX_BINARY},
+                 {IDC_RADIX_BINARY, VK_UP, IDC_RADIX_HEX}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.to);
+        Click(step.from);
+        PressKeyIn(Control(step.from), step.key);
+        EXPECT_EQ(GetFocus(), Control(step.to));
+        EXPECT_TRUE(IsChecked(step.to));
+    }
+    // The codes follow the button the keys checked.
+    Click(IDC_TYPE_GB18030);
+    PressKeyIn(Control(IDC_TYPE_GB18030), VK_DOWN);
+    EXPECT_EQ(Text(IDC_CODES), "D6:D0 ");
+    // The menu button is a group of its own: the keys leave the focus on it.
+    for (UINT key : {VK_DOWN, VK_UP}) {
+        PressKeyIn(Control(IDC_MENU_BUTTON), key);
+        EXPECT_EQ(GetFocus(), Control(IDC_MENU_BUTTON));
+    }
+}
+
 // Refused, the form stays what the codes are in: the buttons, the owner and
 // the codes box agree, and the next switch that fits is taken.
 TEST_F(MainWindow, ASwitchWhoseCodesAreTooLargeKeepsTheFormAndTheCodes) {
