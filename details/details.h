@@ -64,9 +64,6 @@ std::vector<DetailLine> FurtherLines(const CharacterDetails& details);
 // strokes, radical, definition), then the six forms programmers paste.
 std::vector<DetailLine> AllFurtherLines(const CharacterDetails& details);
 constexpr std::size_t kHanLineCount = 4;
-// The line of the escape that only a character beyond the first plane has
-// (\U0001F600).
-constexpr std::size_t kWideEscapeLine = kHanLineCount + 2;
 
 // The panel as tab-separated lines, each ending in CR LF: the character, its
 // Unicode line, the grid under a header of radix labels, then each further

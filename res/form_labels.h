@@ -11,7 +11,7 @@
 #define ZENTAB_LABEL_TYPE_UNICODE "Unicode码"
 #define ZENTAB_LABEL_TYPE_UTF8 "UTF-8 码"
 #define ZENTAB_LABEL_TYPE_UTF16 "UTF-16 码"
-// The next code type's, for when the engine has it.
+// The ninth code type, which came after the first eight.
 #define ZENTAB_LABEL_TYPE_GB18030 "GB18030 码"
 
 #define ZENTAB_LABEL_RADIX_BINARY "二进制"

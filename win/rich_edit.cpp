@@ -519,6 +519,10 @@ bool CRichEdit::Recreate() {
     }
     const bool focused = ::GetFocus() == old;
     HFONT font = m_font;
+    // As when a twin takes the box's place: not through the dialog.
+    if (focused) {
+        ::SetFocus(fresh);
+    }
     ::DestroyWindow(old);  // lets go of this object
     if (!SubclassWindow(fresh)) {
         ::DestroyWindow(fresh);
@@ -568,6 +572,12 @@ bool CRichEdit::TakeReplacement() {
     SetWindowLongPtrW(fresh, GWLP_ID, GetDlgCtrlID());
     // Shown before the old one goes, so the window never lacks a box.
     SetWindowPos(fresh, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    // The focus goes straight to the new box: lost with the old one, it
+    // would come back through the dialog, which selects an edit box's whole
+    // text as it gives it the focus.
+    if (focused) {
+        ::SetFocus(fresh);
+    }
     ::DestroyWindow(old);  // lets go of this object
     if (!SubclassWindow(fresh)) {
         ::DestroyWindow(fresh);

@@ -204,6 +204,15 @@ bool CCodeDialog::FollowHint(PendingChange& change) {
         hint->length != count - (hint->end - hint->begin) + hint->insertedUnits) {
         return false;
     }
+    // The owner takes a span that cuts a pair as the whole pair; a box that
+    // took only one half (Wine's moves and deletes by unit) still holds the
+    // other, so then its text is compared instead.
+    const auto insidePair = [&](std::size_t unit) {
+        return unit > 0 && unit < count && m_document.CharacterEnd(unit - 1) != unit;
+    };
+    if (insidePair(hint->begin) || insidePair(hint->end)) {
+        return false;
+    }
     change.edit.emplace(m_document.Replaced(hint->begin, hint->end, hint->inserted));
     change.selection = TextRange{hint->selectionStart, hint->selectionEnd};
     return true;

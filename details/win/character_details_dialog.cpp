@@ -25,6 +25,29 @@ std::wstring Wide(const std::string& text) {
 
 }  // namespace
 
+bool CCodeFieldBox::OnMessage(Message& m) {
+    if (m.message != WM_PASTE || (GetStyle() & ES_READONLY)) {
+        return CEdit::OnMessage(m);
+    }
+    std::string text;
+    if (CClipboard(m_hWnd).ReadText(text) != CClipboard::ReadResult::Read) {
+        return true;
+    }
+    std::wstring line;
+    const std::wstring pasted = Wide(text);
+    line.reserve(pasted.size());
+    for (std::size_t i = 0; i < pasted.size(); ++i) {
+        const wchar_t c = pasted[i];
+        if (c == L'\r' && i + 1 < pasted.size() && pasted[i + 1] == L'\n') {
+            continue;  // the pair is one break
+        }
+        line += c == L'\r' || c == L'\n' || c == L'\t' ? L' ' : c;
+    }
+    // As the box's own paste: at the selection, undoably, cut at its limit.
+    ReplaceSel(line);
+    return true;
+}
+
 MessageMap<CCharacterDetailsDialog> CCharacterDetailsDialog::Map() {
     static const MessageMapEntry<CCharacterDetailsDialog> rows[] = {
         {WM_CLOSE, 0, 0, &CCharacterDetailsDialog::OnClose},

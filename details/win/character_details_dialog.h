@@ -24,6 +24,14 @@ struct CharacterRange {
     std::size_t end;
 };
 
+// The code field's edit box. A one-line edit box pastes only up to the
+// first line break; groups copied from the codes box, or from anywhere,
+// often come as lines, so each line break and tab comes in as a space.
+class CCodeFieldBox : public CEdit {
+protected:
+    bool OnMessage(Message& m) override;
+};
+
 // What the window needs of the main window, and no more.
 class CDetailsSubject {
 public:
@@ -96,7 +104,7 @@ private:
     CFontRef m_glyphFont;
     CFontRef m_escapeFont;
     CDetailsPanel m_panel;
-    CEdit m_code;
+    CCodeFieldBox m_code;
     CWnd m_insert;
     CharacterDetails m_details;
     bool m_shown = false;                // m_details describes a character

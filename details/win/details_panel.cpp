@@ -441,16 +441,20 @@ void CDetailsPanel::Show(const CharacterDetails* details) {
         for (std::size_t i = 0; i < kHanLineCount; ++i) {
             han = han || !further[i].value.empty();
         }
+        // A Han character the data gives no reading or definition (𠮷) has
+        // no label standing alone either; the lines keep their places.
         for (std::size_t i = 0; i < kHanLineCount; ++i) {
-            topLabels.push_back({han ? further[i].label : std::string()});
+            topLabels.push_back(
+                {han && !further[i].value.empty() ? further[i].label : std::string()});
             top.push_back({further[i].value});
         }
     }
     for (std::size_t i = kHanLineCount; i < further.size(); ++i) {
         const std::size_t row = (i - kHanLineCount) % kFormRows;
-        // The escape of a character beyond the first plane is there only for
-        // such a character; the other forms keep their places.
-        const bool there = m_shown && (i != kWideEscapeLine || !further[i].value.empty());
+        // A form the character lacks (the escape of a character beyond the
+        // first plane, a lone surrogate's C string, references and URL
+        // encoding) has no label; the other forms keep their places.
+        const bool there = m_shown && !further[i].value.empty();
         formLabels[row].push_back(there ? further[i].label : std::string());
         forms[row].push_back(further[i].value);
     }
@@ -552,6 +556,20 @@ std::vector<std::wstring> CDetailsPanel::TopLinesDrawn() const {
         lines.push_back(line.empty() ? std::wstring() : line[0].drawn);
     }
     return lines;
+}
+
+std::vector<std::wstring> CDetailsPanel::LabelsDrawn() const {
+    std::vector<std::wstring> labels;
+    for (const std::size_t b : {kTopLabels, kFormLabels}) {
+        for (const Line& line : m_blocks[b].lines) {
+            for (const Cell& cell : line) {
+                if (!cell.drawn.empty()) {
+                    labels.push_back(cell.drawn);
+                }
+            }
+        }
+    }
+    return labels;
 }
 
 std::string CDetailsPanel::TipText(std::size_t line) const {

@@ -37,6 +37,9 @@ public:
     // The Unicode line and a Han character's lines as drawn, cut where they
     // are too long, and the tooltip of each, which gives a cut line whole.
     std::vector<std::wstring> TopLinesDrawn() const;
+    // The labels drawn beside the values above the grid and below it, in the
+    // panel's order; a line without a value has none.
+    std::vector<std::wstring> LabelsDrawn() const;
     std::string TipText(std::size_t line) const;
     // Where a cell of the grid stands, in the panel's client area.
     RECT GridCellRect(zentab::CodeType type, zentab::Radix radix) const;

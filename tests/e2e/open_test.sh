@@ -28,6 +28,9 @@ start_with "$work_windows\\汉字 文本.txt"
 e2e_wait_window "$title" || fail "the main window did not appear"
 e2e_wait_for $'中\r\nA\r' text "$title" $IDC_CHARACTERS || fail "the named file was not imported"
 e2e_wait_for $'5448 \r\nA\r' text "$title" $IDC_CODES || fail "the named file was not converted"
+# The box has the focus at the start: the caret stands before the text, and
+# nothing of it is selected, so a first key does not replace it all.
+e2e_wait_for '0 0' sel "$title" $IDC_CHARACTERS || fail "the named file's text is selected"
 close_main
 
 # The message box is captioned with the program file's name.

@@ -155,6 +155,24 @@ TEST_F(CharactersBox, ALongTextGivesWayAsInAnEditBox) {
     EXPECT_EQ(Inside().Characters().LastEditHint().has_value(), true);
 }
 
+// A new whole text goes into a twin that then takes the box's place. With
+// the focus in the box, the caret stands at the text's start as after any
+// new text, and nothing is selected: a key typed next must not replace it
+// all, nor the codes box show every code selected.
+TEST_F(CharactersBox, ANewWholeTextInTheFocusedBoxIsNotSelected) {
+    SetBoxText(L"old");
+    SetFocus(Box());
+    Select(1, 1);
+    PutText(L"new \u4E2D\u6587");
+    Command(ID_PASTE_CHARACTERS);
+    PumpMessages();
+    EXPECT_EQ(BoxText(), L"new \u4E2D\u6587");
+    EXPECT_EQ(GetFocus(), Box());
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{0}, DWORD{0}));
+    EXPECT_EQ(Main().Selection().start, 0u);
+    EXPECT_EQ(Main().Selection().end, 0u);
+}
+
 TEST_F(CharactersBox, TextAndPositionsCountALineBreakAsTwoUnits) {
     Click(IDC_TYPE_UNICODE);
     Click(IDC_RADIX_HEX);

@@ -102,6 +102,39 @@ TEST_F(MainWindow, EveryEditAndEveryRadioClickRendersAfresh) {
     EXPECT_EQ(Text(IDC_CODES), "");
 }
 
+// The arrow keys move through each group of buttons and wrap around within
+// it, as in any dialog: the last code type's Down goes to the first, and no
+// group box between the groups takes the focus on the way.
+TEST_F(MainWindow, ArrowKeysWrapWithinEachGroupOfButtons) {
+    TypeText(Control(IDC_CHARACTERS), "中");
+    PumpMessages();
+    const struct {
+        int from;
+        UINT key;
+        int to;
+    } steps[] = {{IDC_TYPE_GB18030, VK_DOWN, IDC_TYPE_ASCII},
+                 {IDC_TYPE_ASCII, VK_UP, IDC_TYPE_GB18030},
+                 {IDC_TYPE_UTF16, VK_DOWN, IDC_TYPE_GB18030},
+                 {IDC_RADIX_HEX, VK_DOWN, IDC_RADIX_BINARY},
+                 {IDC_RADIX_BINARY, VK_UP, IDC_RADIX_HEX}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.to);
+        Click(step.from);
+        PressKeyIn(Control(step.from), step.key);
+        EXPECT_EQ(GetFocus(), Control(step.to));
+        EXPECT_TRUE(IsChecked(step.to));
+    }
+    // The codes follow the button the keys checked.
+    Click(IDC_TYPE_GB18030);
+    PressKeyIn(Control(IDC_TYPE_GB18030), VK_DOWN);
+    EXPECT_EQ(Text(IDC_CODES), "D6:D0 ");
+    // The menu button is a group of its own: the keys leave the focus on it.
+    for (UINT key : {VK_DOWN, VK_UP}) {
+        PressKeyIn(Control(IDC_MENU_BUTTON), key);
+        EXPECT_EQ(GetFocus(), Control(IDC_MENU_BUTTON));
+    }
+}
+
 // Refused, the form stays what the codes are in: the buttons, the owner and
 // the codes box agree, and the next switch that fits is taken.
 TEST_F(MainWindow, ASwitchWhoseCodesAreTooLargeKeepsTheFormAndTheCodes) {
@@ -179,6 +212,44 @@ TEST_F(MainWindow, KeystrokesAnywhereGiveTheCodesOfTheWholeText) {
         ASSERT_EQ(Text(IDC_CHARACTERS), Cp936(step.text));
         CodeText codes;
         RenderCodes(Cp936(step.text), codes, {zentab::CodeType::QuWei, zentab::Radix::Decimal});
+        EXPECT_EQ(Text(IDC_CODES), codes);
+        EXPECT_EQ(Main().Codes(), codes);
+    }
+}
+
+// Wine's rich edit moves and deletes by UTF-16 unit, so a key can take one
+// half of a pair and leave the other alone in the box. The codes are then
+// those of what the box holds, the lone half included, not of a text
+// without the whole pair.
+TEST_F(MainWindow, AnEditOfOneHalfOfAPairKeepsTheCodesWithTheBox) {
+    Click(IDC_TYPE_UNICODE);
+    Click(IDC_RADIX_HEX);
+    struct {
+        DWORD start, end;
+        UINT key;  // or typed, when 0
+        const char* typed;
+    } steps[] = {{3, 3, VK_BACK, "\b"},  // the low half, before the caret
+                 {1, 1, VK_DELETE, ""},  // the high half, after the caret
+                 {1, 2, 0, "x"},         // the high half, selected, typed over
+                 {2, 3, 0, "y"}};        // the low half, selected, typed over
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.start);
+        SendMessageW(Control(IDC_CHARACTERS), WM_SETTEXT, 0, 0);
+        TypeText(Control(IDC_CHARACTERS),
+                 "A\xF0\x9F\x98\x80"
+                 "B");
+        PumpMessages();
+        ASSERT_EQ(Text(IDC_CODES), "0041 01F600 0042 ");
+        SendMessageW(Control(IDC_CHARACTERS), EM_SETSEL, step.start, step.end);
+        if (step.key) {
+            SendMessageW(Control(IDC_CHARACTERS), WM_KEYDOWN, step.key, 1);
+        }
+        TypeText(Control(IDC_CHARACTERS), step.typed);
+        PumpMessages();
+        const std::string characters = Text(IDC_CHARACTERS);
+        EXPECT_EQ(Main().Characters(), characters);
+        CodeText codes;
+        RenderCodes(characters, codes, {zentab::CodeType::Unicode, zentab::Radix::Hex});
         EXPECT_EQ(Text(IDC_CODES), codes);
         EXPECT_EQ(Main().Codes(), codes);
     }

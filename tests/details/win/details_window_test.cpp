@@ -2,6 +2,7 @@
 // selection, edits, the palette and a double-click on a code; its code field
 // inserts through the characters box as typing does; one window at a time,
 // gone with the main window, its object freed.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "render/text.h"
 #include "res/resource.h"
 #include "tests/win/harness.h"
+#include "win/handles.h"
 #include "win/text.h"
 
 namespace {
@@ -353,6 +355,36 @@ TEST_F(DetailsOfSubject, CharactersBeyondCodePage936) {
     EXPECT_EQ(Value(u"拼音"), u"zhōng zhòng");
 }
 
+// A label stands only beside a value: a Han character without a reading
+// or definition in the data, and a lone surrogate without a C string,
+// references or URL encoding, show no label with nothing after it.
+TEST_F(DetailsOfSubject, DrawsNoLabelWithoutAValue) {
+    const std::vector<std::wstring> han = {L"拼音", L"笔画", L"部首", L"释义"};
+    const std::vector<std::wstring> forms = {L"C 字符串", L"HTML 十六进制", L"UTF-16 转义",
+                                             L"HTML 十进制", L"URL 编码"};
+    const auto with = [](std::vector<std::wstring> labels, std::vector<std::wstring> more) {
+        labels.insert(labels.end(), more.begin(), more.end());
+        return labels;
+    };
+    const struct {
+        const char* name;
+        std::u16string character;
+        std::vector<std::wstring> labels;
+    } cases[] = {
+        {"code page 936", u"\u4E2D", with({L"Unicode"}, with(han, forms))},
+        {"no reading or definition", u"\U00020BB7",
+         with({L"Unicode", L"笔画", L"部首"}, {L"C 字符串", L"HTML 十六进制", L"UTF-16 转义",
+                                               L"HTML 十进制", L"UTF-32 转义", L"URL 编码"})},
+        {"lone surrogate", std::u16string(1, char16_t{0xD83D}), {L"Unicode", L"UTF-16 转义"}},
+        {"not Han", u"A", with({L"Unicode"}, forms)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowCharacter(c.character + u"B", 0);
+        EXPECT_EQ(Panel().LabelsDrawn(), c.labels);
+    }
+}
+
 // A definition longer than the panel is wide ends at a word with an
 // ellipsis; its tooltip and the panel's text give it whole.
 TEST_F(DetailsOfSubject, ALongValueIsCutAtAWordAndGivenWholeElsewhere) {
@@ -425,6 +457,35 @@ TEST_F(DetailsOfSubject, TheCodeFieldTakesTheNewGroups) {
         PumpMessages();
         EXPECT_EQ(m_subject.inserted, zentab::Utf16ToText(c.characters));
     }
+}
+
+// Groups copied as lines (from the codes box of a text of several lines,
+// say) are pasted whole, every line of them, not only the first as a one-line
+// edit box would paste them.
+TEST_F(DetailsOfSubject, TheCodeFieldPastesEveryLine) {
+    m_subject.form = zentab::Form{zentab::CodeType::QuWei, zentab::Radix::Decimal};
+    m_subject.inserted.clear();
+    ShowCharacter(u"A", 0);
+    HWND field = GetDlgItem(m_hWnd, IDC_DETAIL_CODE);
+    SetWindowTextW(field, L"1601 ");
+    SendMessageW(field, EM_SETSEL, 5, 5);
+    {
+        ClipboardSession clipboard(nullptr);
+        ASSERT_TRUE(clipboard.IsOpen());
+        EmptyClipboard();
+        const std::wstring lines = L"5448\r\n3630\t1602\n1603\r";
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (lines.size() + 1) * sizeof(wchar_t));
+        std::memcpy(GlobalLock(block), lines.c_str(), (lines.size() + 1) * sizeof(wchar_t));
+        GlobalUnlock(block);
+        ASSERT_TRUE(SetClipboardData(CF_UNICODETEXT, block));
+    }
+    SendMessageW(field, WM_PASTE, 0, 0);
+    PumpMessages();
+    EXPECT_EQ(Shown(IDC_DETAIL_CODE), u"1601 5448 3630 1602 1603 ");
+    EXPECT_EQ(Shown(IDC_DETAIL_RESULT), u"字符: 啊中木阿埃");
+    // And it is one step of the box's undo, as its own paste is.
+    SendMessageW(field, EM_UNDO, 0, 0);
+    EXPECT_EQ(Shown(IDC_DETAIL_CODE), u"1601 ");
 }
 
 // What the field cannot hand on whole keeps Insert disabled and says why: a

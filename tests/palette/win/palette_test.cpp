@@ -353,6 +353,25 @@ TEST_F(Palette, EnterAndEscapeKeepItOpen) {
     EXPECT_EQ(PaletteWindow(), palette);
 }
 
+// The arrow keys wrap around within the category buttons, as in any
+// dialog, and never leave them for the list or a frame.
+TEST_F(Palette, ArrowKeysWrapWithinTheCategories) {
+    const struct {
+        int from;
+        UINT key;
+        int to;
+    } steps[] = {{IDC_PALETTE_GREEK, VK_DOWN, IDC_PALETTE_PUNCTUATION},
+                 {IDC_PALETTE_PUNCTUATION, VK_UP, IDC_PALETTE_GREEK},
+                 {IDC_PALETTE_PUNCTUATION, VK_DOWN, IDC_PALETTE_NUMBER_FORMS}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.to);
+        ClickPalette(step.from);
+        PressKeyIn(PaletteControl(step.from), step.key);
+        EXPECT_EQ(GetFocus(), PaletteControl(step.to));
+        EXPECT_TRUE(PaletteChecked(step.to));
+    }
+}
+
 TEST_F(Palette, MenuCommandWhileOpenActivatesTheSamePalette) {
     CCommonCharsDialog* first = Open();
     ASSERT_TRUE(first);
