@@ -12,6 +12,7 @@ std::wstring ExportPath(const std::wstring& chosen);
 // The bytes an export writes for `codes`: the codes as they stand, code page
 // 936, when every character of them is one of its; otherwise all of them in
 // UTF-8 behind a byte-order mark, made in `utf8`, so that no character is
-// lost and no reader takes the file for code page 936. (A lone surrogate,
-// which has no UTF-8 form, is written in UTF-8's three-byte pattern.)
-std::string_view ExportedBytes(std::string_view codes, std::string& utf8);
+// lost and no reader takes the file for code page 936. A lone surrogate
+// (copied from a broken text) has no UTF-8 form: it is written as U+FFFD, and
+// `replaced` counts them, for the user to be told.
+std::string_view ExportedBytes(std::string_view codes, std::string& utf8, std::size_t& replaced);

@@ -32,6 +32,7 @@
 #define IDS_OPEN_ERROR 61
 #define IDS_OPEN_FOLDER_ERROR 62
 #define IDS_REPLACE_ERROR 63
+#define IDS_EXPORT_REPLACED 64
 // The reasons a link did not open: this id plus the error code, 0 to 32.
 #define IDS_LINK_OPEN_ERROR 300
 

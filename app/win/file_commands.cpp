@@ -110,8 +110,9 @@ void CCodeDialog::OnExportCodes() {
     // The owner's codes, which are always those the codes box shows.
     std::string utf8;
     std::string_view bytes;
+    std::size_t replaced = 0;
     try {
-        bytes = ExportedBytes(Codes(), utf8);
+        bytes = ExportedBytes(Codes(), utf8, replaced);
     } catch (const std::bad_alloc&) {
         ReportFileError(IDS_WRITE_ERROR, path, ERROR_NOT_ENOUGH_MEMORY);
         return;
@@ -120,7 +121,11 @@ void CCodeDialog::OnExportCodes() {
         ReportFileError(IDS_WRITE_ERROR, path, file.Error());
         return;
     }
-    if (!file.Commit())
+    if (!file.Commit()) {
         ReportFileError(file.ReplaceFailed() ? IDS_REPLACE_ERROR : IDS_CREATE_ERROR, path,
                         file.Error());
+    } else if (replaced > 0) {
+        AfxMessageBox(FormatText(IDS_EXPORT_REPLACED, std::to_wstring(replaced)),
+                      MB_OK | MB_ICONINFORMATION);
+    }
 }

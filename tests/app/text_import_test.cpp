@@ -282,8 +282,10 @@ TEST(ExportedCodes, AreCodePage936WhereTheyFitElseUtf8WithAMark) {
     };
     for (const auto& c : cases) {
         std::string utf8;
-        const std::string_view file = ExportedBytes(c.codes, utf8);
+        std::size_t replaced = 1;
+        const std::string_view file = ExportedBytes(c.codes, utf8, replaced);
         EXPECT_EQ(std::string(file), c.file) << c.name;
+        EXPECT_EQ(replaced, 0u) << c.name;
         // What an import of the file gives: the codes, with a line end after the last line.
         CharacterText back = TextModeText(file);
         if (!c.codes.empty() && c.codes.back() != '\n') {
@@ -291,6 +293,25 @@ TEST(ExportedCodes, AreCodePage936WhereTheyFitElseUtf8WithAMark) {
         }
         EXPECT_EQ(back, c.codes) << c.name;
     }
+}
+
+// A lone surrogate has no UTF-8 form: the file holds U+FFFD in its place,
+// valid UTF-8 that any reader takes, and the count tells the user; the
+// characters around it, U+D7FF and U+E000 among them, stay as they are.
+TEST(ExportedCodes, WriteALoneSurrogateAsTheReplacementCharacterAndCountIt) {
+    auto scalar = [](char32_t s) {
+        char bytes[zentab::kMaxCharacterSize];
+        return std::string(bytes, zentab::EncodeScalar(s, bytes));
+    };
+    const std::string codes =
+        scalar(0xD83D) + " " + scalar(0xD7FF) + scalar(0xE000) + " " + scalar(0xDE00) + Text("😀");
+    std::string utf8;
+    std::size_t replaced = 0;
+    const std::string_view file = ExportedBytes(codes, utf8, replaced);
+    EXPECT_EQ(std::string(file),
+              "\xEF\xBB\xBF"
+              "\xEF\xBF\xBD \xED\x9F\xBF\xEE\x80\x80 \xEF\xBF\xBD\xF0\x9F\x98\x80");
+    EXPECT_EQ(replaced, 2u);
 }
 
 }  // namespace

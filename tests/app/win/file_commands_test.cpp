@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "render/text.h"
 #include "res/resource.h"
 #include "tests/win/temp_folder.h"
 #include "win/file.h"
@@ -191,6 +192,24 @@ TEST_F(FileCommands, ExportOfCharactersOutsideCodePage936IsUtf8WithAMark) {
               "\xEF\xBB\xBF"
               "A \xF0\x9F\x98\x80 D6D0 ");
     EXPECT_TRUE(m_prompts.boxes.empty());
+}
+
+// A lone surrogate (half of a broken pair) that the codes copy is written as
+// U+FFFD, and one message says so, after the file is in place.
+TEST_F(FileCommands, ExportWritesALoneSurrogateAsTheReplacementCharacterAndSaysSo) {
+    Click(IDC_TYPE_GBK);
+    Click(IDC_RADIX_HEX);
+    char half[zentab::kMaxCharacterSize];
+    CCodeDocument& document = const_cast<CCodeDocument&>(Main().Document());
+    document.SetText("A" + std::string(half, zentab::EncodeScalar(0xD83D, half)));
+    std::wstring path = m_folder.Path(L"codes.txt");
+    m_prompts.chosenPath = path;
+    Command(ID_EXPORT_CODES);
+    EXPECT_EQ(TempFolder::Read(path),
+              "\xEF\xBB\xBF"
+              "A \xEF\xBF\xBD");
+    ASSERT_EQ(m_prompts.boxes.size(), 1u);
+    EXPECT_EQ(m_prompts.boxes[0].wideText, FormatText(IDS_EXPORT_REPLACED, L"1"));
 }
 
 // The codes come from the window's owner, not from what the codes box holds.
