@@ -30,7 +30,8 @@ bool IsHexDigit(char c) {
 }
 
 Decoded DecodeCodePoint(std::string_view digits, std::string& character) {
-    if (digits.empty() || digits.size() > 6) {
+    // Eight digits too, as in the escape \U0001F600.
+    if (digits.empty() || digits.size() > 8) {
         return Decoded::NotACode;
     }
     unsigned long cp = 0;
@@ -74,6 +75,13 @@ Decoded DecodeSpelling(const std::string& group, zentab::Form form, std::string&
     Decoded result = Classify(DecodeCode(group.data(), group.size(), form, character));
     // The fields have fixed widths, so a group typed without its colons
     // reads the same with them put back.
+    // A scalar typed without the leading zero of its first byte, as code
+    // points are written (20BB7 for 020BB7).
+    if (result == Decoded::NotACode && form.type == zentab::CodeType::Unicode &&
+        form.radix == zentab::Radix::Hex && (group.size() == 3 || group.size() == 5)) {
+        const std::string padded = "0" + group;
+        result = Classify(DecodeCode(padded.data(), padded.size(), form, character));
+    }
     if (result == Decoded::NotACode && SeparatesFields(form) &&
         group.find(':') == std::string::npos) {
         const std::size_t width = static_cast<std::size_t>(FieldWidth(form));

@@ -66,6 +66,7 @@ void CCharacterDetailsDialog::DoDataExchange(CDataExchange& dx) {
     DDX_Control(dx, IDC_DETAIL_PANEL, m_panel);
     DDX_Control(dx, IDC_DETAIL_CODE, m_code);
     DDX_Control(dx, IDC_DETAIL_INSERT, m_insert);
+    DDX_Control(dx, IDC_DETAIL_COPY, m_copy);
 }
 
 BOOL CCharacterDetailsDialog::OnInitDialog() {
@@ -103,6 +104,7 @@ void CCharacterDetailsDialog::Show(long index) {
             m_hintShown = true;
             m_details = CharacterDetails();
             m_panel.Show(nullptr);
+            EnableCopy();
         }
         return;
     }
@@ -117,6 +119,15 @@ void CCharacterDetailsDialog::Show(long index) {
     m_shown = true;
     m_hintShown = false;
     m_panel.Show(&m_details);
+    EnableCopy();
+}
+
+void CCharacterDetailsDialog::EnableCopy() {
+    // A disabled button that kept the focus would leave the keyboard nowhere.
+    if (!m_shown && ::GetFocus() == m_copy.m_hWnd) {
+        m_code.SetFocus();
+    }
+    m_copy.Enable(m_shown);
 }
 
 void CCharacterDetailsDialog::ShowForm() {

@@ -93,6 +93,8 @@ protected:
 private:
     // Shows the character at `index` of the subject's text; -1 for none.
     void Show(long index);
+    // Copy is there only while a character is described.
+    void EnableCopy();
     void ShowForm();
     // The field's groups in m_form; none without a form.
     std::optional<CodeFieldResult> DecodeField(std::string_view field) const;
@@ -106,6 +108,7 @@ private:
     CDetailsPanel m_panel;
     CCodeFieldBox m_code;
     CWnd m_insert;
+    CWnd m_copy;
     CharacterDetails m_details;
     bool m_shown = false;                // m_details describes a character
     bool m_hintShown = false;            // the empty text's hint is up

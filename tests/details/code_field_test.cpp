@@ -114,6 +114,9 @@ TEST(DecodeCodeField, SeveralGroupsAndCodePoints) {
         {"u+20bb7 U+4DAE", Big5, Decimal, Text(u"\U00020BB7\u4DAE")},
         {"U+0100", Gbk, Hex, Text(u"\u0100")},
         {"U+10FFFF", Utf8, Hex, Text(u"\U0010FFFF")},
+        {"U+0001F600", Gbk, Hex, Text(u"\U0001F600")},  // as in the escape
+        // A code point's digits as a code, without the first byte's zero.
+        {"20BB7 4E2", Unicode, Hex, Text(u"\U00020BB7\u04E2")},
         // The new groups, run together with the others.
         {"01F600 4E2D", Unicode, Hex, Text(u"\U0001F600\u4E2D")},
         {"001:366:000", Unicode, Octal, Text(u"\U0001F600")},
@@ -157,6 +160,7 @@ TEST(DecodeCodeField, ABadGroupIsNamedWithItsReason) {
         {"00DC3DD8", Utf16, Hex, NotACode, 0,
          Cp936(u"第 1 组 \"00DC3DD8\" 不是UTF-16 码 (十六进制)的编码")},
         {"U+D800", Gbk, Hex, NotACode, 0, Cp936(u"第 1 组 \"U+D800\" 不是Unicode的编码")},
+        {"U+000000041", Gbk, Hex, NotACode, 0, Cp936(u"第 1 组 \"U+000000041\" 不是Unicode的编码")},
         {"U+", Gbk, Hex, NotACode, 0, Cp936(u"第 1 组 \"U+\"") + notA},
         {"9999", QuWei, Decimal, NotACode, 0, Cp936(u"第 1 组 \"9999\" 不是区位码 (十进制)的编码")},
         {"  41\t 42   \r\n 4X 43", Ascii, Hex, NotACode, 2,

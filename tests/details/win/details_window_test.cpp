@@ -65,14 +65,17 @@ protected:
         PumpMessages();
     }
     bool InsertEnabled() { return IsWindowEnabled(GetDlgItem(Window(), IDC_DETAIL_INSERT)); }
+    bool CopyEnabled() { return IsWindowEnabled(GetDlgItem(Window(), IDC_DETAIL_COPY)); }
 };
 
 TEST_F(DetailsWindow, FollowsTheCaretTheSelectionAndEdits) {
-    // The hint alone, under no label.
+    // The hint alone, under no label, and nothing to copy.
     EXPECT_EQ(Panel(), Cp936("在字符框中输入或选择字符，这里显示它的详情"));
+    EXPECT_FALSE(CopyEnabled());
     SetFocus(Characters());
     TypeText(Characters(), "A中");
     PumpMessages();
+    EXPECT_TRUE(CopyEnabled());
     // The caret at the end: the last character.
     EXPECT_EQ(Unicode(), "U+4E2D CJK UNIFIED IDEOGRAPH-4E2D");
     EXPECT_EQ(Value(Cp936("字符")), Cp936("中"));
@@ -98,6 +101,7 @@ TEST_F(DetailsWindow, FollowsTheCaretTheSelectionAndEdits) {
     EXPECT_EQ(Shown(IDC_DETAIL_FORM), Cp936("BIG-5 码，二进制"));
     Command(ID_CLEAR_CHARACTERS);
     EXPECT_EQ(Panel(), Cp936("在字符框中输入或选择字符，这里显示它的详情"));
+    EXPECT_FALSE(CopyEnabled());
 }
 
 TEST_F(DetailsWindow, FollowsThePaletteAndADoubleClickOnACode) {
@@ -413,7 +417,9 @@ TEST_F(DetailsOfSubject, ALongValueIsCutAtAWordAndGivenWholeElsewhere) {
 // Tab goes through the window from top to bottom: the panel, the code field,
 // Insert, Copy.
 TEST_F(DetailsOfSubject, TabGoesTopToBottom) {
-    // Insert takes the focus only while it is enabled.
+    // Insert and Copy take the focus only while they are enabled: with a
+    // code typed and a character shown.
+    ShowCharacter(u"\u4E2D", 0);
     SetWindowTextW(GetDlgItem(m_hWnd, IDC_DETAIL_CODE), L"D6D0");
     PumpMessages();
     ASSERT_TRUE(IsWindowEnabled(GetDlgItem(m_hWnd, IDC_DETAIL_INSERT)))
