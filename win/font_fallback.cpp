@@ -271,6 +271,21 @@ void CFontFallback::DrawCharacter(HDC dc, int x, int y, std::wstring_view units,
     }
 }
 
+int CFontFallback::Measure(HDC dc, std::wstring_view units, HFONT font) {
+    SelectedObject selected(dc, font);
+    int width = 0;
+    SCRIPT_STRING_ANALYSIS analysis = nullptr;
+    if (SUCCEEDED(ScriptStringAnalyse(dc, units.data(), static_cast<int>(units.size()),
+                                      static_cast<int>(units.size() * 3 / 2 + 16), -1, SSA_GLYPHS,
+                                      0, nullptr, nullptr, nullptr, nullptr, nullptr, &analysis))) {
+        if (const SIZE* size = ScriptString_pSize(analysis)) {
+            width = static_cast<int>(size->cx);
+        }
+        ScriptStringFree(&analysis);
+    }
+    return width;
+}
+
 void CFontFallback::Apply(CRichEdit& box, std::size_t begin, std::string_view text) {
     auto font = reinterpret_cast<HFONT>(box.SendMessage(WM_GETFONT));
     if (!font || text.empty()) {

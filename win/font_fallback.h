@@ -49,6 +49,10 @@ public:
     // glyphs beyond the first plane where ExtTextOutW under Wine does not.
     static void DrawCharacter(HDC dc, int x, int y, std::wstring_view units, HFONT base,
                               HFONT font);
+    // The advance of one character in `font` as DrawCharacter draws it; GDI's
+    // own measure under Wine gives each unit of a pair the width of a
+    // missing glyph.
+    static int Measure(HDC dc, std::wstring_view units, HFONT font);
 
 private:
     // Whether any run of the box got a face of kFaces: only then can a

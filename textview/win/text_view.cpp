@@ -615,14 +615,35 @@ void TextView::SetFont(HFONT font, bool redraw) {
     }
     m_lineHeight = std::max<int>(1, metrics.tmHeight);
     const size_t topStart = m_layout.Line(m_topLine).start;
+    // A character the font lacks is drawn in another face (see PaintLine),
+    // and its cell is as wide as it is drawn there.
+    auto drawnIn = [this](char32_t scalar) -> HFONT {
+        const wchar_t* face = m_font ? CFontFallback::FaceFor(m_font, scalar) : nullptr;
+        return face ? CFontFallback::FontIn(m_font, face) : nullptr;
+    };
     m_layout.SetMeasures(
-        [this, usedFont](unsigned first, int* widths) {
-            SelectedObject selected(m_measure.get(), usedFont());
-            GetCharWidth32W(m_measure.get(), first, first + 255, widths);
+        [this, usedFont, drawnIn](unsigned first, int* widths) {
+            {
+                SelectedObject selected(m_measure.get(), usedFont());
+                GetCharWidth32W(m_measure.get(), first, first + 255, widths);
+            }
+            for (unsigned unit = std::max(first, 0x80u); unit <= first + 255; ++unit) {
+                if (zentab::IsSurrogate(unit)) {
+                    continue;
+                }
+                if (HFONT font = drawnIn(unit)) {
+                    const wchar_t character = static_cast<wchar_t>(unit);
+                    widths[unit - first] =
+                        CFontFallback::Measure(m_measure.get(), {&character, 1}, font);
+                }
+            }
         },
         // Tab stops every eight average characters, as an edit box has them.
         8 * metrics.tmAveCharWidth,
-        [this, usedFont](const wchar_t* units) {
+        [this, usedFont, drawnIn](const wchar_t* units) {
+            if (HFONT font = drawnIn(zentab::JoinSurrogates(units[0], units[1]))) {
+                return CFontFallback::Measure(m_measure.get(), {units, 2}, font);
+            }
             SelectedObject selected(m_measure.get(), usedFont());
             SIZE size{};
             GetTextExtentPoint32W(m_measure.get(), units, 2, &size);

@@ -959,6 +959,19 @@ TEST_F(CodesBox, ACharacterAboveTheBasicPlaneIsTwoUnitsNeverSplit) {
     Send(TVM_SETFOURDECODER, 0, 0);
 }
 
+// A character the box's font lacks is drawn in another face, and its cell is
+// as wide as that face draws it: an ideograph of Extension B takes one
+// ideograph's cell beside 中, not two missing glyphs' worth of space.
+TEST_F(CodesBox, ACharacterOfAnotherFaceTakesTheCellItIsDrawnIn) {
+    Send(TVM_SETFOURDECODER, 0, reinterpret_cast<LPARAM>(&SupplementaryFours));
+    ASSERT_TRUE(SetCodes("\xD6\xD0\x95\x34\xB2\x35\xD6\xD0"));
+    const int ideograph = PointOf(1).x - PointOf(0).x;
+    const int extensionB = PointOf(3).x - PointOf(1).x;
+    EXPECT_GT(ideograph, 0);
+    EXPECT_NEAR(extensionB, ideograph, 2);
+    Send(TVM_SETFOURDECODER, 0, 0);
+}
+
 // The view takes what it can hold or nothing: its old text stays whole and it
 // says so, to the caller and to its parent. The sizes are beyond the 32-bit
 // address space's room; the view makes its room before it reads the bytes.
