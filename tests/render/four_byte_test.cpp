@@ -5,6 +5,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "render/codes.h"
 #include "render/lead_byte.h"
@@ -178,6 +179,46 @@ TEST(FourByte, IndexHasOneGroupPerCharacter) {
             i += size;
         }
         EXPECT_EQ(n, index.size()) << FormName(form);
+    }
+}
+
+// A text that repeats many four-byte characters, more than a renderer could
+// keep at hand, among pairs and ASCII: each time a character comes it has
+// the codes it has alone, as a stream that continues the codes so far gives
+// them one character at a time.
+TEST(FourByte, RepeatedCharactersKeepTheirCodes) {
+    std::mt19937 random(8);
+    std::vector<std::string> fours;
+    while (fours.size() < 600) {
+        // Half in the BMP and the private codes, half above.
+        const unsigned b0 = random() % 2 ? 0x81 + random() % 15 : 0x90 + random() % 84;
+        const char code[4] = {static_cast<char>(b0), static_cast<char>(0x30 + random() % 10),
+                              static_cast<char>(0x81 + random() % 126),
+                              static_cast<char>(0x30 + random() % 10)};
+        if (CharacterLength(code, 4, 0) == 4) {
+            fours.emplace_back(code, 4);
+        }
+    }
+    const char* others[] = {"\xD6\xD0", "A", " ", "\r\n", "\x80", "\xFF"};
+    std::vector<std::string> characters;
+    for (int i = 0; i < 4000; ++i) {
+        characters.push_back(random() % 3 != 0 ? fours[random() % fours.size()]
+                                               : others[random() % 6]);
+    }
+    std::string text;
+    for (const std::string& character : characters) {
+        text += character;
+    }
+    for (Form form : zentab::AllForms()) {
+        CodeText expected;
+        for (const std::string& character : characters) {
+            CodeStream alone(form, expected);
+            CodeText piece;
+            alone.Write(character.data(), character.size(), piece);
+            alone.Finish(piece);
+            expected += piece;
+        }
+        EXPECT_TRUE(Codes(text, form) == expected) << FormName(form);
     }
 }
 
