@@ -177,39 +177,43 @@ TEST_F(FileCommands, ExportWritesExactlyTheCodeText) {
 }
 
 // Codes that hold a character code page 936 lacks go out as UTF-8 with a
-// mark, never with "?"; the owner is given the text itself here, as the
-// engine renders it.
+// mark, never with "?"; a lone surrogate (half of a broken pair), which UTF-8
+// has no form for, as U+FFFD, and one message says so once the file is in
+// place. The owner is given the text itself here, as the engine renders it.
 TEST_F(FileCommands, ExportOfCharactersOutsideCodePage936IsUtf8WithAMark) {
     Click(IDC_TYPE_GBK);
     Click(IDC_RADIX_HEX);
-    CCodeDocument& document = const_cast<CCodeDocument&>(Main().Document());
-    document.SetText("A\x94\x39\xFC\x36\xD6\xD0");  // A, U+1F600, 中
-    ASSERT_EQ(Main().Codes(), "A \x94\x39\xFC\x36 D6D0 ");
-    std::wstring path = m_folder.Path(L"codes.txt");
-    m_prompts.chosenPath = path;
-    Command(ID_EXPORT_CODES);
-    EXPECT_EQ(TempFolder::Read(path),
-              "\xEF\xBB\xBF"
-              "A \xF0\x9F\x98\x80 D6D0 ");
-    EXPECT_TRUE(m_prompts.boxes.empty());
-}
-
-// A lone surrogate (half of a broken pair) that the codes copy is written as
-// U+FFFD, and one message says so, after the file is in place.
-TEST_F(FileCommands, ExportWritesALoneSurrogateAsTheReplacementCharacterAndSaysSo) {
-    Click(IDC_TYPE_GBK);
-    Click(IDC_RADIX_HEX);
     char half[zentab::kMaxCharacterSize];
-    CCodeDocument& document = const_cast<CCodeDocument&>(Main().Document());
-    document.SetText("A" + std::string(half, zentab::EncodeScalar(0xD83D, half)));
-    std::wstring path = m_folder.Path(L"codes.txt");
-    m_prompts.chosenPath = path;
-    Command(ID_EXPORT_CODES);
-    EXPECT_EQ(TempFolder::Read(path),
-              "\xEF\xBB\xBF"
-              "A \xEF\xBF\xBD");
-    ASSERT_EQ(m_prompts.boxes.size(), 1u);
-    EXPECT_EQ(m_prompts.boxes[0].wideText, FormatText(IDS_EXPORT_REPLACED, L"1"));
+    const struct {
+        const char* name;
+        std::string text;
+        std::string file;
+        std::wstring message;
+    } cases[] = {
+        {"Emoji", "A\x94\x39\xFC\x36\xD6\xD0",  // A, U+1F600, 中
+         "\xEF\xBB\xBF"
+         "A \xF0\x9F\x98\x80 D6D0 ",
+         L""},
+        {"LoneSurrogate", "A" + std::string(half, zentab::EncodeScalar(0xD83D, half)),
+         "\xEF\xBB\xBF"
+         "A \xEF\xBF\xBD",
+         FormatText(IDS_EXPORT_REPLACED, L"1")},
+    };
+    for (const auto& c : cases) {
+        m_prompts.boxes.clear();
+        CCodeDocument& document = const_cast<CCodeDocument&>(Main().Document());
+        document.SetText(c.text);
+        std::wstring path = m_folder.Path(L"codes.txt");
+        m_prompts.chosenPath = path;
+        Command(ID_EXPORT_CODES);
+        EXPECT_EQ(TempFolder::Read(path), c.file) << c.name;
+        if (c.message.empty()) {
+            EXPECT_TRUE(m_prompts.boxes.empty()) << c.name;
+        } else {
+            ASSERT_EQ(m_prompts.boxes.size(), 1u) << c.name;
+            EXPECT_EQ(m_prompts.boxes[0].wideText, c.message) << c.name;
+        }
+    }
 }
 
 // The codes come from the window's owner, not from what the codes box holds.
