@@ -10,6 +10,7 @@
 #include "res/resource.h"
 #include "win/clipboard.h"
 #include "win/font_fallback.h"
+#include "win/handles.h"
 
 namespace {
 
@@ -48,6 +49,98 @@ bool CCodeFieldBox::OnMessage(Message& m) {
     return true;
 }
 
+bool CResultLine::OnMessage(Message& m) {
+    if (m.message == WM_SETTEXT) {
+        // Kept as any window keeps its text, without the static's own
+        // drawing of it at once.
+        m.result = ::DefWindowProcW(m_hWnd, WM_SETTEXT, m.wParam, m.lParam);
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+        return true;
+    }
+    if (m.message == WM_PRINTCLIENT) {
+        Paint(reinterpret_cast<HDC>(m.wParam));
+        m.result = 0;
+        return true;
+    }
+    if (m.message != WM_PAINT) {
+        return CWnd::OnMessage(m);
+    }
+    PAINTSTRUCT paint{};
+    HDC dc = ::BeginPaint(m_hWnd, &paint);
+    Paint(dc);
+    ::EndPaint(m_hWnd, &paint);
+    m.result = 0;
+    return true;
+}
+
+void CResultLine::Paint(HDC dc) {
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    // The colours and the background the dialog gives its statics.
+    auto brush = reinterpret_cast<HBRUSH>(::SendMessageW(::GetParent(m_hWnd), WM_CTLCOLORSTATIC,
+                                                         reinterpret_cast<WPARAM>(dc),
+                                                         reinterpret_cast<LPARAM>(m_hWnd)));
+    ::FillRect(dc, &client, brush ? brush : ::GetSysColorBrush(COLOR_3DFACE));
+    ::SetBkMode(dc, TRANSPARENT);
+    const auto font = reinterpret_cast<HFONT>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
+    SelectedObject selected(dc, font);
+    const int length = ::GetWindowTextLengthW(m_hWnd);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(::GetWindowTextW(m_hWnd, text.data(), length + 1)));
+    const wchar_t ellipsis = L'\u2026';
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, &ellipsis, 1, &size);
+    const int ellipsisWidth = static_cast<int>(size.cx);
+    // Each character and its width, as far as the line has room.
+    struct Piece {
+        std::size_t at;
+        std::size_t units;
+        const wchar_t* face;
+        int x;
+    };
+    std::vector<Piece> pieces;
+    int x = 0;
+    bool cut = false;
+    for (std::size_t at = 0; at < text.size();) {
+        const bool pair = at + 1 < text.size() && zentab::IsHighSurrogate(text[at]) &&
+                          zentab::IsLowSurrogate(text[at + 1]);
+        const std::size_t units = pair ? 2 : 1;
+        const char32_t scalar = pair ? zentab::JoinSurrogates(text[at], text[at + 1]) : text[at];
+        const wchar_t* face =
+            font && scalar >= 0x80 ? CFontFallback::FaceFor(font, scalar) : nullptr;
+        int width = 0;
+        if (face) {
+            width = CFontFallback::Measure(dc, {text.data() + at, units},
+                                           CFontFallback::FontIn(font, face));
+        } else {
+            ::GetTextExtentPoint32W(dc, text.data() + at, static_cast<int>(units), &size);
+            width = static_cast<int>(size.cx);
+        }
+        const bool last = at + units == text.size();
+        if (x + width > client.right - (last ? 0 : ellipsisWidth)) {
+            cut = true;
+            break;
+        }
+        pieces.push_back({at, units, face, x});
+        x += width;
+        at += units;
+    }
+    m_faces.clear();
+    for (const Piece& piece : pieces) {
+        m_faces.push_back(piece.face);
+        if (piece.face) {
+            CFontFallback::DrawCharacter(dc, piece.x, 0, {text.data() + piece.at, piece.units},
+                                         font, CFontFallback::FontIn(font, piece.face));
+        } else {
+            ::ExtTextOutW(dc, piece.x, 0, 0, nullptr, text.data() + piece.at,
+                          static_cast<UINT>(piece.units), nullptr);
+        }
+    }
+    if (cut) {
+        ::ExtTextOutW(dc, x, 0, 0, nullptr, &ellipsis, 1, nullptr);
+    }
+}
+
 MessageMap<CCharacterDetailsDialog> CCharacterDetailsDialog::Map() {
     static const MessageMapEntry<CCharacterDetailsDialog> rows[] = {
         {WM_CLOSE, 0, 0, &CCharacterDetailsDialog::OnClose},
@@ -67,6 +160,7 @@ void CCharacterDetailsDialog::DoDataExchange(CDataExchange& dx) {
     DDX_Control(dx, IDC_DETAIL_CODE, m_code);
     DDX_Control(dx, IDC_DETAIL_INSERT, m_insert);
     DDX_Control(dx, IDC_DETAIL_COPY, m_copy);
+    DDX_Control(dx, IDC_DETAIL_RESULT, m_result);
 }
 
 BOOL CCharacterDetailsDialog::OnInitDialog() {

@@ -32,6 +32,24 @@ protected:
     bool OnMessage(Message& m) override;
 };
 
+// The code field's result line, a static control that draws its text itself:
+// a character that its font lacks (an emoji, an ideograph beyond the first
+// plane) is drawn in another face, as the codes box draws it, where the
+// system's static would show an empty box. A line too long ends in "…".
+class CResultLine : public CWnd {
+public:
+    // The face each character of the last paint was drawn in, null for the
+    // line's own font; for the tests.
+    const std::vector<const wchar_t*>& FacesDrawn() const { return m_faces; }
+
+protected:
+    bool OnMessage(Message& m) override;
+
+private:
+    void Paint(HDC dc);
+    std::vector<const wchar_t*> m_faces;
+};
+
 // What the window needs of the main window, and no more.
 class CDetailsSubject {
 public:
@@ -109,6 +127,7 @@ private:
     CCodeFieldBox m_code;
     CWnd m_insert;
     CWnd m_copy;
+    CResultLine m_result;
     CharacterDetails m_details;
     bool m_shown = false;                // m_details describes a character
     bool m_hintShown = false;            // the empty text's hint is up

@@ -114,6 +114,13 @@ e2e_wait_for "$(printf 'A B0A1 \r\n D6D0 ')" text "$main" $IDC_CODES || fail "th
 wait_unicode "U+554A CJK UNIFIED IDEOGRAPH-554A" "after the insert"
 [ "$(probe text "$details" $IDC_DETAIL_CODE)" = "b0a1" ] || fail "the field lost its text"
 
+# Characters beyond the first plane in the result line, which draws them in
+# another face (the screenshot shows glyphs, not empty boxes).
+xdotool key ctrl+a
+xdotool type --delay 80 'U+1F600 U+20BB7'
+e2e_wait_for "字符: 😀𠮷" text "$details" $IDC_DETAIL_RESULT || fail "the field shows no 😀𠮷"
+e2e_screenshot details-result-beyond "$details"
+
 # An invalid code: named, Insert disabled, Enter inserts nothing.
 xdotool key ctrl+a
 xdotool type --delay 80 'b0a1 zz'

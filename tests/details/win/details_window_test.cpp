@@ -459,6 +459,18 @@ TEST_F(DetailsOfSubject, TheCodeFieldTakesTheNewGroups) {
         TypeText(field, c.field);
         PumpMessages();
         EXPECT_EQ(Shown(IDC_DETAIL_RESULT), u"字符: " + c.characters);
+        // The line draws each character the dialog's font lacks in another
+        // face, as the system's static would not: 😀 and 𠮷 after "字符: ".
+        HWND line = GetDlgItem(m_hWnd, IDC_DETAIL_RESULT);
+        {
+            OwnedMemoryDC memory(CreateCompatibleDC(nullptr));
+            SendMessageW(line, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory.get()), PRF_CLIENT);
+        }
+        const auto& faces =
+            static_cast<CResultLine*>(CWnd::FromHandlePermanent(line))->FacesDrawn();
+        ASSERT_GE(faces.size(), 5u);
+        EXPECT_EQ(faces[0], nullptr);  // 字
+        EXPECT_NE(faces[4], nullptr);  // the first decoded character
         SendMessageW(GetDlgItem(m_hWnd, IDC_DETAIL_INSERT), BM_CLICK, 0, 0);
         PumpMessages();
         EXPECT_EQ(m_subject.inserted, zentab::Utf16ToText(c.characters));
