@@ -207,12 +207,21 @@ const Coverage& CoverageOfFace(std::size_t face) {
     return *known[face];
 }
 
-struct Character {
-    char32_t scalar;
-    std::size_t units;
-};
+// One character's glyphs in the font selected into `dc`, through the script
+// processor; null when it fails. The caller frees it.
+SCRIPT_STRING_ANALYSIS Analysed(HDC dc, std::wstring_view units) {
+    SCRIPT_STRING_ANALYSIS analysis = nullptr;
+    if (FAILED(ScriptStringAnalyse(dc, units.data(), static_cast<int>(units.size()),
+                                   static_cast<int>(units.size() * 3 / 2 + 16), -1, SSA_GLYPHS, 0,
+                                   nullptr, nullptr, nullptr, nullptr, nullptr, &analysis))) {
+        return nullptr;
+    }
+    return analysis;
+}
 
-Character CharacterAt(std::wstring_view text, std::size_t at) {
+}  // namespace
+
+CFontFallback::Character CFontFallback::CharacterAt(std::wstring_view text, std::size_t at) {
     const char32_t unit = text[at];
     if (zentab::IsHighSurrogate(unit) && at + 1 < text.size() &&
         zentab::IsLowSurrogate(text[at + 1])) {
@@ -220,8 +229,6 @@ Character CharacterAt(std::wstring_view text, std::size_t at) {
     }
     return {unit, 1};
 }
-
-}  // namespace
 
 const wchar_t* CFontFallback::FaceFor(HFONT font, char32_t scalar) {
     if (!NeedsGlyph(scalar) || CoverageOfFont(font).Has(scalar)) {
@@ -262,10 +269,7 @@ void CFontFallback::DrawCharacter(HDC dc, int x, int y, std::wstring_view units,
     GetTextMetricsW(dc, &metrics);
     // On the line's baseline.
     y += baseMetrics.tmAscent - metrics.tmAscent;
-    SCRIPT_STRING_ANALYSIS analysis = nullptr;
-    if (SUCCEEDED(ScriptStringAnalyse(dc, units.data(), static_cast<int>(units.size()),
-                                      static_cast<int>(units.size() * 3 / 2 + 16), -1, SSA_GLYPHS,
-                                      0, nullptr, nullptr, nullptr, nullptr, nullptr, &analysis))) {
+    if (SCRIPT_STRING_ANALYSIS analysis = Analysed(dc, units)) {
         ScriptStringOut(analysis, x, y, 0, nullptr, 0, 0, FALSE);
         ScriptStringFree(&analysis);
     }
@@ -274,10 +278,7 @@ void CFontFallback::DrawCharacter(HDC dc, int x, int y, std::wstring_view units,
 int CFontFallback::Measure(HDC dc, std::wstring_view units, HFONT font) {
     SelectedObject selected(dc, font);
     int width = 0;
-    SCRIPT_STRING_ANALYSIS analysis = nullptr;
-    if (SUCCEEDED(ScriptStringAnalyse(dc, units.data(), static_cast<int>(units.size()),
-                                      static_cast<int>(units.size() * 3 / 2 + 16), -1, SSA_GLYPHS,
-                                      0, nullptr, nullptr, nullptr, nullptr, nullptr, &analysis))) {
+    if (SCRIPT_STRING_ANALYSIS analysis = Analysed(dc, units)) {
         if (const SIZE* size = ScriptString_pSize(analysis)) {
             width = static_cast<int>(size->cx);
         }

@@ -41,6 +41,14 @@ public:
     // shared fonts do.
     static const wchar_t* FaceFor(HFONT font, char32_t scalar);
 
+    // The character at unit `at` of `text`: its scalar and its count of
+    // units, 2 for a surrogate pair and 1 otherwise, a lone surrogate too.
+    struct Character {
+        char32_t scalar;
+        std::size_t units;
+    };
+    static Character CharacterAt(std::wstring_view text, std::size_t at);
+
     // `font` in another face, at its size: made once for each pair and kept
     // for the program's lifetime.
     static HFONT FontIn(HFONT font, const wchar_t* face);

@@ -511,21 +511,29 @@ HWND CRichEdit::CreateTwin(DWORD style, int id) {
     return fresh;
 }
 
+bool CRichEdit::MoveTo(HWND fresh) {
+    // The focus goes straight to the new control: lost with the old one, it
+    // would come back through the dialog, which selects an edit box's whole
+    // text as it gives it the focus.
+    if (::GetFocus() == m_hWnd) {
+        ::SetFocus(fresh);
+    }
+    ::DestroyWindow(m_hWnd);  // lets go of this object
+    if (!SubclassWindow(fresh)) {
+        ::DestroyWindow(fresh);
+        return false;
+    }
+    return true;
+}
+
 bool CRichEdit::Recreate() {
-    HWND old = m_hWnd;
     HWND fresh = CreateTwin(GetStyle(), GetDlgCtrlID());
     if (!fresh) {
         return false;
     }
-    const bool focused = ::GetFocus() == old;
+    const bool focused = ::GetFocus() == m_hWnd;
     HFONT font = m_font;
-    // As when a twin takes the box's place: not through the dialog.
-    if (focused) {
-        ::SetFocus(fresh);
-    }
-    ::DestroyWindow(old);  // lets go of this object
-    if (!SubclassWindow(fresh)) {
-        ::DestroyWindow(fresh);
+    if (!MoveTo(fresh)) {
         return false;
     }
     MakeTextBox();
@@ -572,15 +580,7 @@ bool CRichEdit::TakeReplacement() {
     SetWindowLongPtrW(fresh, GWLP_ID, GetDlgCtrlID());
     // Shown before the old one goes, so the window never lacks a box.
     SetWindowPos(fresh, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    // The focus goes straight to the new box: lost with the old one, it
-    // would come back through the dialog, which selects an edit box's whole
-    // text as it gives it the focus.
-    if (focused) {
-        ::SetFocus(fresh);
-    }
-    ::DestroyWindow(old);  // lets go of this object
-    if (!SubclassWindow(fresh)) {
-        ::DestroyWindow(fresh);
+    if (!MoveTo(fresh)) {
         return false;
     }
     m_breaks = std::move(breaks);

@@ -112,6 +112,9 @@ private:
     bool Recreate();
     // A new empty control like this one, after it in the tab order.
     HWND CreateTwin(DWORD style, int id);
+    // This object follows `fresh`, which takes the old control's place; the
+    // old one goes. False, with `fresh` gone too, when it cannot be followed.
+    bool MoveTo(HWND fresh);
     // For the same reason an edit that removes a long selection, against
     // what would remain, puts the rest in a new control instead: `inserted`
     // (CR LF text) in place of the selection, the caret after it, and the

@@ -91,7 +91,8 @@ void CResultLine::Paint(HDC dc) {
     SIZE size{};
     ::GetTextExtentPoint32W(dc, &ellipsis, 1, &size);
     const int ellipsisWidth = static_cast<int>(size.cx);
-    // Each character and its width, as far as the line has room.
+    // Each character where it stands, as far as the line has room; the
+    // text ends in the ellipsis only where it does not fit whole.
     struct Piece {
         std::size_t at;
         std::size_t units;
@@ -102,10 +103,7 @@ void CResultLine::Paint(HDC dc) {
     int x = 0;
     bool cut = false;
     for (std::size_t at = 0; at < text.size();) {
-        const bool pair = at + 1 < text.size() && zentab::IsHighSurrogate(text[at]) &&
-                          zentab::IsLowSurrogate(text[at + 1]);
-        const std::size_t units = pair ? 2 : 1;
-        const char32_t scalar = pair ? zentab::JoinSurrogates(text[at], text[at + 1]) : text[at];
+        const auto [scalar, units] = CFontFallback::CharacterAt(text, at);
         const wchar_t* face =
             font && scalar >= 0x80 ? CFontFallback::FaceFor(font, scalar) : nullptr;
         int width = 0;
@@ -116,14 +114,17 @@ void CResultLine::Paint(HDC dc) {
             ::GetTextExtentPoint32W(dc, text.data() + at, static_cast<int>(units), &size);
             width = static_cast<int>(size.cx);
         }
-        const bool last = at + units == text.size();
-        if (x + width > client.right - (last ? 0 : ellipsisWidth)) {
-            cut = true;
-            break;
-        }
         pieces.push_back({at, units, face, x});
         x += width;
         at += units;
+        if (x > client.right) {
+            cut = true;
+            break;
+        }
+    }
+    while (cut && !pieces.empty() && x + ellipsisWidth > client.right) {
+        x = pieces.back().x;
+        pieces.pop_back();
     }
     m_faces.clear();
     for (const Piece& piece : pieces) {
